@@ -1,0 +1,66 @@
+// The library's one export: encode, turn into rectangles, optionally paint,
+// and pack count, version and mask into the result word.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "Device.h"
+#include "QRCode.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int32_t kDefaultModuleSize = 3;
+
+bool FitsInt32(int64_t v)
+{
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+uint32_t DrawSymbol(TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int32_t ModuleSize, COLORREF Color)
+{
+    if (!Code.Encoded())
+        return 0;
+    const int32_t s = ModuleSize == 0 ? kDefaultModuleSize : ModuleSize;
+    const int32_t left = Bounds != nullptr ? Bounds->left : 0;
+    const int32_t top = Bounds != nullptr ? Bounds->top : 0;
+    const int64_t extent = static_cast<int64_t>(Code.Size()) * s;
+    if (!FitsInt32(left + extent) || !FitsInt32(top + extent))
+        return 0;
+
+    const int32_t count = Code.ConvertToRects(left, top, s);
+    const std::vector<RECT>& list = Code.Rects();
+    // Everything that can fail is done: only now touch the caller's memory.
+    if (Bounds != nullptr) {
+        Bounds->right = static_cast<int32_t>(left + extent);
+        Bounds->bottom = static_cast<int32_t>(top + extent);
+    }
+    if (Rects != nullptr)
+        std::copy(list.begin(), list.end(), Rects);
+    if (DC != nullptr && count != 0) {
+        const SolidBrush brush(DC, Color);
+        for (const RECT& rect : list)
+            brush.Fill(rect);
+    }
+    return static_cast<uint32_t>(count) | static_cast<uint32_t>(Code.Version()) << 16 |
+           static_cast<uint32_t>(Code.Mask()) << 24;
+}
+
+}  // namespace
+
+}  // namespace tarnwick
+
+extern "C" TARNWICK_API uint32_t TARNWICK_CALL DrawQRCode(HDC DC, const QRChar* Text, RECT* Bounds, RECT* Rects,
+                                                          int32_t ModuleSize, COLORREF Color,
+                                                          uint32_t Options)
+{
+    // No exception may reach a C caller: running out of memory is a failed call.
+    try {
+        const auto code = std::make_unique<tarnwick::TQRCode>(Text, Options);
+        return tarnwick::DrawSymbol(*code, DC, Bounds, Rects, ModuleSize, Color);
+    } catch (...) {
+        return 0;
+    }
+}

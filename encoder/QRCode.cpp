@@ -1,0 +1,87 @@
+#include "QRCode.h"
+
+#include "CodePage.h"
+
+namespace tarnwick {
+
+namespace {
+
+std::u16string_view Measure(const QRChar* Text)
+{
+    if (Text == nullptr)
+        return {};
+    const auto* units = reinterpret_cast<const char16_t*>(Text);
+    return std::u16string_view(units);
+}
+
+}  // namespace
+
+TQRCode::TQRCode(const QRChar* Text, uint32_t Options)
+{
+    DecodeOptions(Options);
+    // Chinese-character mode exists only for GB 2312 text, so the switch
+    // brings its code page with it.
+    FCodePage = FHanzi ? CodePageGbk : AnsiCodePage();
+    FText = ConvertText(Measure(Text), FCodePage);
+    Encode();
+}
+
+TQRCode::TQRCode(std::string_view Bytes, uint32_t Options, int CodePage)
+    : FText(Bytes), FCodePage(CodePage)
+{
+    DecodeOptions(Options);
+    Encode();
+}
+
+void TQRCode::DecodeOptions(uint32_t Options)
+{
+    FRotation = static_cast<int32_t>((Options >> 8) & 0xF);
+    FLevel = static_cast<int32_t>((Options >> 12) & 0xF);
+    FMask = static_cast<int32_t>((Options >> 16) & 0xF) - 1;
+    FVersion = static_cast<int32_t>((Options >> 20) & 0x3F);
+    FHanzi = ((Options >> 26) & 1) != 0;
+    FOptionsValid = FRotation <= 3 && FLevel <= LevelH && FMask <= 7 && FVersion <= kMaxVersion;
+}
+
+void TQRCode::Encode()
+{
+    // Longer texts cannot fit any version; refusing them up front keeps the
+    // segment table within bounds.
+    FTextLen = FText.size() <= static_cast<size_t>(kMaxTextBytes) ? static_cast<int32_t>(FText.size()) : 0;
+    if (!FOptionsValid || FTextLen == 0) {
+        FVersion = 0;
+        FEncoded = false;
+        return;
+    }
+    FVersion = ChooseVersion(FVersion);
+    FEncoded = EncodeSymbol();
+}
+
+bool TQRCode::EncodeSymbol()
+{
+    if (FTextLen == 0 || FVersion == 0)
+        return false;
+    AddTerminatorAndPad();
+    const VersionRow& row = VersionTable[FVersion];
+    FTotalCodewords = row.TotalCodewords;
+    InterleaveData();
+    const BlockGroup& g1 = row.Group1[FLevel];
+    const BlockGroup& g2 = row.Group2[FLevel];
+    int dataPos = 0;
+    int block = 0;
+    EncodeBlocks(g1.Count, g1.Data, g1.Total - g1.Data, dataPos, block);
+    EncodeBlocks(g2.Count, g2.Data, g2.Total - g2.Data, dataPos, block);
+    FSize = 4 * FVersion + 17;
+    return BuildMatrix();
+}
+
+std::vector<TQRCode::Segment> TQRCode::Segments() const
+{
+    std::vector<Segment> segments;
+    segments.reserve(static_cast<size_t>(FSegCount));
+    for (int32_t k = 0; k < FSegCount; ++k)
+        segments.push_back({FSegMode[k], FSegLen[k]});
+    return segments;
+}
+
+}  // namespace tarnwick

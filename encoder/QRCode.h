@@ -1,0 +1,130 @@
+// TQRCode: one object encodes one text into one finished QR Code symbol.
+// The constructor runs the whole pipeline: text conversion and options,
+// version search with segmentation and bit stream, terminator and padding,
+// error correction and interleaving, function patterns, placement and masking.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Tables.h"
+#include "Tarnwick.h"
+
+namespace tarnwick {
+
+class TQRCode {
+public:
+    // Text: zero-terminated UTF-16, null counts as empty. Converted with the
+    // process's code page, or with 936 when the option word's Hanzi switch is on.
+    TQRCode(const QRChar* Text, uint32_t Options);
+
+    // Encodes bytes that are already in CodePage; the Kanji test applies only
+    // under 932 and the Hanzi test only with the switch on. For tests and tools
+    // that work below the text conversion.
+    TQRCode(std::string_view Bytes, uint32_t Options, int CodePage);
+
+    TQRCode(const TQRCode&) = delete;
+    TQRCode& operator=(const TQRCode&) = delete;
+
+    // --- Results, valid after construction ---
+    bool Encoded() const { return FEncoded; }
+    int Version() const { return FVersion; }        // 1..40 when encoded
+    int Mask() const { return FMask; }              // 0..7 when encoded
+    int Size() const { return FSize; }              // modules per side
+    int Level() const { return FLevel; }
+    int Rotation() const { return FRotation; }
+    int CodePage() const { return FCodePage; }
+    const std::string& Text() const { return FText; }  // the converted bytes
+    // 1 dark, 0 light, for 0 <= x, y < Size(), until the rectangles are built.
+    uint8_t Module(int x, int y) const { return FMatrix[x * kMaxSide + y]; }
+    const uint8_t* Matrix() const { return FMatrix; }
+
+    struct Segment {
+        uint8_t Mode;
+        int32_t Length;  // bytes of Text()
+        bool operator==(const Segment&) const = default;
+    };
+    // The segmentation of the chosen version's group (or of the last group tried).
+    std::vector<Segment> Segments() const;
+    // The data codewords followed by pads, then the final interleaved sequence.
+    const uint8_t* DataCodewords() const { return FBitBuffer; }
+    const uint8_t* Codewords() const { return FCodewords; }
+    int TotalCodewords() const { return FTotalCodewords; }
+
+    // Turns the finished symbol into rectangles (see drawing/), appending them
+    // to the rectangle list and returning their count. Consumes the matrix.
+    int ConvertToRects(int32_t DX, int32_t DY, int32_t S);
+    const std::vector<RECT>& Rects() const { return FRects; }
+
+    // Pure helpers of the segmentation, exposed for tests.
+    static bool IsNumeric(uint8_t C);
+    static bool IsAlphanumeric(uint8_t C);
+    static bool IsKanji(uint8_t Lead, uint8_t Trail);
+    static bool IsHanzi(uint8_t Lead, uint8_t Trail);
+    static int AlphanumericValue(uint8_t C);
+    static int KanjiValue(uint16_t W);
+    static int HanziValue(uint16_t W);
+    static int32_t SegmentBits(uint8_t Mode, int32_t Len, int Group);
+
+private:
+    void DecodeOptions(uint32_t Options);
+    void Encode();
+
+    // Segmentation.
+    bool AnalyzeText();
+    void JoinSegment(int32_t K);
+    void MergeAlphanumeric(int Group);
+    void MergeByte(int Group);
+    void MergeInto(uint8_t Target, int Group);
+
+    // Bit stream and version.
+    void PutBits(uint32_t Value, int Count);
+    bool EncodeData(int Group);
+    int FindVersion(int Version);
+    int ChooseVersion(int Version);
+    bool EncodeSymbol();
+    void AddTerminatorAndPad();
+
+    // Error correction.
+    void InterleaveData();
+    void EncodeBlocks(int Count, int DataLen, int ECLen, int& DataPos, int& Block);
+
+    // Matrix.
+    bool BuildMatrix();
+    void PutFunctionPatterns();
+    void PutFinderPattern(int X, int Y);
+    void PutAlignmentPattern(int X, int Y);
+    void PutVersionInfo();
+    void PutFormatInfo(int Mask);
+    void PlaceCodewords();
+    void ApplyMask(int Mask);
+
+    uint8_t& Cell(int X, int Y) { return FMatrix[X * kMaxSide + Y]; }
+
+    std::string FText;
+    int32_t FTextLen = 0;
+    std::vector<RECT> FRects;
+    int32_t FRotation = 0;
+    int32_t FLevel = 0;
+    int32_t FMask = 0;
+    int32_t FVersion = 0;
+    int32_t FSize = 0;
+    bool FEncoded = false;
+    bool FHanzi = false;
+    bool FOptionsValid = true;
+    int32_t FCodePage = 0;  // code page of FText: decides whether Kanji applies
+    int32_t FBitCount = 0;
+    int32_t FTotalCodewords = 0;
+    int32_t FSegCount = 0;
+    uint8_t FMatrix[kMaxSide * kMaxSide] = {};
+    // One segment per byte at most, before the merge passes join them.
+    int32_t FSegLen[kMaxTextBytes] = {};
+    uint8_t FSegMode[kMaxTextBytes] = {};
+    uint8_t FBitBuffer[kMaxDataCodewords] = {};
+    uint8_t FCodewords[kMaxCodewords] = {};
+    uint8_t FBlock[kMaxBlockLen] = {};
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,48 @@
+// Shared helpers for the tests: text in the encoder's terms, and a pixel
+// device context that paints what DrawQRCode hands it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Tarnwick.h"
+
+namespace tarnwick::test {
+
+// UTF-8 source text as the zero-terminated UTF-16 that DrawQRCode takes.
+std::u16string Utf16(std::string_view Utf8);
+
+// A canvas of Width x Height pixels, white (0xFFFFFFFF) until painted; the
+// device context paints each rectangle in its colour, clipped to the canvas.
+struct PixelCanvas {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;
+    int BrushesCreated = 0;
+    int BrushesDeleted = 0;
+    int Fills = 0;
+    TarnwickDC DC{};
+
+    PixelCanvas(int W, int H);
+    PixelCanvas(const PixelCanvas&) = delete;
+    PixelCanvas& operator=(const PixelCanvas&) = delete;
+    HDC Handle() { return &DC; }
+    uint32_t At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * Width + X]; }
+};
+
+// Luminance image of a matrix-like predicate: each module Scale pixels, with a
+// quiet zone of Quiet modules; dark 0, light 255.
+struct GrayImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Pixels;
+};
+
+// The symbol of a DrawQRCode result drawn from its rectangles: fills the
+// rectangles (already in pixels, with the symbol at (Quiet*Scale, Quiet*Scale))
+// into a white image of side Side pixels.
+GrayImage RenderRects(const std::vector<RECT>& Rects, int Side);
+
+}  // namespace tarnwick::test
