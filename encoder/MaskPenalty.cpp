@@ -17,7 +17,10 @@ struct Line {
     bool Light(int p) const { return !Dark(p); }  // outside the symbol counts as light
 };
 
-int32_t RunPenalty(const Line& line)
+Line Row(const uint8_t* Matrix, int N, int Y) { return {Matrix + Y, kMaxSide, N}; }
+Line Column(const uint8_t* Matrix, int N, int X) { return {Matrix + X * kMaxSide, 1, N}; }
+
+int32_t RunsIn(const Line& line)
 {
     int32_t score = 0;
     int run = 1;
@@ -33,9 +36,7 @@ int32_t RunPenalty(const Line& line)
     return score;
 }
 
-// 1:1:3:1:1 bounded by light (or the edge) on both sides, with four light
-// modules (or the edge) on at least one side.
-int32_t FinderPenalty(const Line& line)
+int32_t FindersIn(const Line& line)
 {
     static constexpr bool kPattern[7] = {true, false, true, true, true, false, true};
     int32_t score = 0;
@@ -55,33 +56,53 @@ int32_t FinderPenalty(const Line& line)
 
 }  // namespace
 
-int32_t MaskPenalty(const uint8_t* Matrix, int N)
+int32_t PenaltyRuns(const uint8_t* Matrix, int N)
 {
     int32_t score = 0;
-    for (int i = 0; i < N; ++i) {
-        const Line row{Matrix + i, kMaxSide, N};
-        const Line column{Matrix + i * kMaxSide, 1, N};
-        score += RunPenalty(row) + RunPenalty(column);
-        score += FinderPenalty(row) + FinderPenalty(column);
-    }
+    for (int i = 0; i < N; ++i)
+        score += RunsIn(Row(Matrix, N, i)) + RunsIn(Column(Matrix, N, i));
+    return score;
+}
 
-    int32_t light = 0;
-    for (int x = 0; x < N; ++x) {
-        const Line column{Matrix + x * kMaxSide, 1, N};
-        for (int y = 0; y < N; ++y) {
-            light += column.Light(y) ? 1 : 0;
-            if (x + 1 < N && y + 1 < N) {
-                const Line next{Matrix + (x + 1) * kMaxSide, 1, N};
-                const bool d = column.Dark(y);
-                if (column.Dark(y + 1) == d && next.Dark(y) == d && next.Dark(y + 1) == d)
-                    score += 3;
-            }
+int32_t PenaltyBlocks(const uint8_t* Matrix, int N)
+{
+    int32_t score = 0;
+    for (int x = 0; x + 1 < N; ++x) {
+        const Line left = Column(Matrix, N, x);
+        const Line right = Column(Matrix, N, x + 1);
+        for (int y = 0; y + 1 < N; ++y) {
+            const bool d = left.Dark(y);
+            if (left.Dark(y + 1) == d && right.Dark(y) == d && right.Dark(y + 1) == d)
+                score += 3;
         }
     }
-
-    const int32_t percent = 100 * light / (N * N);
-    score += 10 * (std::abs(50 - percent) / 5);
     return score;
+}
+
+int32_t PenaltyFinders(const uint8_t* Matrix, int N)
+{
+    int32_t score = 0;
+    for (int i = 0; i < N; ++i)
+        score += FindersIn(Row(Matrix, N, i)) + FindersIn(Column(Matrix, N, i));
+    return score;
+}
+
+int32_t PenaltyBalance(const uint8_t* Matrix, int N)
+{
+    int32_t light = 0;
+    for (int x = 0; x < N; ++x) {
+        const Line column = Column(Matrix, N, x);
+        for (int y = 0; y < N; ++y)
+            light += column.Light(y) ? 1 : 0;
+    }
+    const int32_t percent = 100 * light / (N * N);
+    return 10 * (std::abs(50 - percent) / 5);
+}
+
+int32_t MaskPenalty(const uint8_t* Matrix, int N)
+{
+    return PenaltyRuns(Matrix, N) + PenaltyBlocks(Matrix, N) + PenaltyFinders(Matrix, N) +
+           PenaltyBalance(Matrix, N);
 }
 
 }  // namespace tarnwick
