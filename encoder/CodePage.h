@@ -19,4 +19,11 @@ int AnsiCodePage();
 // unpaired surrogate. An unknown code page converts as UTF-8.
 std::string ConvertText(std::u16string_view Text, int CodePage);
 
+#if !defined(_WIN32)
+// The code page named by the TARNWICK_CODEPAGE setting when it is a known
+// Windows code page number, else by the charset of the first locale variable
+// that is set (LC_ALL, LC_CTYPE, LANG), else UTF-8 (65001).
+int CodePageFromSettings(const char* Setting, const char* LcAll, const char* LcCtype, const char* Lang);
+#endif
+
 }  // namespace tarnwick

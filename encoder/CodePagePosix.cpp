@@ -67,17 +67,18 @@ int CodePageOfLocale(const char* Locale)
     return 0;
 }
 
-int ReadCodePage()
+}  // namespace
+
+int CodePageFromSettings(const char* Setting, const char* LcAll, const char* LcCtype, const char* Lang)
 {
-    if (const char* setting = std::getenv("TARNWICK_CODEPAGE"); setting != nullptr && *setting != '\0') {
+    if (Setting != nullptr && *Setting != '\0') {
         char* end = nullptr;
-        const long number = std::strtol(setting, &end, 10);
+        const long number = std::strtol(Setting, &end, 10);
         if (*end == '\0' && number > 0 && number < 100000 && IconvName(static_cast<int>(number)) != nullptr)
             return static_cast<int>(number);
     }
     // The first of these that is set names the locale, as in setlocale().
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* locale = std::getenv(name);
+    for (const char* locale : {LcAll, LcCtype, Lang}) {
         if (locale != nullptr && *locale != '\0') {
             const int number = CodePageOfLocale(locale);
             return number != 0 ? number : CodePageUtf8;
@@ -86,7 +87,11 @@ int ReadCodePage()
     return CodePageUtf8;
 }
 
-const int kAnsiCodePage = ReadCodePage();
+namespace {
+
+const int kAnsiCodePage = CodePageFromSettings(std::getenv("TARNWICK_CODEPAGE"), std::getenv("LC_ALL"),
+                                               std::getenv("LC_CTYPE"), std::getenv("LANG"));
+
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
