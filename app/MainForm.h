@@ -1,0 +1,100 @@
+// TfrmMain: the program's one window. A right-hand column of option controls
+// and output buttons, the text field across the bottom, and the scroll box
+// with the live preview, the link and the about panel at the top left.
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include "Colors.h"
+#include "FirstStart.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TColorBox;
+class TLinkLabel;
+class TQRcode;
+class TScrollBox;
+class TUserInterface;
+
+struct TStartup {
+    TSettingsPaths Settings;
+    QUrl HomePage;  // the help page that ships with the program
+
+    static TStartup ForThisProgram();
+};
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent = nullptr);
+
+    uint32_t GetOptions() const;
+    // The output resolution: 300 for an empty field; 0 (after the error box)
+    // when the field does not hold a number.
+    int GetOutputDpi();
+    bool CheckFirstStart();
+    void OpenHomePage();
+
+    // The one change handler of the option controls, the text field and the link.
+    void ComboBox1Change(QObject* Sender);
+    void PreviewChange(TQRcode* Sender);
+    // The key filter of both numeric fields: false discards the key.
+    bool Edit4KeyPress(QObject* Sender, QChar Key);
+
+    TQRcode* Preview() const { return FPreview; }
+
+    // The controls, named as on the form.
+    QCheckBox* ckBox1;
+    QCheckBox* ckBox2;
+    QComboBox* ComboBox1;
+    QLabel* Label1;
+    QLineEdit* Edit4;
+    QLabel* Edit4Label;
+    QCheckBox* ckBox3;
+    TColorBox* clBox1;
+    QPushButton* Button1;
+    QLabel* Label2;
+    QPlainTextEdit* Memo1;
+    QComboBox* ComboBox2;
+    QLabel* Label3;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QLineEdit* Edit6;
+    QLabel* Edit6Label;
+    TScrollBox* ScrBox;
+    TLinkLabel* Label17;
+    QLabel* Label21;
+    QLabel* Label20;
+    QLabel* Label18;
+    QLabel* Label19;
+    QPushButton* Button4;
+    QComboBox* ComboBox3;
+    QLabel* Label4;
+    QComboBox* ComboBox4;
+    QLabel* Label5;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void SetColors();
+    void LayOut();
+    void ConnectChanges();
+    void Label17MouseEnter();
+    void Label17MouseLeave();
+    QString MemoText() const;
+    bool ToInteger(const QString& Text, int& Value);
+
+    TUserInterface& FUi;
+    TStartup FStartup;
+    TQRcode* FPreview = nullptr;
+};
