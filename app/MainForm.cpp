@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
 #include "Captions.h"
 #include "ColorBox.h"
+#include "Printing.h"
 #include "QRPreview.h"
 #include "UserInterface.h"
 #include "Widgets.h"
@@ -171,7 +171,7 @@ void TfrmMain::FormCreate()
     ConnectChanges();
 
     // Printing goes to the default printer, so without one there is nothing to print on.
-    Button4->setEnabled(!QPrinterInfo::defaultPrinter().isNull());
+    Button4->setEnabled(HasDefaultPrinter());
     CheckFirstStart();
 }
 
@@ -250,6 +250,10 @@ void TfrmMain::ConnectChanges()
     connect(Label17, &TLinkLabel::Clicked, this, [this] { ComboBox1Change(Label17); });
     connect(Label17, &TLinkLabel::MouseEnter, this, &TfrmMain::Label17MouseEnter);
     connect(Label17, &TLinkLabel::MouseLeave, this, &TfrmMain::Label17MouseLeave);
+    connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TfrmMain::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TfrmMain::Button4Click);
 }
 
 uint32_t TfrmMain::GetOptions() const

@@ -8,6 +8,7 @@
 
 #include "Colors.h"
 #include "FirstStart.h"
+#include "OutputSymbol.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,6 +49,12 @@ public:
     bool Edit4KeyPress(QObject* Sender, QChar Key);
 
     TQRcode* Preview() const { return FPreview; }
+
+    // The outputs: bitmap, metafile, clipboard, printer.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
 
     // The controls, named as on the form.
     QCheckBox* ckBox1;
@@ -93,8 +100,14 @@ private:
     void Label17MouseLeave();
     QString MemoText() const;
     bool ToInteger(const QString& Text, int& Value);
+    bool HasSymbol();
+    TOutputSymbol OutputSymbol() const;
+    QString AskFileName(const QString& Filter, const QString& Suffix);
+    void SaveFile(const QString& Path, const QByteArray& Bytes);
+    void ShowError(const QString& Text);
 
     TUserInterface& FUi;
     TStartup FStartup;
     TQRcode* FPreview = nullptr;
+    QString FLastFileName;  // the save dialog starts from the last file chosen
 };

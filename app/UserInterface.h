@@ -12,6 +12,9 @@ public:
     virtual void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) = 0;
     virtual void Beep() = 0;
     virtual void OpenUrl(const QUrl& Url) = 0;
+    // A save dialog with an overwrite prompt, starting at Previous; the
+    // chosen file name, or empty when cancelled.
+    virtual QString AskSaveFileName(const QString& Filter, const QString& DefaultSuffix, const QString& Previous) = 0;
 };
 
 class TDesktopUserInterface final : public TUserInterface {
@@ -20,4 +23,5 @@ public:
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override;
     void Beep() override;
     void OpenUrl(const QUrl& Url) override;
+    QString AskSaveFileName(const QString& Filter, const QString& DefaultSuffix, const QString& Previous) override;
 };

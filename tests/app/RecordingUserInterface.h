@@ -15,6 +15,8 @@ public:
     std::vector<Message> Messages;
     int Beeps = 0;
     std::vector<QUrl> Opened;
+    QString SaveAs;                // what the save dialog answers; empty cancels
+    std::vector<QString> Dialogs;  // the filters it was shown with
 
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override
     {
@@ -22,4 +24,9 @@ public:
     }
     void Beep() override { ++Beeps; }
     void OpenUrl(const QUrl& Url) override { Opened.push_back(Url); }
+    QString AskSaveFileName(const QString& Filter, const QString&, const QString&) override
+    {
+        Dialogs.push_back(Filter);
+        return SaveAs;
+    }
 };

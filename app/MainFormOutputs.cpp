@@ -1,0 +1,150 @@
+// The four output buttons of the main window. Each one paints the preview's
+// symbol afresh through the library at the output's resolution, so that the
+// result keeps the physical size the symbol has on screen.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QSaveFile>
+#include <QScreen>
+
+#include "Bitmap.h"
+#include "Captions.h"
+#include "Clipboard.h"
+#include "ColorBox.h"
+#include "MainForm.h"
+#include "Metafile.h"
+#include "Printing.h"
+#include "QRPreview.h"
+#include "UserInterface.h"
+
+namespace {
+
+const QString kNoSymbol = QStringLiteral("预览中没有条码，无法输出。请先输入可以编码的数据。");
+const QString kClipboardNotice = QStringLiteral(
+    "该QRCode条码的矢量图已成功发送到剪贴板。可直接粘贴到\r\rWord、Excel、WPS、CorelDraw、Illustrator等软件中。");
+
+int ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? qRound(screen->logicalDotsPerInchX()) : 96;
+}
+
+// The screen as the metafile's reference device; a 96-dpi one where the
+// screen does not tell its physical size.
+TReferenceDevice ScreenReference()
+{
+    TReferenceDevice device;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize pixels = screen->size();
+        const QSizeF millimeters = screen->physicalSize();
+        if (!pixels.isEmpty() && millimeters.width() >= 1 && millimeters.height() >= 1)
+            return {pixels.width(), pixels.height(), qRound(millimeters.width()), qRound(millimeters.height())};
+        if (!pixels.isEmpty())
+            return {pixels.width(), pixels.height(), qRound(pixels.width() * 25.4 / 96),
+                    qRound(pixels.height() * 25.4 / 96)};
+    }
+    return device;
+}
+
+}  // namespace
+
+TOutputSymbol TfrmMain::OutputSymbol() const
+{
+    return {FPreview->Data(), FPreview->Options(), FPreview->ModuleSize(), ColorToRGB(clBox1->Selected()),
+            ScreenDpi()};
+}
+
+bool TfrmMain::HasSymbol()
+{
+    // An empty or failed text leaves the preview without rectangles.
+    if (!FPreview->Data().isEmpty() && !FPreview->RectList().empty())
+        return true;
+    FUi.ShowMessage(QMessageBox::Warning, kErrorCaption, kNoSymbol);
+    return false;
+}
+
+void TfrmMain::ShowError(const QString& Text) { FUi.ShowMessage(QMessageBox::Critical, kApplicationTitle, Text); }
+
+QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
+{
+    const QString path = FUi.AskSaveFileName(Filter, Suffix, FLastFileName);
+    if (!path.isEmpty())
+        FLastFileName = path;
+    return path;
+}
+
+// All or nothing: a failed save leaves an existing file as it was.
+void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
+{
+    QSaveFile file(Path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
+        ShowError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+}
+
+void TfrmMain::Button1Click()
+{
+    const int dpi = GetOutputDpi();
+    if (dpi == 0 || !HasSymbol())
+        return;
+    const TOutputSymbol symbol = OutputSymbol();
+    QString error;
+    if (LayOutSymbol(symbol, dpi).Result == 0) {
+        ShowError(QStringLiteral("The symbol cannot be made at %1 dpi: it would be too large.").arg(dpi));
+        return;
+    }
+    const QString path = AskFileName(QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
+    if (path.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    const std::optional<QByteArray> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
+    if (!bytes) {
+        ShowError(error);
+        return;
+    }
+    SaveFile(path, *bytes);
+}
+
+void TfrmMain::Button2Click()
+{
+    const int dpi = GetOutputDpi();
+    if (dpi == 0 || !HasSymbol())
+        return;
+    const QString path = AskFileName(QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("emf"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    std::optional<QByteArray> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
+    if (!metafile) {
+        ShowError(QStringLiteral("The metafile could not be made: %1").arg(error));
+        return;
+    }
+    QCoreApplication::processEvents();
+    WriteMetafile(*metafile, dpi);
+    SaveFile(path, *metafile);
+}
+
+void TfrmMain::Button3Click()
+{
+    const int dpi = GetOutputDpi();
+    if (dpi == 0 || !HasSymbol())
+        return;
+    QString error;
+    std::unique_ptr<QMimeData> data =
+        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), &error);
+    if (!data) {
+        ShowError(QStringLiteral("The metafile could not be made: %1").arg(error));
+        return;
+    }
+    QCoreApplication::processEvents();
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    FUi.ShowMessage(QMessageBox::Information, QStringLiteral("通知"), kClipboardNotice);
+}
+
+void TfrmMain::Button4Click()
+{
+    if (!HasDefaultPrinter() || !HasSymbol())
+        return;
+    QString error;
+    if (!PrintSymbol(OutputSymbol(), nullptr, &error))
+        ShowError(error);
+}

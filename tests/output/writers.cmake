@@ -1,0 +1,5 @@
+# Bitmap, PNG and SVG writers, read back by ImageMagick, zbar and librsvg.
+add_executable(tst_bitmap_svg output/tst_bitmap_svg.cpp)
+target_link_libraries(tst_bitmap_svg PRIVATE tarnwick_output GTest::gtest)
+gtest_discover_tests(tst_bitmap_svg DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=65001")
