@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,22 @@ qint64 BitmapFileSize(qint64 Width, qint64 Height, int BitsPerPixel)
     const qint64 row = (Width * BitsPerPixel + 31) / 32 * 4;
     const qint64 palette = BitsPerPixel == 1 ? 2 * 4 : 0;
     return kBmpHeaders + palette + row * Height;
+}
+
+// The converter leaves the bits after the last pixel of a 1-bit row as they
+// were in memory, and the BMP writer copies whole rows: clear them so that
+// the same symbol always gives the same file.
+void ClearRowPadding(QImage& Image)
+{
+    const int usedBytes = Image.width() / 8;
+    const int usedBits = Image.width() % 8;
+    for (int y = 0; y < Image.height(); ++y) {
+        uchar* row = Image.scanLine(y);
+        int next = usedBytes;
+        if (usedBits != 0)
+            row[next++] &= static_cast<uchar>(0xFF00 >> usedBits);
+        std::fill(row + next, row + Image.bytesPerLine(), uchar{0});
+    }
 }
 
 QByteArray Encode(const QImage& Image, const char* Format)
@@ -81,6 +98,7 @@ std::optional<QImage> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Mo
                 *Error = QStringLiteral("There is not enough memory for the bitmap.");
             return std::nullopt;
         }
+        ClearRowPadding(image);
     }
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
