@@ -1,0 +1,64 @@
+// Text conversion on Windows: the system's own tables, with the process's
+// ANSI code page taken once when the DLL loads.
+#include <windows.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+#include "CodePage.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Initialised by the runtime's DLL entry, before the first call can arrive,
+// so every call of the process sees the same code page.
+const int kAnsiCodePage = static_cast<int>(GetACP());
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Unpaired surrogates become '?' under every code page, as elsewhere; left to
+// WideCharToMultiByte, UTF-8 would turn them into U+FFFD.
+std::u16string PairSurrogates(std::u16string_view Text)
+{
+    std::u16string out(Text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (IsHighSurrogate(out[i]) && i + 1 < out.size() && IsLowSurrogate(out[i + 1]))
+            ++i;
+        else if (IsHighSurrogate(out[i]) || IsLowSurrogate(out[i]))
+            out[i] = u'?';
+    }
+    return out;
+}
+
+}  // namespace
+
+int AnsiCodePage() { return kAnsiCodePage; }
+
+std::string ConvertText(std::u16string_view Text, int CodePage)
+{
+    if (Text.empty())
+        return {};
+    // Far beyond any symbol's capacity; the encoder refuses it either way.
+    if (Text.size() > static_cast<size_t>(INT_MAX))
+        throw std::length_error("text too long");
+    const UINT codePage = CodePage > 0 && IsValidCodePage(static_cast<UINT>(CodePage))
+                              ? static_cast<UINT>(CodePage)
+                              : static_cast<UINT>(CP_UTF8);
+
+    const std::u16string source = PairSurrogates(Text);
+    const auto* wide = reinterpret_cast<const WCHAR*>(source.data());
+    const int units = static_cast<int>(source.size());
+    // No flags: the system's best-fit mapping and its default character.
+    const int bytes = WideCharToMultiByte(codePage, 0, wide, units, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        throw std::runtime_error("WideCharToMultiByte failed");
+    std::string result(static_cast<size_t>(bytes), '\0');
+    if (WideCharToMultiByte(codePage, 0, wide, units, result.data(), bytes, nullptr, nullptr) != bytes)
+        throw std::runtime_error("WideCharToMultiByte failed");
+    return result;
+}
+
+}  // namespace tarnwick
