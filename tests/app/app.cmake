@@ -16,3 +16,12 @@ foreach(name tst_preview tst_mainform tst_outputs)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
 endforeach()
+
+# The clipboard as other X clients see it, on a virtual display.
+add_executable(clipboard_owner app/clipboard_owner.cpp app/RecordingUserInterface.h)
+target_include_directories(clipboard_owner PRIVATE app)
+target_link_libraries(clipboard_owner PRIVATE tasselgrid_ui)
+add_test(NAME clipboard_xvfb_xclip
+  COMMAND xvfb-run -a -s "-screen 0 1280x800x24" ${CMAKE_CURRENT_SOURCE_DIR}/app/clipboard_xvfb.sh
+          $<TARGET_FILE:clipboard_owner>)
+set_tests_properties(clipboard_xvfb_xclip PROPERTIES TIMEOUT 120)
