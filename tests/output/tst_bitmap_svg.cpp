@@ -155,6 +155,9 @@ TEST(Svg, RenderedByRsvgAndRead_zbar)
 
 int main(int argc, char** argv)
 {
+    // No display is needed to paint images; listing the tests runs this too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

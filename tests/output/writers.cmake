@@ -2,4 +2,4 @@
 add_executable(tst_bitmap_svg output/tst_bitmap_svg.cpp)
 target_link_libraries(tst_bitmap_svg PRIVATE tarnwick_output GTest::gtest)
 gtest_discover_tests(tst_bitmap_svg DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=65001")
+  PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")
