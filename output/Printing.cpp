@@ -60,6 +60,10 @@ bool PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job, QString* Error)
     const int driverDpi = DefaultPrinterResolution(info);
     printer.setResolution(driverDpi > 0 ? driverDpi : kFallbackDpi);
     printer.setFullPage(false);
+    // Qt gives every new job margins of its own (10 points); the printable
+    // area is the driver's, so the page origin goes to its corner.
+    const QPageLayout page = printer.pageLayout();
+    printer.setPageMargins(page.minimumMargins(), page.units());
     const int dpi = printer.resolution();
 
     const TOutputLayout layout = LayOutSymbol(Symbol, dpi);

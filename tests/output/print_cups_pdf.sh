@@ -1,0 +1,297 @@
+#!/usr/bin/env bash
+# Prints through a real spooler and reads the paper back.
+#
+# Starts a private cupsd (its own config, spool, state and log directories,
+# listening only on a socket in a temporary directory, so that a system cupsd
+# is left alone), adds cups-pdf queues, lets tst_print_cups press the print
+# button offscreen, rasterises the PDF that comes out with pdftoppm and checks
+# it: zbarimg must read the text back, and the symbol must have the module
+# size and place the program promises, measured against the queue's PPD (its
+# default resolution and the printable area of its default page size).
+#
+# Two queues: the cups-pdf driver as installed, made to default to 600 dpi;
+# and the same driver at 300 dpi with unprintable margins of different widths
+# on each side, as real printers have. Before either is the default, the print
+# button must be off.
+#
+# Usage: print_cups_pdf.sh path/to/tst_print_cups
+# Needs root: cups-pdf runs only as root. Exits 77 (skipped) without root or
+# without the tools. cups-pdf takes its output directory only from a file in
+# /etc/cups, so one such file, named after this run, exists while it runs.
+set -euo pipefail
+
+program=$(realpath "${1:?usage: $0 path/to/tst_print_cups}")
+text="Tarnwick print test: through cupsd and cups-pdf, 600 dpi & 300 dpi"
+raster_dpi=600
+export PATH="$PATH:/usr/sbin:/sbin"
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "needs root (the cups-pdf backend runs only as root)"
+for tool in cupsd lpadmin lpinfo lpstat pdftoppm pdfinfo zbarimg timeout; do
+  command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
+done
+serverbin=/usr/lib/cups
+[ -x "$serverbin/backend/cups-pdf" ] || skip "the cups-pdf backend is missing (printer-driver-cups-pdf)"
+
+work=$(mktemp -d /tmp/tarnwick-print.XXXXXX)
+chmod 755 "$work"  # the filters run as lp and read the spool below it
+tag="tarnwick-test-$$"
+cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
+cupsd_pid=""
+
+stop_cupsd() {
+  [ -n "$cupsd_pid" ] || return 0
+  kill "$cupsd_pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$cupsd_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$cupsd_pid" 2>/dev/null || true
+  wait "$cupsd_pid" 2>/dev/null || true
+  cupsd_pid=""
+}
+cleanup() {
+  stop_cupsd
+  rm -f "$cupspdf_conf"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+diagnose() {
+  echo "---- lpstat -t"
+  timeout 10 lpstat -t 2>&1 || true
+  echo "---- lpstat -W all -o"
+  timeout 10 lpstat -W all -o 2>&1 || true
+  echo "---- cupsd error_log: errors, warnings and the jobs (tail)"
+  grep -E '^[EW] |\[Job ' "$work/log/error_log" 2>/dev/null | tail -n 80 || true
+  echo "---- cups-pdf log (tail)"
+  tail -n 30 "$work"/cups-pdf-log/* 2>/dev/null || true
+  echo "---- cupsd output"
+  cat "$work/log/cupsd.out" 2>/dev/null || true
+}
+fail() {
+  echo "FAIL: $*"
+  diagnose
+  exit 1
+}
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false on timeout.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+# The private cupsd.
+mkdir -p "$work"/{etc,spool/tmp,cache,run,socket,log,pdf,cups-pdf-spool,cups-pdf-log,home,runtime}
+chmod 700 "$work/socket" "$work/runtime"
+cat >"$work/etc/cups-files.conf" <<EOF
+ServerRoot $work/etc
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+CacheDir $work/cache
+StateDir $work/run
+ServerBin $serverbin
+ErrorLog $work/log/error_log
+AccessLog $work/log/access_log
+PageLog $work/log/page_log
+Printcap $work/run/printcap
+EOF
+# Reachable only through a socket in a directory that is root's alone, hence
+# no authentication. A failed job is aborted at once, not held for a retry.
+cat >"$work/etc/cupsd.conf" <<EOF
+LogLevel debug
+MaxLogSize 0
+Listen $work/socket/cups.sock
+Browsing No
+WebInterface No
+ErrorPolicy abort-job
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+export CUPS_SERVER="$work/socket/cups.sock"
+# Only this run's server and default decide what the program prints on.
+unset PRINTER LPDEST
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen TARNWICK_CODEPAGE=65001
+
+cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
+cupsd_pid=$!
+scheduler_up() { timeout 5 lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
+wait_until 15 scheduler_up || fail "cupsd did not come up"
+echo "cupsd $cupsd_pid on $CUPS_SERVER"
+
+# cups-pdf reads its settings from /etc/cups/cups-pdf-<name>.conf for the
+# device URI cups-pdf:/<name>; everything it writes goes below $work.
+cat >"$cupspdf_conf" <<EOF || fail "cannot write $cupspdf_conf"
+Out $work/pdf
+AnonDirName $work/pdf
+Spool $work/cups-pdf-spool
+GSTmp $work/cups-pdf-spool
+Log $work/cups-pdf-log
+LogType 3
+Grp lp
+EOF
+
+run_program() {  # FUNCTION [VAR=VALUE...]: one test function, its output in $work/program.out
+  local function=$1
+  shift
+  if ! env "$@" timeout 45 "$program" "$function" >"$work/program.out" 2>&1; then
+    cat "$work/program.out"
+    fail "tst_print_cups $function"
+  fi
+  grep -E '^(PRINT|MEASURED) ' "$work/program.out" || true
+}
+field() {  # NAME LINE: the value of NAME=value in LINE
+  sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<" $2"
+}
+
+echo "== no printer at all"
+run_program withoutDefaultPrinterTheButtonIsOff TARNWICK_EXPECT_NO_PRINTER=1
+
+models=$(timeout 30 lpinfo -m 2>/dev/null || true)
+model=$(awk '$1 ~ /CUPS-PDF_noopt\.ppd$/ { print $1; exit }' <<<"$models")
+[ -n "$model" ] || model=$(awk '$1 ~ /CUPS-PDF.*\.ppd$/ { print $1; exit }' <<<"$models")
+[ -n "$model" ] || fail "lpinfo -m lists no cups-pdf PPD"
+echo "driver: $model"
+timeout 20 lpadmin -p tarnwick-pdf -v "cups-pdf:/$tag" -E -m "$model" -o Resolution=600dpi 2>"$work/lpadmin.err" ||
+  { cat "$work/lpadmin.err"; fail "lpadmin could not add the queue"; }
+
+echo "== a queue, but no default printer"
+timeout 10 lpstat -d 2>&1 | grep -q "no system default" || fail "cupsd made a default printer by itself"
+run_program withoutDefaultPrinterTheButtonIsOff TARNWICK_EXPECT_NO_PRINTER=1
+
+# The second queue: the same PPD with margins where nothing prints, 9 points
+# left, 36 top, 18 right and 27 bottom on its default page size.
+ppd_a="$work/etc/ppd/tarnwick-pdf.ppd"
+[ -f "$ppd_a" ] || fail "cupsd keeps no PPD for the queue at $ppd_a"
+size_a=$(sed -n 's/^\*DefaultPageSize: *\([^ ]*\).*/\1/p' "$ppd_a" | tr -d '\r')
+awk -v size="$size_a" '
+  $0 ~ "^\\*PaperDimension " size "[/:]" { split($0, q, "\""); split(q[2], d, " "); w = d[1]; h = d[2] }
+  { lines[NR] = $0 }
+  END {
+    for (i = 1; i <= NR; ++i) {
+      if (lines[i] ~ "^\\*ImageableArea " size "[/:]") {
+        split(lines[i], q, "\"")
+        lines[i] = q[1] "\"" 9 " " 27 " " (w - 18) " " (h - 36) "\"" q[3]
+      }
+      print lines[i]
+    }
+  }' "$ppd_a" >"$work/margins.ppd"
+grep -q "^\*ImageableArea ${size_a}[/:].*\"9 27 " "$work/margins.ppd" || fail "could not give $size_a margins in the PPD"
+timeout 20 lpadmin -p tarnwick-margins -v "cups-pdf:/$tag" -E -P "$work/margins.ppd" -o Resolution=300dpi \
+  2>"$work/lpadmin.err" || { cat "$work/lpadmin.err"; fail "lpadmin could not add the queue with margins"; }
+
+completed_jobs() { timeout 10 lpstat -W completed -o "$1" 2>/dev/null | grep -c "^$1-" || true; }
+no_pending_jobs() { [ -z "$(timeout 10 lpstat -W not-completed -o "$1" 2>/dev/null)" ]; }
+one_pdf() { [ "$(find "$work/pdf" -name '*.pdf' | wc -l)" -eq 1 ]; }
+
+print_on() {  # QUEUE
+  local queue=$1 ppd="$work/etc/ppd/$1.ppd"
+  echo "== printing on $queue"
+  timeout 20 lpadmin -d "$queue" || fail "lpadmin -d $queue"
+  rm -f "$work"/pdf/*.pdf
+  local before
+  before=$(completed_jobs "$queue")
+  run_program printButtonPrintsOnTheDefaultPrinter TARNWICK_PRINT_TEXT="$text"
+  local job page
+  job=$(grep '^PRINT printer=' "$work/program.out") || fail "the program said nothing of the job"
+  page=$(grep '^PRINT page_size=' "$work/program.out") || fail "the program said nothing of the page"
+  [ "$(field printer "$job")" = "$queue" ] || fail "printed on $(field printer "$job"), not on $queue"
+
+  job_done() { no_pending_jobs "$queue" && [ "$(completed_jobs "$queue")" -gt "$before" ]; }
+  wait_until 40 job_done || fail "the job on $queue did not finish"
+  [ "$(completed_jobs "$queue")" -eq $((before + 1)) ] || fail "pressing print once made more than one job"
+  wait_until 10 one_pdf || fail "cups-pdf wrote no PDF (or more than one) for $queue"
+  local pdf
+  pdf=$(find "$work/pdf" -name '*.pdf')
+  local pages
+  pages=$(timeout 20 pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  [ "$pages" = 1 ] || fail "the PDF has $pages pages, not one"
+
+  timeout 45 pdftoppm -r "$raster_dpi" -aa no -aaVector no -gray -png -singlefile "$pdf" "$work/page" ||
+    fail "pdftoppm could not rasterise $pdf"
+  local decoded
+  decoded=$(timeout 45 zbarimg --nodbus --raw -q "$work/page.png") || fail "zbarimg found no symbol on the page"
+  [ "$decoded" = "$text" ] || fail "zbarimg read '$decoded', not '$text'"
+  run_program measurePrintedPage TARNWICK_PRINTED_PAGE="$work/page.png"
+  local measured
+  measured=$(grep '^MEASURED ' "$work/program.out")
+
+  # What the driver says: its default resolution and, for its default page
+  # size, the printable area (llx lly urx ury, points from the bottom left).
+  local ppd_dpi page_size area paper
+  ppd_dpi=$(sed -n 's/^\*DefaultResolution: *\([0-9]*\).*/\1/p' "$ppd" | head -n 1)
+  page_size=$(sed -n 's/^\*DefaultPageSize: *\([^ ]*\).*/\1/p' "$ppd" | tr -d '\r' | head -n 1)
+  area=$(sed -n "s/^\*ImageableArea ${page_size}[/:][^\"]*\"\([^\"]*\)\".*/\1/p" "$ppd" | head -n 1)
+  paper=$(sed -n "s/^\*PaperDimension ${page_size}[/:][^\"]*\"\([^\"]*\)\".*/\1/p" "$ppd" | head -n 1)
+  if [ -z "$ppd_dpi" ] || [ -z "$area" ] || [ -z "$paper" ]; then
+    fail "cannot read the resolution and the page from $ppd"
+  fi
+
+  local dpi module modules
+  dpi=$(field dpi "$job")
+  module=$(field module "$job")
+  modules=$(field modules "$job")
+  [ "$dpi" = "$ppd_dpi" ] || fail "printed at $dpi dpi; the driver's default is $ppd_dpi dpi"
+
+  local box finder
+  box=$(field box "$measured")
+  finder=$(field finder "$measured")
+  awk -v R="$raster_dpi" -v d="$dpi" -v m="$module" -v n="$modules" -v preview="$(field preview_module "$job")" \
+    -v screen="$(field screen_dpi "$job")" -v area="$area" -v paper="$paper" -v box="$box" -v finder="$finder" \
+    -v size="$page_size" -v margins="$(field unprintable_margins_pt "$page")" '
+    function half_even(x,  f, r) { f = int(x); r = x - f; return r > 0.5 ? f + 1 : r < 0.5 ? f : f + f % 2 }
+    function abs(x) { return x < 0 ? -x : x }
+    function check(what, got, want, tol,  form) {
+      ok = abs(got - want) <= tol
+      form = tol < 0.1 ? "%.4f" : "%.0f"
+      printf "  %-28s %10s  expected %10s  +-%-6s  %s\n", what, sprintf(form, got), sprintf(form, want),
+             sprintf(form, tol), ok ? "ok" : "WRONG"
+      if (!ok) bad = 1
+    }
+    BEGIN {
+      split(area, a, " "); split(paper, p, " "); split(box, b, /[,x]/); split(finder, f, "x")
+      scale = R / d                      # raster pixels per printer pixel
+      tol = scale < 1 ? 1 : scale        # one printer pixel, at least one raster pixel
+      want_m = half_even(d * preview / screen)
+      printf "  driver: %d dpi, page %s %s pt, printable area %s pt (Qt: margins %s pt)\n", d, size, paper, area,
+             margins
+      printf "  module: %d screen pixels at %d dpi -> %d printer pixels (%.4f in; 1/16 in = %.4f in)\n",
+             preview, screen, m, m / d, 1 / 16
+      if (m != want_m) { printf "  module size %d, expected %d\n", m, want_m; bad = 1 }
+      # The finder pattern is seven modules wide; the whole symbol n.
+      check("finder width (raster px)", f[1], 7 * m * scale, tol)
+      check("finder height (raster px)", f[2], 7 * m * scale, tol)
+      check("symbol width (raster px)", b[3], n * m * scale, tol)
+      check("symbol height (raster px)", b[4], n * m * scale, tol)
+      # n/16 inch, off by no more than the module size rounding.
+      check("symbol width (in) vs n/16", b[3] / R, n / 16, n * abs(m - d / 16) / d + tol / R)
+      # The top-left module a quarter inch (d div 4 printer pixels) in from
+      # the printable area: left from llx, top from the paper height less ury.
+      offset = int(d / 4) * scale
+      check("left edge (raster px)", b[1], a[1] / 72 * R + offset, tol)
+      check("top edge (raster px)", b[2], (p[2] - a[4]) / 72 * R + offset, tol)
+      check("left from printable (in)", b[1] / R - a[1] / 72, 0.25, tol / R + 0.25 - int(d / 4) / d)
+      check("top from printable (in)", b[2] / R - (p[2] - a[4]) / 72, 0.25, tol / R + 0.25 - int(d / 4) / d)
+      exit bad
+    }' || fail "the symbol on $queue is not where or as large as it should be"
+  echo "  decoded: $decoded"
+}
+
+print_on tarnwick-pdf
+print_on tarnwick-margins
+echo "PASS: printed through cupsd and cups-pdf in ${SECONDS}s"
