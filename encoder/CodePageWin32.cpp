@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CodePage.h"
+#include "Surrogates.h"
 
 namespace tarnwick {
 
@@ -15,23 +16,6 @@ namespace {
 // Initialised by the runtime's DLL entry, before the first call can arrive,
 // so every call of the process sees the same code page.
 const int kAnsiCodePage = static_cast<int>(GetACP());
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Unpaired surrogates become '?' under every code page, as elsewhere; left to
-// WideCharToMultiByte, UTF-8 would turn them into U+FFFD.
-std::u16string PairSurrogates(std::u16string_view Text)
-{
-    std::u16string out(Text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (IsHighSurrogate(out[i]) && i + 1 < out.size() && IsLowSurrogate(out[i + 1]))
-            ++i;
-        else if (IsHighSurrogate(out[i]) || IsLowSurrogate(out[i]))
-            out[i] = u'?';
-    }
-    return out;
-}
 
 }  // namespace
 
