@@ -1,0 +1,36 @@
+#include "Matrix.h"
+
+std::optional<TModuleMatrix> SymbolModules(const QString& Text, uint32_t Options, uint32_t* Result)
+{
+    std::vector<RECT> rects(QR_MAX_RECTS_ANY);
+    RECT bounds = {0, 0, 0, 0};
+    const uint32_t result =
+        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.utf16()), &bounds, rects.data(), 1, 0, Options);
+    if (Result != nullptr)
+        *Result = result;
+    if (result == 0)
+        return std::nullopt;
+    TModuleMatrix matrix;
+    matrix.Size = bounds.right - bounds.left;
+    matrix.Dark.assign(static_cast<size_t>(matrix.Size) * matrix.Size, false);
+    rects.resize(QRResultCount(result));
+    for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                matrix.Dark[static_cast<size_t>(y) * matrix.Size + x] = true;
+    return matrix;
+}
+
+QImage MatrixImage(const TModuleMatrix& Matrix, int PixelsPerModule)
+{
+    const int side = Matrix.Size * PixelsPerModule;
+    QImage image(side, side, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return image;
+    for (int y = 0; y < side; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < side; ++x)
+            row[x] = Matrix.At(x / PixelsPerModule, y / PixelsPerModule) ? 0 : 255;
+    }
+    return image;
+}

@@ -1,0 +1,44 @@
+// The command line of tarnwick: every option checked up front, so that a
+// mistake is reported before any text is read or any file is touched.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tarnwick.h"
+
+enum class TFormat { Terminal, Bitmap, Png, Svg, Metafile };
+
+struct TCommandLine {
+    QString OutputPath;             // empty when -o is absent; "-" is the terminal too
+    TFormat Format = TFormat::Terminal;
+    uint32_t Level = QR_LEVEL_L;    // the program's default
+    bool LevelGiven = false;
+    uint32_t MaskItem = QR_MASK_AUTO;        // n = 1..8 fixes pattern n - 1
+    uint32_t VersionItem = QR_VERSION_AUTO;  // 1..40, the smallest version allowed
+    uint32_t Rotation = QR_ROTATE_NONE;
+    bool Hanzi = false;
+    int32_t ModuleSize = 6;         // screen pixels at 96 dpi
+    int Dpi = 300;
+    COLORREF Color = 0;             // 0x00BBGGRR, from RRGGBB on the command line
+    bool Verify = false;
+    QString CheckPath;              // --check: decode this file instead of writing one
+    bool Invert = false;            // terminal: draw the light modules instead of the dark ones
+    bool Help = false;
+    bool Version = false;
+    std::optional<QByteArray> Text; // TEXT as given, still undecoded; none or "-" reads standard input
+
+    uint32_t Options() const { return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0); }
+    bool ReadsStandardInput() const { return !Text || *Text == "-"; }
+};
+
+// Arguments without the program name. Nothing, with Error set, on bad usage.
+std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, QString* Error);
+
+// The format a file name asks for, by its extension (any letter case).
+std::optional<TFormat> FormatOfPath(const QString& Path);
+
+QString UsageText();
