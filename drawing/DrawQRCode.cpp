@@ -19,6 +19,12 @@ bool FitsInt32(int64_t v)
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
+uint32_t ResultWord(const TQRCode& Code, int32_t Count)
+{
+    return static_cast<uint32_t>(Count) | static_cast<uint32_t>(Code.Version()) << 16 |
+           static_cast<uint32_t>(Code.Mask()) << 24;
+}
+
 uint32_t DrawSymbol(TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int32_t ModuleSize, COLORREF Color)
 {
     if (!Code.Encoded())
@@ -29,23 +35,34 @@ uint32_t DrawSymbol(TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int32_t Mo
     const int64_t extent = static_cast<int64_t>(Code.Size()) * s;
     if (!FitsInt32(left + extent) || !FitsInt32(top + extent))
         return 0;
+    const auto setBounds = [&] {
+        if (Bounds != nullptr) {
+            Bounds->right = static_cast<int32_t>(left + extent);
+            Bounds->bottom = static_cast<int32_t>(top + extent);
+        }
+    };
 
+    if (DC == nullptr) {
+        // Nothing is left that can fail: the rectangles go straight into the
+        // caller's array (with Rects null, they are only counted).
+        setBounds();
+        return ResultWord(Code, Code.ConvertToRects(left, top, s, Rects));
+    }
+
+    // Painting works from a list of our own, so the device calls find the
+    // caller's array complete and cannot change what is painted.
     const int32_t count = Code.ConvertToRects(left, top, s);
     const std::vector<RECT>& list = Code.Rects();
     // Everything that can fail is done: only now touch the caller's memory.
-    if (Bounds != nullptr) {
-        Bounds->right = static_cast<int32_t>(left + extent);
-        Bounds->bottom = static_cast<int32_t>(top + extent);
-    }
+    setBounds();
     if (Rects != nullptr)
         std::copy(list.begin(), list.end(), Rects);
-    if (DC != nullptr && count != 0) {
+    if (count != 0) {
         const SolidBrush brush(DC, Color);
         for (const RECT& rect : list)
             brush.Fill(rect);
     }
-    return static_cast<uint32_t>(count) | static_cast<uint32_t>(Code.Version()) << 16 |
-           static_cast<uint32_t>(Code.Mask()) << 24;
+    return ResultWord(Code, count);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Rectangles.h"
 
+#include "PackedRects.h"
 #include "QRCode.h"
 
 namespace tarnwick {
@@ -63,11 +64,39 @@ int32_t BuildRects(uint8_t* Matrix, int N, std::vector<RECT>& List, int32_t DX, 
     return count;
 }
 
+namespace {
+
+// The finished symbol turned, as columns that widening may clear, and the
+// empty column after them.
+void TurnedColumns(const TBitLine* Matrix, int N, int Rotation, TBitLine* Out)
+{
+    Out[N] = kEmptyLine;
+    if (Rotation == 1 || Rotation == 2) {
+        TBitLine rows[kMaxSide];
+        Transpose(Matrix, N, rows);
+        RotateColumns(Matrix, rows, N, Rotation, Out);
+    } else {
+        RotateColumns(Matrix, nullptr, N, Rotation, Out);
+    }
+}
+
+}  // namespace
+
 int TQRCode::ConvertToRects(int32_t DX, int32_t DY, int32_t S)
 {
-    uint8_t scratch[kMaxSide * kMaxSide];  // filled by RotateMatrix before it is read
-    uint8_t* scanned = RotateMatrix(FMatrix, FSize, FRotation, scratch);
-    return BuildRects(scanned, FSize, FRects, DX, DY, S);
+    // The list grows by the most the symbol can give, then shrinks to fit.
+    const size_t before = FRects.size();
+    FRects.resize(before + static_cast<size_t>(QR_MAX_RECTS(FSize)));
+    const int32_t count = ConvertToRects(DX, DY, S, FRects.data() + before);
+    FRects.resize(before + static_cast<size_t>(count));
+    return count;
+}
+
+int32_t TQRCode::ConvertToRects(int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    TBitLine columns[kMaxSide + 1];
+    TurnedColumns(FMatrix, FSize, FRotation, columns);
+    return BuildRectsFromColumns(columns, FSize, DX, DY, S, Out);
 }
 
 }  // namespace tarnwick

@@ -9,7 +9,12 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodePage.h"
+#include "Surrogates.h"
 
 namespace tarnwick {
 
@@ -92,29 +97,61 @@ namespace {
 const int kAnsiCodePage = CodePageFromSettings(std::getenv("TARNWICK_CODEPAGE"), std::getenv("LC_ALL"),
                                                std::getenv("LC_CTYPE"), std::getenv("LANG"));
 
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Replaces unpaired surrogates by '?', which every code page has.
-std::u16string PairSurrogates(std::u16string_view Text)
+// Whether every unit is below 0x80, eight units at a time.
+bool IsAscii(const char16_t* Units, size_t N)
 {
-    std::u16string out(Text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (IsHighSurrogate(out[i]) && i + 1 < out.size() && IsLowSurrogate(out[i + 1]))
-            ++i;
-        else if (IsHighSurrogate(out[i]) || IsLowSurrogate(out[i]))
-            out[i] = u'?';
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= N; i += 8)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + i)));
+    // Any unit at 0x80 or above has a bit among 0xFF80 set.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                          _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    char16_t rest = 0;
+    for (; i < N; ++i)
+        rest |= Units[i];
+    return rest < 0x80;
+}
+
+// The low byte of each unit.
+void NarrowAscii(const char16_t* Units, size_t N, char* Out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= N; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), _mm_packus_epi16(low, high));
     }
-    return out;
+#endif
+    for (; i < N; ++i)
+        Out[i] = static_cast<char>(Units[i]);
 }
 
 std::string ToUtf8(std::u16string_view Text)
 {
-    std::string out;
-    out.reserve(Text.size() * 3);
+    // Plain ASCII, the common case, is a straight copy.
+    const char16_t* units = Text.data();
+    const size_t n = Text.size();
+    if (IsAscii(units, n)) {
+        std::string out(n, '\0');
+        NarrowAscii(units, n, out.data());
+        return out;
+    }
+    // Three bytes per unit at most (a surrogate pair makes four from two);
+    // written through a pointer, then cut to length.
+    std::string out(Text.size() * 3, '\0');
+    char* p = out.data();
+    const auto put = [&p](uint32_t byte) { *p++ = static_cast<char>(byte); };
     for (size_t i = 0; i < Text.size(); ++i) {
         uint32_t c = Text[i];
+        if (c < 0x80) {
+            put(c);
+            continue;
+        }
         if (IsHighSurrogate(Text[i]) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00u);
             ++i;
@@ -122,21 +159,22 @@ std::string ToUtf8(std::u16string_view Text)
             c = '?';
         }
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            put(c);
         } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            put(0xC0 | c >> 6);
+            put(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            put(0xE0 | c >> 12);
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            put(0xF0 | c >> 18);
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 

@@ -1,4 +1,6 @@
-// Block interleaving and Reed-Solomon error correction.
+// Block interleaving and Reed-Solomon error correction. RSEncode is the plain
+// division, kept as the reference; the blocks of a symbol go through the
+// table of RemainderTable.h, which gives the same codewords.
 #include "ErrorCorrection.h"
 
 #include <algorithm>
@@ -7,6 +9,23 @@
 #include "QRCode.h"
 
 namespace tarnwick {
+
+namespace {
+
+constexpr int kMaxEcBlocks = 81;  // version 40-H
+
+constexpr int MostBlocks()
+{
+    int most = 0;
+    for (const auto& level : EccBlockCount)
+        for (const int8_t count : level)
+            most = count > most ? count : most;
+    return most;
+}
+
+static_assert(MostBlocks() == kMaxEcBlocks);
+
+}  // namespace
 
 void RSEncode(uint8_t* Block, int DataLen, int ECLen)
 {
@@ -43,20 +62,20 @@ void TQRCode::InterleaveData()
     }
 }
 
-void TQRCode::EncodeBlocks(int Count, int DataLen, int ECLen, int& DataPos, int& Block)
+void TQRCode::EncodeBlocks(const TRemainderTable& Table, int Count, int DataLen, int& DataPos, int& Block)
 {
     const VersionRow& row = VersionTable[FVersion];
     const int blocks = row.Group1[FLevel].Count + row.Group2[FLevel].Count;
     const int dataTotal = row.DataCodewords[FLevel];
+    const int ecLen = Table.Degree();
+    uint8_t ec[kMaxEcBlocks * TRemainderTable::kMaxDegree];
+    Table.DivideBlocks(FBitBuffer + DataPos, DataLen, Count, ec);
     for (int i = 0; i < Count; ++i) {
-        std::fill(std::begin(FBlock), std::end(FBlock), 0);
-        std::copy_n(FBitBuffer + DataPos, DataLen, FBlock);
-        RSEncode(FBlock, DataLen, ECLen);
-        for (int j = 0; j < ECLen; ++j)
-            FCodewords[dataTotal + Block + j * blocks] = FBlock[j];
-        DataPos += DataLen;
+        for (int j = 0; j < ecLen; ++j)
+            FCodewords[dataTotal + Block + j * blocks] = ec[i * ecLen + j];
         ++Block;
     }
+    DataPos += Count * DataLen;
 }
 
 }  // namespace tarnwick

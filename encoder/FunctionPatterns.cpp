@@ -1,18 +1,31 @@
 // Finder, separator, timing and alignment patterns, the dark module, and the
-// format and version information. Function modules are whole bytes: 0x30
-// dark, 0x20 light; the 0x20 flag keeps placement and masking off them.
+// format and version information. FFunction marks the function modules,
+// which keeps placement and masking off them; their colour goes to FBase.
+// The format information depends on the mask and goes into the masked
+// symbol itself.
 #include "FunctionPatterns.h"
+
+#include <array>
+
 #include "QRCode.h"
 
 namespace tarnwick {
 
 namespace {
 
-constexpr uint8_t kDarkFunction = 0x30;
-constexpr uint8_t kLightFunction = 0x20;
-constexpr uint8_t kFunctionFlag = 0x20;
+// A pattern's columns as bits, bit r for row r, from its row bitmaps.
+template <int Size>
+constexpr std::array<uint32_t, Size> PatternColumns(const uint8_t (&Rows)[Size])
+{
+    std::array<uint32_t, Size> columns{};
+    for (int c = 0; c < Size; ++c)
+        for (int r = 0; r < Size; ++r)
+            columns[c] |= static_cast<uint32_t>((Rows[r] >> (Size - 1 - c)) & 1) << r;
+    return columns;
+}
 
-constexpr uint8_t FunctionModule(bool dark) { return dark ? kDarkFunction : kLightFunction; }
+constexpr std::array<uint32_t, 7> kFinderColumns = PatternColumns(FinderRows);
+constexpr std::array<uint32_t, 5> kAlignmentColumns = PatternColumns(AlignmentRows);
 
 constexpr int kVersionPolynomial = 0x1F25;  // 1 1111 0010 0101
 constexpr int kFormatPolynomial = 0x537;    // 101 0011 0111
@@ -46,40 +59,64 @@ int FormatWord(int Level, int Mask)
     return ((data << 10) | word) ^ kFormatXorMask;
 }
 
+inline void TQRCode::PutFunctionModule(int X, int Y, bool Dark)
+{
+    FFunction[X].Set(Y);
+    FBase[X].Put(Y, Dark);
+}
+
+// Rows Y .. Y + Count - 1 of column X, bit r of Dark for row Y + r.
+inline void TQRCode::PutFunctionColumn(int X, int Y, int Count, uint32_t Dark)
+{
+    const int word = Y >> 6, shift = Y & 63;
+    if (shift + Count <= 64) {
+        const uint64_t bits = ((uint64_t{1} << Count) - 1) << shift;
+        FFunction[X].W[word] |= bits;
+        FBase[X].W[word] = (FBase[X].W[word] & ~bits) | (static_cast<uint64_t>(Dark) << shift);
+        return;
+    }
+    for (int r = 0; r < Count; ++r)
+        PutFunctionModule(X, Y + r, ((Dark >> r) & 1) != 0);
+}
+
 void TQRCode::PutFinderPattern(int X, int Y)
 {
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c < 7; ++c)
-            Cell(X + c, Y + r) = FunctionModule((FinderRows[r] >> (6 - c)) & 1);
+    for (int c = 0; c < 7; ++c)
+        PutFunctionColumn(X + c, Y, 7, kFinderColumns[c]);
 }
 
 void TQRCode::PutAlignmentPattern(int X, int Y)
 {
     // Centres inside a finder pattern are the two the standard leaves out.
-    if (Cell(X, Y) & kFunctionFlag)
+    if (FFunction[X].Get(Y))
         return;
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 5; ++c)
-            Cell(X - 2 + c, Y - 2 + r) = FunctionModule((AlignmentRows[r] >> (4 - c)) & 1);
+    for (int c = 0; c < 5; ++c)
+        PutFunctionColumn(X - 2 + c, Y - 2, 5, kAlignmentColumns[c]);
 }
 
 void TQRCode::PutFunctionPatterns()
 {
     const int n = FSize;
+    for (int x = 0; x < n; ++x)
+        FFunction[x] = FBase[x] = kEmptyLine;
     PutFinderPattern(0, 0);
     PutFinderPattern(n - 7, 0);
     PutFinderPattern(0, n - 7);
 
     // Separators and the reserved format areas, including the dark module.
     for (int i = 0; i < 8; ++i) {
-        Cell(i, 7) = Cell(7, i) = kLightFunction;
-        Cell(i, 8) = Cell(8, i) = kLightFunction;
-        Cell(n - 8, i) = Cell(n - 8 + i, 7) = kLightFunction;
-        Cell(i, n - 8) = Cell(7, n - 8 + i) = kLightFunction;
-        Cell(n - 8 + i, 8) = kLightFunction;
-        Cell(8, n - 8 + i) = kLightFunction;
+        PutFunctionModule(i, 7, false);
+        PutFunctionModule(7, i, false);
+        PutFunctionModule(i, 8, false);
+        PutFunctionModule(8, i, false);
+        PutFunctionModule(n - 8, i, false);
+        PutFunctionModule(n - 8 + i, 7, false);
+        PutFunctionModule(i, n - 8, false);
+        PutFunctionModule(7, n - 8 + i, false);
+        PutFunctionModule(n - 8 + i, 8, false);
+        PutFunctionModule(8, n - 8 + i, false);
     }
-    Cell(8, 8) = kLightFunction;
+    PutFunctionModule(8, 8, false);
 
     PutVersionInfo();
 
@@ -92,8 +129,10 @@ void TQRCode::PutFunctionPatterns()
             PutAlignmentPattern(ci, row.Alignment[j]);
     }
 
-    for (int i = 8; i <= n - 9; ++i)
-        Cell(i, 6) = Cell(6, i) = FunctionModule(i % 2 == 0);
+    for (int i = 8; i <= n - 9; ++i) {
+        PutFunctionModule(i, 6, i % 2 == 0);
+        PutFunctionModule(6, i, i % 2 == 0);
+    }
 }
 
 void TQRCode::PutVersionInfo()
@@ -103,30 +142,36 @@ void TQRCode::PutVersionInfo()
     const int n = FSize;
     const int word = VersionWord(FVersion);
     for (int k = 0; k < 18; ++k) {
-        const uint8_t module = FunctionModule((word >> k) & 1);
-        Cell(n - 11 + k % 3, k / 3) = module;
-        Cell(k / 3, n - 11 + k % 3) = module;
+        const bool dark = ((word >> k) & 1) != 0;
+        PutFunctionModule(n - 11 + k % 3, k / 3, dark);
+        PutFunctionModule(k / 3, n - 11 + k % 3, dark);
     }
 }
 
-void TQRCode::PutFormatInfo(int Mask)
+// Into the masked symbol: its columns, and with Rows its rows as well.
+void TQRCode::PutFormatInfo(int Mask, bool Rows)
 {
     const int n = FSize;
     const int word = FormatWord(FLevel, Mask);
-    const auto bit = [word](int i) { return FunctionModule((word >> i) & 1); };
+    const auto put = [&](int x, int y, bool dark) {
+        FMatrix[x].Put(y, dark);
+        if (Rows)
+            FRows[y].Put(x, dark);
+    };
+    const auto bit = [word](int i) { return ((word >> i) & 1) != 0; };
     for (int i = 0; i <= 5; ++i) {
-        Cell(8, i) = bit(i);
-        Cell(5 - i, 8) = bit(9 + i);
+        put(8, i, bit(i));
+        put(5 - i, 8, bit(9 + i));
     }
-    Cell(n - 8, 8) = bit(7);
+    put(n - 8, 8, bit(7));
     for (int i = 0; i <= 6; ++i) {
-        Cell(n - 1 - i, 8) = bit(i);
-        Cell(8, n - 7 + i) = bit(8 + i);
+        put(n - 1 - i, 8, bit(i));
+        put(8, n - 7 + i, bit(8 + i));
     }
-    Cell(8, 7) = bit(6);
-    Cell(8, 8) = bit(7);
-    Cell(7, 8) = bit(8);
-    Cell(8, n - 8) = kDarkFunction;  // the dark module
+    put(8, 7, bit(6));
+    put(8, 8, bit(7));
+    put(7, 8, bit(8));
+    put(8, n - 8, true);  // the dark module
 }
 
 }  // namespace tarnwick

@@ -1,29 +1,59 @@
-// Placing the codewords, masking, and choosing the mask.
-#include "MaskPenalty.h"
+// Placing the codewords, masking, and choosing the mask, all on the symbol's
+// columns as bit lines (BitLine.h).
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+#include "MaskPatterns.h"
+#include "PackedPenalty.h"
 #include "QRCode.h"
 
 namespace tarnwick {
 
 namespace {
 
-constexpr uint8_t kFunctionFlag = 0x20;
-constexpr uint8_t kDataBit = 0x02;
-constexpr uint8_t kDarkMask = 0x11;  // dark function module or dark masked data
-
-// ISO/IEC 18004 Table 10, with i the row and j the column.
-bool MaskCondition(int Mask, int i, int j)
+// The next 57 or more bits of a byte stream from bit Bit on, the first in
+// bit 63. Reads 8 bytes.
+uint64_t PeekBits(const uint8_t* Stream, int32_t Bit)
 {
-    switch (Mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    }
+    uint64_t word;
+    std::memcpy(&word, Stream + (Bit >> 3), sizeof word);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word << (Bit & 7);
 }
+
+// The bits of X sorted by position: bits 0, 2, 4, ... to the low half and
+// bits 1, 3, 5, ... to the high half, in order (five exchanges of bit
+// groups across halves of ever larger blocks).
+uint64_t Unshuffle(uint64_t X)
+{
+    uint64_t t = (X ^ (X >> 1)) & 0x2222222222222222ull;
+    X ^= t ^ (t << 1);
+    t = (X ^ (X >> 2)) & 0x0C0C0C0C0C0C0C0Cull;
+    X ^= t ^ (t << 2);
+    t = (X ^ (X >> 4)) & 0x00F000F000F000F0ull;
+    X ^= t ^ (t << 4);
+    t = (X ^ (X >> 8)) & 0x0000FF000000FF00ull;
+    X ^= t ^ (t << 8);
+    t = (X ^ (X >> 16)) & 0x00000000FFFF0000ull;
+    return X ^ t ^ (t << 16);
+}
+
+// A line being filled, with a spare word so that bits may spill past the
+// last one.
+struct TFilling {
+    uint64_t W[kLineWords + 1];
+
+    // ORs Bits (at most 56 of them) in at bits From, From + 1, ...
+    void Put(uint64_t Bits, int From)
+    {
+        const int word = From >> 6, shift = From & 63;
+        W[word] |= Bits << shift;
+        W[word + 1] |= (Bits >> 1) >> (63 - shift);
+    }
+    TBitLine Line() const { return {{W[0], W[1], W[2]}}; }
+};
 
 }  // namespace
 
@@ -31,69 +61,142 @@ bool TQRCode::BuildMatrix()
 {
     if (FSize <= 20)
         return false;
+    const int n = FSize;
     PutFunctionPatterns();
     PlaceCodewords();
+    for (int k = 0; k < n; ++k)
+        FMatrix[k] = FRows[k] = kEmptyLine;
     if (FMask < 0) {
+        // The rules read the rows as well as the columns.
+        Transpose(FBase, n, FBaseRows);
+        Transpose(FFunction, n, FFunctionRows);
         // Lowest penalty wins; on a tie the lower mask number.
         int32_t best = 0;
         for (int m = 0; m < 8; ++m) {
-            ApplyMask(m);
-            PutFormatInfo(m);
-            const int32_t score = MaskPenalty(FMatrix, FSize);
+            ApplyMask(m, true);
+            PutFormatInfo(m, true);
+            const int32_t score = PackedMaskPenalty(FMatrix, FRows, n);
             if (m == 0 || score < best) {
                 best = score;
                 FMask = m;
             }
         }
     }
-    ApplyMask(FMask);
-    PutFormatInfo(FMask);
-    for (int x = 0; x < FSize; ++x)
-        for (int y = 0; y < FSize; ++y)
-            Cell(x, y) = (Cell(x, y) & kDarkMask) != 0 ? 1 : 0;
+    ApplyMask(FMask, false);
+    PutFormatInfo(FMask, false);
     return true;
 }
 
 // Two-column strips from the right edge, alternately upwards and downwards,
 // right module before left, skipping the vertical timing column. Modules left
 // over after the last codeword stay 0: the remainder bits.
+//
+// Along a strip the function modules split the rows into stretches where the
+// same of the two columns are free; a stretch takes its bits from the stream
+// in one piece, every other bit to each column when both are free.
 void TQRCode::PlaceCodewords()
 {
     const int n = FSize;
-    const int32_t total = FTotalCodewords * 8;
+    // Beyond the last codeword the stream reads as zeros (see EncodeSymbol).
+    const uint8_t* stream = FCodewords;
     int32_t bit = 0;
     bool upward = true;
-    for (int right = n - 1; right >= 1 && bit < total; right -= 2) {
-        if (right == 6)
-            right = 5;
-        for (int step = 0; step < n && bit < total; ++step) {
-            const int y = upward ? n - 1 - step : step;
-            for (int x = right; x >= right - 1 && bit < total; --x) {
-                uint8_t& cell = Cell(x, y);
-                if (cell & kFunctionFlag)
-                    continue;
-                if ((FCodewords[bit >> 3] >> (7 - (bit & 7))) & 1)
-                    cell = kDataBit;
-                ++bit;
+    struct Stretch {
+        int From, To;  // rows From .. To
+        bool Right, Left;  // which columns are free
+    };
+    Stretch stretches[kMaxSide];
+    const TBitLine allButLast = FirstBits(n - 1);
+    for (int rightColumn = n - 1; rightColumn >= 1; rightColumn -= 2) {
+        if (rightColumn == 6)
+            rightColumn = 5;
+        const int left = rightColumn - 1;
+        const TBitLine& fr = FFunction[rightColumn];
+        const TBitLine& fl = FFunction[left];
+        // Rows y < n - 1 where the free columns change from y to y + 1.
+        const TBitLine change = ((fr ^ ShiftDown(fr)) | (fl ^ ShiftDown(fl))) & allButLast;
+        int count = 0;
+        int from = 0;
+        for (int w = 0; w < kLineWords; ++w) {
+            for (uint64_t bits = change.W[w]; bits != 0; bits &= bits - 1) {
+                const int y = 64 * w + __builtin_ctzll(bits);
+                stretches[count++] = {from, y, !fr.Get(y), !fl.Get(y)};
+                from = y + 1;
             }
         }
+        stretches[count++] = {from, n - 1, !fr.Get(n - 1), !fl.Get(n - 1)};
+
+        // Upwards the first bit of a piece goes to its top row. Downwards the
+        // strip is filled upside down (row y at n - 1 - y) and turned after.
+        TFilling placed[2] = {};  // right, left
+        for (int k = 0; k < count; ++k) {
+            const Stretch& s = stretches[upward ? count - 1 - k : k];
+            if (!s.Right && !s.Left)
+                continue;
+            const bool both = s.Right && s.Left;
+            // Up to 28 rows of both columns, or 56 of one, per piece.
+            const int most = both ? 28 : 56;
+            int top = upward ? s.To : n - 1 - s.From;  // the next piece's top row, as filled
+            for (int rows = s.To - s.From + 1; rows > 0;) {
+                const int take = rows < most ? rows : most;
+                const int low = top - take + 1;
+                if (both) {
+                    // Pairs of bits, right column first: the odd bits of the
+                    // piece go right, the even ones left.
+                    const uint64_t sorted = Unshuffle(PeekBits(stream, bit) >> (64 - 2 * take));
+                    placed[0].Put(sorted >> 32, low);
+                    placed[1].Put(sorted & 0xFFFFFFFFull, low);
+                    bit += 2 * take;
+                } else {
+                    placed[s.Right ? 0 : 1].Put(PeekBits(stream, bit) >> (64 - take), low);
+                    bit += take;
+                }
+                top -= take;
+                rows -= take;
+            }
+        }
+        TBitLine right = placed[0].Line(), leftLine = placed[1].Line();
+        if (!upward) {
+            right = Reverse(right, n);
+            leftLine = Reverse(leftLine, n);
+        }
+        FBase[rightColumn] = FBase[rightColumn] | right;
+        FBase[left] = FBase[left] | leftLine;
         upward = !upward;
     }
 }
 
-// Recomputes bit 0 of every data module from its unmasked bit, so masks can
-// follow one another without undoing.
-void TQRCode::ApplyMask(int Mask)
+// The masked symbol from FBase: the mask pattern inverts the modules that
+// are neither function modules nor outside the symbol. With Rows the rows
+// too, from FBaseRows. Writes only the words the symbol uses (BuildMatrix
+// clears the others once).
+void TQRCode::ApplyMask(int Mask, bool Rows)
 {
-    for (int y = 0; y < FSize; ++y) {
-        for (int x = 0; x < FSize; ++x) {
-            uint8_t& cell = Cell(x, y);
-            if (cell & kFunctionFlag)
-                continue;
-            const uint8_t masked = static_cast<uint8_t>(((cell >> 1) & 1) ^ (MaskCondition(Mask, y, x) ? 1 : 0));
-            cell = static_cast<uint8_t>((cell & ~1) | masked);
-        }
-    }
+    const int n = FSize;
+    // The mask's lines cut to the symbol, and only the words the symbol uses.
+    const TBitLine inside = FirstBits(n);
+    TBitLine columns[kMaskColumnPeriod], rows[kMaskRowPeriod];
+    for (int p = 0; p < kMaskColumnPeriod; ++p)
+        columns[p] = MaskLines.Column[Mask][p] & inside;
+    for (int p = 0; p < kMaskRowPeriod; ++p)
+        rows[p] = MaskLines.Row[Mask][p] & inside;
+    const auto apply = [n](auto Words, TBitLine* Out, const TBitLine* Base, const TBitLine* Patterns, int Period,
+                           const TBitLine* Function) {
+        for (int k = 0, p = 0; k < n; ++k, p = p + 1 == Period ? 0 : p + 1)
+            for (int w = 0; w < decltype(Words)::value; ++w)
+                Out[k].W[w] = Base[k].W[w] ^ (Patterns[p].W[w] & ~Function[k].W[w]);
+    };
+    const auto both = [&](auto Words) {
+        apply(Words, FMatrix, FBase, columns, kMaskColumnPeriod, FFunction);
+        if (Rows)
+            apply(Words, FRows, FBaseRows, rows, kMaskRowPeriod, FFunctionRows);
+    };
+    if (n <= 64)
+        both(std::integral_constant<int, 1>());
+    else if (n <= 128)
+        both(std::integral_constant<int, 2>());
+    else
+        both(std::integral_constant<int, 3>());
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "QRCode.h"
 
+#include <algorithm>
+
 #include "CodePage.h"
 
 namespace tarnwick {
@@ -69,8 +71,11 @@ bool TQRCode::EncodeSymbol()
     const BlockGroup& g2 = row.Group2[FLevel];
     int dataPos = 0;
     int block = 0;
-    EncodeBlocks(g1.Count, g1.Data, g1.Total - g1.Data, dataPos, block);
-    EncodeBlocks(g2.Count, g2.Data, g2.Total - g2.Data, dataPos, block);
+    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
+    EncodeBlocks(table, g1.Count, g1.Data, dataPos, block);
+    EncodeBlocks(table, g2.Count, g2.Data, dataPos, block);
+    // Placement reads eight bytes at a time; past the end it must read zeros.
+    std::fill_n(FCodewords + FTotalCodewords, 8, uint8_t{0});
     FSize = 4 * FVersion + 17;
     return BuildMatrix();
 }

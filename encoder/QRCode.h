@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "BitLine.h"
+#include "RemainderTable.h"
 #include "Tables.h"
 #include "Tarnwick.h"
 
@@ -37,9 +39,10 @@ public:
     int Rotation() const { return FRotation; }
     int CodePage() const { return FCodePage; }
     const std::string& Text() const { return FText; }  // the converted bytes
-    // 1 dark, 0 light, for 0 <= x, y < Size(), until the rectangles are built.
-    uint8_t Module(int x, int y) const { return FMatrix[x * kMaxSide + y]; }
-    const uint8_t* Matrix() const { return FMatrix; }
+    // 1 dark, 0 light, for 0 <= x, y < Size().
+    uint8_t Module(int x, int y) const { return FMatrix[x].Get(y) ? 1 : 0; }
+    // The symbol as columns of bits: bit y of column x is module (x, y).
+    const TBitLine* Matrix() const { return FMatrix; }
 
     struct Segment {
         uint8_t Mode;
@@ -54,8 +57,11 @@ public:
     int TotalCodewords() const { return FTotalCodewords; }
 
     // Turns the finished symbol into rectangles (see drawing/), appending them
-    // to the rectangle list and returning their count. Consumes the matrix.
+    // to the rectangle list and returning their count.
     int ConvertToRects(int32_t DX, int32_t DY, int32_t S);
+    // The same rectangles written to Out, which has room for
+    // QR_MAX_RECTS(Size()) records; with Out null they are only counted.
+    int32_t ConvertToRects(int32_t DX, int32_t DY, int32_t S, RECT* Out);
     const std::vector<RECT>& Rects() const { return FRects; }
 
     // Pure helpers of the segmentation, exposed for tests.
@@ -77,11 +83,11 @@ private:
     void JoinSegment(int32_t K);
     void MergeAlphanumeric(int Group);
     void MergeByte(int Group);
-    void MergeInto(uint8_t Target, int Group);
+    void MergeInto(uint8_t Target, int Group, const int32_t* Len, const uint8_t* Mode, int32_t Count);
 
     // Bit stream and version.
-    void PutBits(uint32_t Value, int Count);
-    bool EncodeData(int Group);
+    int32_t DataBits(int Group) const;
+    void EncodeData(int Group);
     int FindVersion(int Version);
     int ChooseVersion(int Version);
     bool EncodeSymbol();
@@ -89,19 +95,19 @@ private:
 
     // Error correction.
     void InterleaveData();
-    void EncodeBlocks(int Count, int DataLen, int ECLen, int& DataPos, int& Block);
+    void EncodeBlocks(const TRemainderTable& Table, int Count, int DataLen, int& DataPos, int& Block);
 
     // Matrix.
     bool BuildMatrix();
     void PutFunctionPatterns();
+    void PutFunctionModule(int X, int Y, bool Dark);
+    void PutFunctionColumn(int X, int Y, int Count, uint32_t Dark);
     void PutFinderPattern(int X, int Y);
     void PutAlignmentPattern(int X, int Y);
     void PutVersionInfo();
-    void PutFormatInfo(int Mask);
+    void PutFormatInfo(int Mask, bool Rows);
     void PlaceCodewords();
-    void ApplyMask(int Mask);
-
-    uint8_t& Cell(int X, int Y) { return FMatrix[X * kMaxSide + Y]; }
+    void ApplyMask(int Mask, bool Rows);
 
     std::string FText;
     int32_t FTextLen = 0;
@@ -118,13 +124,29 @@ private:
     int32_t FBitCount = 0;
     int32_t FTotalCodewords = 0;
     int32_t FSegCount = 0;
-    uint8_t FMatrix[kMaxSide * kMaxSide] = {};
-    // One segment per byte at most, before the merge passes join them.
-    int32_t FSegLen[kMaxTextBytes] = {};
-    uint8_t FSegMode[kMaxTextBytes] = {};
-    uint8_t FBitBuffer[kMaxDataCodewords] = {};
-    uint8_t FCodewords[kMaxCodewords] = {};
-    uint8_t FBlock[kMaxBlockLen] = {};
+    int32_t FRunCount = 0;
+    // The large buffers are left uninitialised: each step writes what the
+    // next one reads, which saves clearing some 100 KB per symbol.
+    // The finished symbol, column by column.
+    TBitLine FMatrix[kMaxSide];
+    // The text's runs of one character class, as AnalyzeText finds them; the
+    // merge passes of each version group start again from these.
+    int32_t FRunLen[kMaxTextBytes];
+    uint8_t FRunMode[kMaxTextBytes];
+    // The segments of one version group: at most one per byte.
+    int32_t FSegLen[kMaxTextBytes];
+    uint8_t FSegMode[kMaxTextBytes];
+    uint8_t FBitBuffer[kMaxDataCodewords];
+    // Placement reads whole words, so 8 zero bytes follow the last codeword.
+    uint8_t FCodewords[kMaxCodewords + 8];
+    // Which modules are function patterns, and the symbol before masking
+    // (dark function modules and the placed data), by columns; by rows as
+    // well while the mask is chosen, and the masked rows.
+    TBitLine FFunction[kMaxSide];
+    TBitLine FBase[kMaxSide];
+    TBitLine FFunctionRows[kMaxSide];
+    TBitLine FBaseRows[kMaxSide];
+    TBitLine FRows[kMaxSide];
 };
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 // Hanzi segments: one segment per run of a character class, then two greedy
 // merge passes that join neighbours where that saves bits in a version group.
 #include <algorithm>
+#include <cstring>
 
 #include "CodePage.h"
 #include "QRCode.h"
@@ -9,8 +10,6 @@
 namespace tarnwick {
 
 namespace {
-
-constexpr uint8_t kNoMode = 0xFF;
 
 // ISO/IEC 18004 Table 5: alphanumeric values; -1 outside the 45 characters.
 constexpr std::array<int8_t, 256> MakeAlphanumericTable()
@@ -25,6 +24,32 @@ constexpr std::array<int8_t, 256> MakeAlphanumericTable()
 }
 
 constexpr std::array<int8_t, 256> kAlphanumeric = MakeAlphanumericTable();
+
+// The mode of a byte on its own: numeric, alphanumeric or byte.
+constexpr std::array<uint8_t, 256> MakeSingleByteModes()
+{
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = c >= '0' && c <= '9' ? ModeNumeric : kAlphanumeric[c] >= 0 ? ModeAlphanumeric : ModeByte;
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> kSingleByteMode = MakeSingleByteModes();
+
+// Whether all eight bytes at Bytes lie in Lowest .. Highest (both below 0x7F),
+// tested on one word: for bytes below 0x80, adding 0x7F - Highest or taking
+// them from 0x80 + Lowest - 1 sets a byte's top bit exactly when it lies
+// outside, and neither carries into the next byte.
+bool AllBetween(const uint8_t* Bytes, int Lowest, int Highest)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kTops = 0x8080808080808080ull;
+    uint64_t x;
+    std::memcpy(&x, Bytes, sizeof x);
+    const uint64_t above = x + static_cast<uint64_t>(0x7F - Highest) * kOnes;
+    const uint64_t below = static_cast<uint64_t>(0x80 + Lowest - 1) * kOnes - x;
+    return ((x | above | below) & kTops) == 0;
+}
 
 }  // namespace
 
@@ -84,42 +109,49 @@ int32_t TQRCode::SegmentBits(uint8_t Mode, int32_t Len, int Group)
 
 bool TQRCode::AnalyzeText()
 {
-    FSegCount = 0;
+    FRunCount = 0;
     if (FTextLen == 0)
         return false;
-    std::fill_n(FSegLen, FTextLen, 0);
-    FSegMode[0] = kNoMode;
     // Double-byte modes only where the bytes really are that code page's
     // characters; elsewhere the same byte pairs are ordinary text.
     const bool kanji = FCodePage == CodePageShiftJis;
     const bool hanzi = FHanzi && FCodePage == CodePageGbk;
     const auto* text = reinterpret_cast<const uint8_t*>(FText.data());
-    for (int32_t i = 0; i < FTextLen; ++i) {
+    const auto modeAt = [&](int32_t i) -> uint8_t {
         const uint8_t c = text[i];
-        const bool pair = i + 1 < FTextLen;
-        uint8_t mode;
-        if (hanzi && pair && IsHanzi(c, text[i + 1]))
-            mode = ModeHanzi;
-        else if (kanji && pair && IsKanji(c, text[i + 1]))
-            mode = ModeKanji;
-        else if (IsNumeric(c))
-            mode = ModeNumeric;
-        else if (IsAlphanumeric(c))
-            mode = ModeAlphanumeric;
-        else
-            mode = ModeByte;
-        if (mode != FSegMode[FSegCount]) {
-            if (i > 0)
-                ++FSegCount;
-            FSegMode[FSegCount] = mode;
+        if (i + 1 < FTextLen) {
+            if (hanzi && IsHanzi(c, text[i + 1]))
+                return ModeHanzi;
+            if (kanji && IsKanji(c, text[i + 1]))
+                return ModeKanji;
         }
-        ++FSegLen[FSegCount];
-        if (mode == ModeKanji || mode == ModeHanzi) {
-            ++FSegLen[FSegCount];
+        return kSingleByteMode[c];
+    };
+    int32_t i = 0;
+    while (i < FTextLen) {
+        const int32_t start = i;
+        const uint8_t mode = modeAt(i);
+        if (kanji || hanzi) {
+            do
+                i += mode == ModeKanji || mode == ModeHanzi ? 2 : 1;
+            while (i < FTextLen && modeAt(i) == mode);
+        } else {
+            // No pairs to test: eight digits or eight lower-case letters at a
+            // time where the text has them, else one table look-up per byte.
             ++i;
+            if (mode != ModeAlphanumeric) {
+                const int lowest = mode == ModeNumeric ? '0' : 'a';
+                const int highest = mode == ModeNumeric ? '9' : 'z';
+                while (i + 8 <= FTextLen && AllBetween(text + i, lowest, highest))
+                    i += 8;
+            }
+            while (i < FTextLen && kSingleByteMode[text[i]] == mode)
+                ++i;
         }
+        FRunLen[FRunCount] = i - start;
+        FRunMode[FRunCount] = mode;
+        ++FRunCount;
     }
-    ++FSegCount;
     return true;
 }
 
@@ -131,41 +163,47 @@ void TQRCode::JoinSegment(int32_t K)
     --FSegCount;
 }
 
-void TQRCode::MergeAlphanumeric(int Group) { MergeInto(ModeAlphanumeric, Group); }
+void TQRCode::MergeAlphanumeric(int Group) { MergeInto(ModeAlphanumeric, Group, FRunLen, FRunMode, FRunCount); }
 
-void TQRCode::MergeByte(int Group) { MergeInto(ModeByte, Group); }
+void TQRCode::MergeByte(int Group) { MergeInto(ModeByte, Group, FSegLen, FSegMode, FSegCount); }
 
 // One merge pass: joins neighbours into a Target segment wherever that costs
 // no more bits than keeping them apart. Joining into a Target segment just
 // before saves its header. The alphanumeric pass only looks at pairs of
 // numeric and alphanumeric segments with at least one alphanumeric; the
 // byte pass looks at every pair.
-void TQRCode::MergeInto(uint8_t Target, int Group)
+//
+// The pass walks left to right with the segment under decision always the
+// last one written: the input (Len, Mode, Count; FSegLen itself for the
+// second pass, as writing never overtakes reading) is taken one segment at a
+// time, so every join is with the last segment and costs nothing to close up.
+void TQRCode::MergeInto(uint8_t Target, int Group, const int32_t* Len, const uint8_t* Mode, int32_t Count)
 {
     const int32_t header = 4 + CountBits[Target][Group];
-    int32_t i = 0;
-    while (i < FSegCount - 1) {
-        if (Target == ModeAlphanumeric && (FSegMode[i] | FSegMode[i + 1]) != ModeAlphanumeric) {
-            ++i;
+    FSegCount = 0;
+    for (int32_t r = 0; r < Count; ++r) {
+        const int32_t len = Len[r];
+        const uint8_t mode = Mode[r];
+        const int32_t i = FSegCount - 1;  // the segment under decision, if any
+        FSegLen[FSegCount] = len;
+        FSegMode[FSegCount] = mode;
+        ++FSegCount;
+        if (i < 0)
             continue;
-        }
-        const int32_t separate = SegmentBits(FSegMode[i], FSegLen[i], Group) +
-                                 SegmentBits(FSegMode[i + 1], FSegLen[i + 1], Group);
-        int32_t joined = SegmentBits(Target, FSegLen[i] + FSegLen[i + 1], Group);
+        if (Target == ModeAlphanumeric && (FSegMode[i] | mode) != ModeAlphanumeric)
+            continue;
+        const int32_t separate = SegmentBits(FSegMode[i], FSegLen[i], Group) + SegmentBits(mode, len, Group);
+        int32_t joined = SegmentBits(Target, FSegLen[i] + len, Group);
         const bool follows = i > 0 && FSegMode[i - 1] == Target;
         if (follows)
             joined -= header;
-        if (separate < joined) {
-            ++i;
+        if (separate < joined)
             continue;
-        }
         JoinSegment(i + 1);
-        if (follows) {
-            JoinSegment(i);
-            --i;
-        } else {
+        if (follows)
+            JoinSegment(i);  // the Target segment before is again under decision
+        else
             FSegMode[i] = Target;
-        }
     }
 }
 

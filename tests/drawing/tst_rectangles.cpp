@@ -20,6 +20,16 @@ std::vector<uint8_t> Matrix(const std::vector<std::string>& Columns)
     return m;
 }
 
+// A finished symbol as a byte matrix, as BuildRects and RotateMatrix take it.
+std::vector<uint8_t> Matrix(const TQRCode& Code)
+{
+    std::vector<uint8_t> m(kMaxSide * kMaxSide, 0);
+    for (int x = 0; x < Code.Size(); ++x)
+        for (int y = 0; y < Code.Size(); ++y)
+            m[x * kMaxSide + y] = Code.Module(x, y);
+    return m;
+}
+
 struct RectCase {
     const char* Why;
     std::vector<std::string> Columns;  // n columns of n rows
@@ -74,7 +84,7 @@ TEST(BuildRects, CoverDarkModulesExactlyOnce)
                            65001);
         ASSERT_TRUE(code.Encoded());
         const int n = code.Size();
-        std::vector<uint8_t> matrix(code.Matrix(), code.Matrix() + kMaxSide * kMaxSide);
+        std::vector<uint8_t> matrix = Matrix(code);
         std::vector<RECT> list;
         BuildRects(matrix.data(), n, list, 0, 0, 1);
         std::vector<int> covered(static_cast<size_t>(n) * n, 0);
@@ -101,7 +111,7 @@ TEST(RotateMatrix, FourTurns)
 {
     const TQRCode code("TURN", 0, 65001);
     const int n = code.Size();
-    std::vector<uint8_t> source(code.Matrix(), code.Matrix() + kMaxSide * kMaxSide);
+    std::vector<uint8_t> source = Matrix(code);
     for (int rotation = 0; rotation <= 3; ++rotation) {
         std::vector<uint8_t> scratch(kMaxSide * kMaxSide, 0xAA);
         const uint8_t* turned = RotateMatrix(source.data(), n, rotation, scratch.data());

@@ -1,0 +1,183 @@
+#include "PackedRects.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace tarnwick {
+
+namespace {
+
+// A RECT is two pairs of 32-bit fields, (left, top) and (right, bottom),
+// each written as one 64-bit word: the first field's bits, ORed with the
+// second's.
+constexpr bool kLittle = std::endian::native == std::endian::little;
+constexpr uint64_t FirstField(int32_t V) { return kLittle ? static_cast<uint32_t>(V) : uint64_t{static_cast<uint32_t>(V)} << 32; }
+constexpr uint64_t SecondField(int32_t V) { return kLittle ? uint64_t{static_cast<uint32_t>(V)} << 32 : static_cast<uint32_t>(V); }
+
+static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, right) == 8);
+
+// A run that starts a word after the first, or reaches a word's end: its
+// end found and its widening done with the stop rule's modules looked up
+// wherever they are, over whole lines if the run goes on into the next
+// word. Returns the column after the last one covered and the run's end, and
+// takes the run out of Rest. Columns[N] must be empty.
+int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
+{
+    int y1 = Y0;
+    for (int w = Y0 >> 6; w < kLineWords; ++w) {
+        uint64_t light = ~Columns[X].W[w];
+        if (w == Y0 >> 6)
+            light &= ~uint64_t{0} << (Y0 & 63);
+        if (light != 0) {
+            y1 = 64 * w + __builtin_ctzll(light);
+            break;
+        }
+    }
+    Y1 = y1;
+    const bool edges = y1 < N - 1 && Y0 > 0;
+    const int above = edges ? Y0 - 1 : 0;
+    const int word = Y0 >> 6;
+    int a = X + 1;
+    if ((y1 - 1) >> 6 == word) {
+        // The run itself lies in one word, only its edges beyond.
+        const int length = y1 - Y0;
+        const uint64_t run = (length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1) << (Y0 & 63);
+        const uint64_t belowBit = uint64_t{1} << (y1 & 63), aboveBit = uint64_t{1} << (above & 63);
+        for (;; ++a) {
+            TBitLine& next = Columns[a];
+            if (edges && (next.W[y1 >> 6] & belowBit) != 0 && (next.W[above >> 6] & aboveBit) != 0)
+                break;
+            if ((next.W[word] & run) != run)
+                break;
+            next.W[word] &= ~run;
+        }
+        Rest.W[word] &= ~run;
+        return a;
+    }
+    const TBitLine span = BitRange(Y0, y1);
+    for (; a < N; ++a) {
+        TBitLine& next = Columns[a];
+        if (edges && next.Get(y1) && next.Get(above))
+            break;
+        if (AndNot(span, next).Any())
+            break;
+        next = AndNot(next, span);
+    }
+    Rest = AndNot(Rest, span);
+    return a;
+}
+
+template <bool Write>
+int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    const int64_t s = S;
+    // Module edge i as a first and a second field, and as a plain value.
+    uint64_t lefts[kMaxSide + 1], tops[kLineBits + 1];
+    int32_t rights[kMaxSide + 1];
+    for (int i = 0; i <= N; ++i) {
+        rights[i] = static_cast<int32_t>(DX + i * s);
+        lefts[i] = FirstField(rights[i]);
+        tops[i] = SecondField(static_cast<int32_t>(DY + i * s));
+    }
+    const TBitLine inner = FirstBits(N - 1);  // rows that may lie below a run with the stop rule
+    int32_t count = 0;
+    const auto emit = [&](uint64_t Left, uint64_t Top, uint64_t Right, uint64_t Bottom) {
+        if constexpr (Write) {
+            const uint64_t pair[2] = {Left | Top, Right | Bottom};
+            std::memcpy(Out + count, pair, sizeof pair);
+        }
+        ++count;
+    };
+    const auto anyRun = [&](int X, int Y0, TBitLine& Rest) {
+        int y1;
+        const int a = WidenAnyRun(Columns, N, X, Y0, y1, Rest);
+        emit(lefts[X], tops[Y0], lefts[a], tops[y1]);
+    };
+    for (int x = 0; x < N; ++x) {
+        TBitLine rest = Columns[x];  // the runs of column x not yet emitted
+        const uint64_t left = lefts[x], narrow = lefts[x + 1];
+        for (int w = 0; w < kLineWords; ++w) {
+            if (rest.W[w] == 0)
+                continue;
+            if (w != 0 && (rest.W[w] & 1) != 0)
+                anyRun(x, 64 * w, rest);
+            uint64_t bits = rest.W[w];
+            // A run that reaches the word's end comes last.
+            uint64_t last = 0;
+            if ((bits >> 63) != 0)
+                last = ~bits == 0 ? bits : bits & ~((uint64_t{2} << (63 - __builtin_clzll(~bits))) - 1);
+            bits &= ~last;
+            // Which runs column x + 1 widens, told by the module after each
+            // run. Adding a run's first module to the run's modules that x + 1
+            // also has carries that far only if none is missing; adding it
+            // where x + 1 is dark above the run carries that far always.
+            const uint64_t next = Columns[x + 1].W[w];
+            const uint64_t firsts = bits & ~(bits << 1);
+            const uint64_t covered = ((bits & next) + firsts) & ~bits;
+            const uint64_t darkAbove = ((firsts & (next << 1)) + bits) & ~bits;
+            const uint64_t innerWord = inner.W[w];
+            uint64_t widened = covered & ~(darkAbove & next & innerWord);
+
+            // Every run in order, as if none widened: the n-th first module
+            // and the n-th module after a run belong to the n-th run.
+            const uint64_t* topsWord = tops + 64 * w;
+            int32_t rectOf[64];  // by first row in the word: the run's rectangle
+            for (uint64_t starts = firsts, ends = (bits + firsts) & ~bits; starts != 0;
+                 starts &= starts - 1, ends &= ends - 1) {
+                const int y0 = __builtin_ctzll(starts);
+                rectOf[y0] = count;
+                emit(left, topsWord[y0], narrow, topsWord[__builtin_ctzll(ends)]);
+            }
+            // ...then the widened ones, a column at a time for all of them:
+            // each run that column a takes has it cleared and reaches past
+            // it, and column a + 1 is asked as x + 1 was. The empty column N
+            // takes none.
+            for (int a = x + 1; widened != 0; ++a) {
+                uint64_t runs = 0, runFirsts = 0;
+                for (uint64_t ends = widened; ends != 0; ends &= ends - 1) {
+                    const uint64_t below = ends & (0 - ends);
+                    const int y0 = 63 - __builtin_clzll(firsts & (below - 1));
+                    const uint64_t low = uint64_t{1} << y0;
+                    runs |= below - low;
+                    runFirsts |= low;
+                    if constexpr (Write)
+                        Out[rectOf[y0]].right = rights[a + 1];
+                }
+                Columns[a].W[w] &= ~runs;
+                const uint64_t next = Columns[a + 1].W[w];
+                const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
+                const uint64_t darkAboveNext = ((runFirsts & (next << 1)) + runs) & ~runs;
+                widened = coveredNext & ~(darkAboveNext & next & innerWord);
+            }
+            if (last != 0)
+                anyRun(x, 64 * w + __builtin_ctzll(last), rest);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return Out != nullptr ? BuildRects<true>(Columns, N, DX, DY, S, Out)
+                          : BuildRects<false>(Columns, N, DX, DY, S, nullptr);
+}
+
+// Cell (x, y) goes to (y, N-1-x) for a quarter left, (N-1-y, x) for a
+// quarter right and (N-1-x, N-1-y) for a half turn, so each turned column is
+// a row or a column of the symbol, forwards or backwards.
+void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rotation, TBitLine* Out)
+{
+    for (int x = 0; x < N; ++x) {
+        switch (Rotation) {
+        case 1: Out[x] = Reverse(Rows[x], N); break;
+        case 2: Out[x] = Rows[N - 1 - x]; break;
+        case 3: Out[x] = Reverse(Columns[N - 1 - x], N); break;
+        default: Out[x] = Columns[x]; break;
+        }
+    }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,30 @@
+// The mask penalty of MaskPenalty.h, computed from the symbol as bit lines:
+// its N columns (bit y of column x is module (x, y)) and its N rows (bit x
+// of row y). Every rule reads many lines at once, one bit per line, walking
+// along them: the rows' runs and finder patterns come from the columns, and
+// the columns' from the rows. The sums equal the simple functions' exactly.
+#pragma once
+
+#include <cstdint>
+
+#include "BitLine.h"
+
+namespace tarnwick {
+
+struct TPenaltyParts {
+    int32_t Runs;
+    int32_t Blocks;
+    int32_t Finders;
+    int32_t Balance;
+    int32_t Total() const { return Runs + Blocks + Finders + Balance; }
+};
+
+TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N);
+
+// The same without the popcount instruction, which PackedPenaltyParts uses
+// where the processor has it. For tests.
+TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N);
+
+int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N);
+
+}  // namespace tarnwick

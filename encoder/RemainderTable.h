@@ -1,0 +1,40 @@
+// Reed-Solomon division by one generator with a table: the generator times
+// each of the 256 field elements, packed into words. Each data codeword then
+// costs one row XORed onto the remainder shifted by a byte, where RSEncode
+// multiplies coefficient by coefficient. Built once per symbol: every block
+// of a symbol has the same number of error-correction codewords.
+#pragma once
+
+#include <cstdint>
+
+namespace tarnwick {
+
+class TRemainderTable {
+public:
+    static constexpr int kMaxDegree = 32;  // the version table needs 30 at most
+
+    // Degree must have a generator and be at most kMaxDegree.
+    explicit TRemainderTable(int Degree);
+
+    int Degree() const { return FDegree; }
+
+    // Writes the Degree() error-correction codewords of Data to Ec, as
+    // RSEncode leaves them at the start of its block.
+    void Divide(const uint8_t* Data, int DataLen, uint8_t* Ec) const;
+
+    // Count blocks of DataLen codewords, one after another in Data, to
+    // Count times Degree() codewords in Ec.
+    void DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
+
+    // Divide on plain 64-bit words, as it runs where the processor has no
+    // 16-byte registers. For tests.
+    void DivideWords(const uint8_t* Data, int DataLen, uint8_t* Ec) const;
+
+private:
+    static constexpr int kWords = kMaxDegree / 8;
+    int FDegree;
+    // Row a: byte j of the words is a times the coefficient of x^(Degree-1-j).
+    alignas(16) uint64_t FRows[256][kWords];
+};
+
+}  // namespace tarnwick

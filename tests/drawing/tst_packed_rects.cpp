@@ -1,0 +1,110 @@
+// The rectangle builder on bit columns against BuildRects on bytes, which
+// stays the plain statement of the rules: random matrices of every size and
+// density, matrices made to hit word edges, and real symbols in all turns.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "PackedRects.h"
+#include "QRCode.h"
+#include "Rectangles.h"
+#include "TestSupport.h"
+
+namespace tarnwick {
+namespace {
+
+struct Both {
+    std::vector<uint8_t> Bytes = std::vector<uint8_t>(kMaxSide * kMaxSide, 0);
+    std::vector<TBitLine> Columns = std::vector<TBitLine>(kMaxSide + 1, kEmptyLine);
+    void Set(int X, int Y)
+    {
+        Bytes[X * kMaxSide + Y] = 1;
+        Columns[X].Set(Y);
+    }
+};
+
+void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const std::string& Why)
+{
+    std::vector<RECT> expected;
+    BuildRects(M.Bytes.data(), N, expected, DX, DY, S);
+    std::vector<RECT> actual(QR_MAX_RECTS(N) + 1, RECT{-1, -1, -1, -1});
+    std::vector<TBitLine> counted = M.Columns;
+    const int32_t count = BuildRectsFromColumns(M.Columns.data(), N, DX, DY, S, actual.data());
+    ASSERT_EQ(count, static_cast<int32_t>(expected.size())) << Why;
+    EXPECT_EQ(BuildRectsFromColumns(counted.data(), N, DX, DY, S, nullptr), count) << Why << ", counting only";
+    actual.resize(static_cast<size_t>(count));
+    ASSERT_EQ(actual, expected) << Why;
+    // Both clear the same modules.
+    for (int x = 0; x < N; ++x)
+        for (int y = 0; y < N; ++y)
+            ASSERT_EQ(M.Columns[x].Get(y), M.Bytes[x * kMaxSide + y] != 0) << Why << " (" << x << "," << y << ")";
+}
+
+TEST(PackedRects, RandomMatricesOfEverySizeAndDensity)
+{
+    std::mt19937 random(1234);
+    for (int n = 1; n <= kMaxSide; ++n) {
+        for (const int percent : {10, 50, 80, 97}) {
+            Both m;
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y)
+                    if (static_cast<int>(random() % 100) < percent)
+                        m.Set(x, y);
+            ExpectSameRects(m, n, static_cast<int32_t>(random() % 100) - 50, 7, 1 + static_cast<int32_t>(n % 4),
+                            "n=" + std::to_string(n) + " dark=" + std::to_string(percent) + "%");
+        }
+    }
+}
+
+// Runs that start or end at a word edge (rows 63, 64, 127, 128), whole dark
+// words, and runs on the first and last two rows, where the stop rule changes.
+TEST(PackedRects, RunsAtWordEdges)
+{
+    std::mt19937 random(99);
+    const int edges[] = {0, 1, 2, 62, 63, 64, 65, 126, 127, 128, 129, 174, 175, 176};
+    for (int round = 0; round < 400; ++round) {
+        const int n = round % 3 == 0 ? kMaxSide : 129 + static_cast<int>(random() % 48);
+        Both m;
+        for (int x = 0; x < n; ++x) {
+            for (int k = 0; k < 6; ++k) {
+                const int y0 = std::min(n - 1, edges[random() % std::size(edges)]);
+                const int length = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 130 : 4));
+                for (int y = y0; y < std::min(n, y0 + length); ++y)
+                    m.Set(x, y);
+            }
+        }
+        ExpectSameRects(m, n, 0, 0, 1, "round " + std::to_string(round));
+    }
+}
+
+TEST(PackedRects, RealSymbolsInEveryTurn)
+{
+    for (const int version : {1, 2, 7, 14, 21, 27, 33, 40}) {
+        for (uint32_t rotation = 0; rotation < 4; ++rotation) {
+            const uint32_t options = QRPackOptions(QR_LEVEL_M, 0, static_cast<uint32_t>(version), rotation, 0);
+            TQRCode code("Packed rectangles 0123456789", options, 65001);
+            ASSERT_TRUE(code.Encoded());
+            const int n = code.Size();
+            Both m;
+            for (int x = 0; x < n; ++x) {
+                for (int y = 0; y < n; ++y) {
+                    int tx = x, ty = y;
+                    if (rotation == 1) { tx = y; ty = n - 1 - x; }
+                    if (rotation == 2) { tx = n - 1 - y; ty = x; }
+                    if (rotation == 3) { tx = n - 1 - x; ty = n - 1 - y; }
+                    if (code.Module(x, y) != 0)
+                        m.Set(tx, ty);
+                }
+            }
+            std::vector<RECT> expected;
+            BuildRects(m.Bytes.data(), n, expected, 5, -5, 3);
+            const int32_t count = code.ConvertToRects(5, -5, 3);
+            EXPECT_EQ(count, static_cast<int32_t>(expected.size()));
+            EXPECT_EQ(code.Rects(), expected) << "version " << version << ", rotation " << rotation;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick

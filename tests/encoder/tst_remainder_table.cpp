@@ -1,0 +1,63 @@
+// Reed-Solomon by table (RemainderTable.h) against RSEncode, the plain
+// division: every degree up to the table's limit, every block length of the
+// version table and random data, one block and several side by side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "ErrorCorrection.h"
+#include "GaloisField.h"
+#include "RemainderTable.h"
+#include "Tables.h"
+
+namespace tarnwick {
+namespace {
+
+std::vector<uint8_t> Reference(const uint8_t* Data, int DataLen, int Degree)
+{
+    std::vector<uint8_t> block(static_cast<size_t>(DataLen + Degree), 0);
+    std::copy_n(Data, DataLen, block.begin());
+    RSEncode(block.data(), DataLen, Degree);
+    return std::vector<uint8_t>(block.begin(), block.begin() + Degree);
+}
+
+TEST(RemainderTable, EqualsThePlainDivision)
+{
+    std::mt19937 random(31);
+    std::set<int> degrees;
+    for (int d = 1; d <= TRemainderTable::kMaxDegree; ++d)
+        if (GeneratorTable[d].Present)
+            degrees.insert(d);
+    for (int level = 0; level < 4; ++level)
+        for (int v = 1; v <= kMaxVersion; ++v)
+            ASSERT_TRUE(degrees.count(EccCodewordsPerBlock[level][v])) << "degree of version " << v;
+    for (const int degree : degrees) {
+        const TRemainderTable table(degree);
+        ASSERT_EQ(table.Degree(), degree);
+        for (const int dataLen : {1, 2, 9, 16, 19, 43, 97, 118, 119, 123}) {
+            for (const int count : {1, 2, 3, 5}) {
+                std::vector<uint8_t> data(static_cast<size_t>(dataLen * count));
+                for (auto& b : data)
+                    b = static_cast<uint8_t>(random() % 4 == 0 ? 0 : random());
+                std::vector<uint8_t> ec(static_cast<size_t>(degree * count), 0xAA);
+                table.DivideBlocks(data.data(), dataLen, count, ec.data());
+                for (int b = 0; b < count; ++b) {
+                    const auto expected = Reference(data.data() + b * dataLen, dataLen, degree);
+                    ASSERT_EQ(std::vector<uint8_t>(ec.begin() + b * degree, ec.begin() + (b + 1) * degree), expected)
+                        << "degree " << degree << ", " << dataLen << " codewords, block " << b << " of " << count;
+                    std::vector<uint8_t> single(static_cast<size_t>(degree));
+                    table.Divide(data.data() + b * dataLen, dataLen, single.data());
+                    ASSERT_EQ(single, expected);
+                    table.DivideWords(data.data() + b * dataLen, dataLen, single.data());
+                    ASSERT_EQ(single, expected) << "on plain words";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick
