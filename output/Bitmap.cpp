@@ -105,34 +105,41 @@ std::optional<QImage> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Mo
     return image;
 }
 
-std::optional<QByteArray> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error)
+namespace {
+
+std::optional<QByteArray> EncodeSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, const char* Format,
+                                       QString* Error)
 {
     const std::optional<QImage> image = RenderSymbol(Symbol, Dpi, Monochrome, Error);
     if (!image)
         return std::nullopt;
-    QByteArray bytes = Encode(*image, "BMP");
-    if (bytes.size() < kBmpHeaders) {
+    QByteArray bytes = Encode(*image, Format);
+    if (bytes.isEmpty()) {
         if (Error != nullptr)
-            *Error = QStringLiteral("The bitmap could not be encoded.");
+            *Error = QStringLiteral("The %1 could not be encoded.").arg(QLatin1String(Format));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error)
+{
+    std::optional<QByteArray> bytes = EncodeSymbol(Symbol, Dpi, Monochrome, "BMP", Error);
+    if (!bytes || bytes->size() < kBmpHeaders) {
+        if (bytes && Error != nullptr)
+            *Error = QStringLiteral("The BMP could not be encoded.");
         return std::nullopt;
     }
     // Qt rounds the resolution its own way; the header carries ours.
     const int32_t ppm = BitmapPixelsPerMeter(Dpi);
-    qToLittleEndian<int32_t>(ppm, bytes.data() + kXPelsPerMeter);
-    qToLittleEndian<int32_t>(ppm, bytes.data() + kYPelsPerMeter);
+    qToLittleEndian<int32_t>(ppm, bytes->data() + kXPelsPerMeter);
+    qToLittleEndian<int32_t>(ppm, bytes->data() + kYPelsPerMeter);
     return bytes;
 }
 
 std::optional<QByteArray> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error)
 {
-    const std::optional<QImage> image = RenderSymbol(Symbol, Dpi, Monochrome, Error);
-    if (!image)
-        return std::nullopt;
-    QByteArray bytes = Encode(*image, "PNG");
-    if (bytes.isEmpty()) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("The PNG could not be encoded.");
-        return std::nullopt;
-    }
-    return bytes;
+    return EncodeSymbol(Symbol, Dpi, Monochrome, "PNG", Error);
 }

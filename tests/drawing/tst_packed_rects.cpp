@@ -89,10 +89,7 @@ TEST(PackedRects, RealSymbolsInEveryTurn)
             Both m;
             for (int x = 0; x < n; ++x) {
                 for (int y = 0; y < n; ++y) {
-                    int tx = x, ty = y;
-                    if (rotation == 1) { tx = y; ty = n - 1 - x; }
-                    if (rotation == 2) { tx = n - 1 - y; ty = x; }
-                    if (rotation == 3) { tx = n - 1 - x; ty = n - 1 - y; }
+                    const auto [tx, ty] = test::Turned(x, y, n, static_cast<int>(rotation));
                     if (code.Module(x, y) != 0)
                         m.Set(tx, ty);
                 }

@@ -23,6 +23,22 @@ inline std::ostream& operator<<(std::ostream& os, const RECT& r)
 
 namespace tarnwick::test {
 
+// Where module (X, Y) of an N x N symbol lands after a turn: 1 a quarter turn
+// left, 2 a quarter turn right, 3 a half turn, as seen with y pointing down.
+struct Cell {
+    int X;
+    int Y;
+};
+constexpr Cell Turned(int X, int Y, int N, int Rotation)
+{
+    switch (Rotation) {
+    case 1: return {Y, N - 1 - X};
+    case 2: return {N - 1 - Y, X};
+    case 3: return {N - 1 - X, N - 1 - Y};
+    default: return {X, Y};
+    }
+}
+
 // UTF-8 source text as the zero-terminated UTF-16 that DrawQRCode takes.
 std::u16string Utf16(std::string_view Utf8);
 
