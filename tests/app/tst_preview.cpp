@@ -1,7 +1,5 @@
 // The preview control: what it asks of the library, how it sizes and centres
 // itself, and what it paints, read back by a real decoder.
-#include <ZXing/ReadBarcode.h>
-
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -9,6 +7,7 @@
 #include "Captions.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
+#include "ZXingImage.h"
 
 class tst_Preview : public QObject {
     Q_OBJECT
@@ -20,13 +19,7 @@ private:
 
     static QString Decode(const QImage& Image)
     {
-        const QImage gray = Image.convertToFormat(QImage::Format_Grayscale8);
-        const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                    static_cast<int>(gray.bytesPerLine()));
-        ZXing::DecodeHints hints;
-        hints.setFormats(ZXing::BarcodeFormat::QRCode);
-        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-        return result.isValid() ? QString::fromStdString(result.text()) : QString();
+        return QString::fromStdString(tarnwick::test::ReadQRCode(Image));
     }
 
     // The preview on a white page with a quiet zone around it, as a scanner sees it.

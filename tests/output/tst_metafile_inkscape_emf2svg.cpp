@@ -7,7 +7,6 @@
 // Needs inkscape, emf2svg-conv, rsvg-convert and zbarimg (scripts/install-deps).
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "Metafile.h"
+#include "ZXingImage.h"
 
 namespace {
 
@@ -190,13 +190,8 @@ QImage WithQuietZone(const QImage& Image, int Margin)
 
 std::string ReadZXing(const QImage& Image)
 {
-    const QImage gray = Image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? result.text() : std::string("<no symbol read>");
+    const std::string text = tarnwick::test::ReadQRCode(Image);
+    return text.empty() ? std::string("<no symbol read>") : text;
 }
 
 std::string ReadZbarimg(const QImage& Image, const QString& Path)
