@@ -6,6 +6,7 @@
 
 #include "CodePage.h"
 #include "QRCode.h"
+#include "SplitMix64.h"
 
 namespace tarnwick::corpus {
 
@@ -13,24 +14,7 @@ namespace {
 
 constexpr int kRandomCases = 3000;
 
-// splitmix64: small, fixed forever, and good enough to spread the cases.
-class Random {
-public:
-    explicit Random(uint64_t Seed) : FState(Seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [Lo, Hi].
-    int Between(int Lo, int Hi) { return Lo + static_cast<int>(Next() % static_cast<uint64_t>(Hi - Lo + 1)); }
-    bool Percent(int P) { return Between(0, 99) < P; }
-
-private:
-    uint64_t FState;
-};
+using Random = test::SplitMix64;
 
 constexpr char16_t kAlphanumeric[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 constexpr char16_t kPunctuation[] = u"!\"#&'()=?@[]^_`{|}~,;<>";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QRCode.h"
+#include "SplitMix64.h"
 #include "Tables.h"
 #include "Tarnwick.h"
 
@@ -407,22 +408,7 @@ TEST(qrcodegenDifferential, MergesRunLeftToRightWithoutLookingBack) { RunTable(M
 
 // --- Random cases ---
 
-// splitmix64: the same sequence on every platform and library.
-class Rng {
-public:
-    explicit Rng(uint64_t Seed) : FState(Seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Below(int N) { return static_cast<int>(Next() % static_cast<uint64_t>(N)); }
-
-private:
-    uint64_t FState;
-};
+using Rng = tarnwick::test::SplitMix64;
 
 enum Style { StyleNumeric, StyleAlnum, StyleBytes, StyleKanji, StyleMixedShiftJis, StyleMixedUtf8, StyleCount };
 constexpr const char* kStyleNames[StyleCount] = {"numeric", "alnum", "bytes", "kanji", "mixed932", "mixedUtf8"};
