@@ -48,8 +48,7 @@ void SetTextColor(QWidget* w, TColor color)
 
 TStartup TStartup::ForThisProgram()
 {
-    return {TSettingsPaths::ForThisProgram(),
-            QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath("Tasselgrid.html"))};
+    return {TSettingsPaths::ForThisProgram(), QUrl::fromLocalFile(HelpPageForThisProgram())};
 }
 
 TfrmMain::TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent)
