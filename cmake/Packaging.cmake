@@ -1,0 +1,71 @@
+# Packages from the install components: `cmake --build build --target package`.
+# Debian packages on Linux; the Windows installer and zip elsewhere.
+set(CPACK_PACKAGE_NAME tarnwick)
+set(CPACK_PACKAGE_VENDOR "The Tarnwick authors")
+set(CPACK_PACKAGE_CONTACT "The Tarnwick authors <tarnwick@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "QR Code encoder in one call")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR NSIS ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_PACKAGING_INSTALL_PREFIX ${TARNWICK_PACKAGE_PREFIX})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds libTarnwick.so.1 in the build tree; the packages that
+# need it depend on libtarnwick1 of the same version (component dependencies).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtarnwick1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "QR Code encoder in one call
+libTarnwick turns a text into a finished QR Code symbol (model 2, versions 1
+to 40, levels L to H, with the GB/T 18284 Chinese-character mode on request)
+and hands it out as rectangles of dark modules, optionally painted through a
+device context of the caller's. It exports one C function, DrawQRCode.
+.
+This package contains the shared library.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtarnwick-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "QR Code encoder in one call (development files)
+libTarnwick turns a text into a finished QR Code symbol and hands it out as
+rectangles of dark modules through one C function, DrawQRCode.
+.
+This package contains the header Tarnwick.h, the development link, the
+pkg-config file tarnwick.pc and the CMake package (find_package(Tarnwick),
+target Tarnwick::Tarnwick).")
+
+set(CPACK_DEBIAN_TOOL_PACKAGE_NAME tarnwick)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION graphics)
+set(CPACK_COMPONENT_TOOL_DEPENDS Runtime)
+set(CPACK_COMPONENT_TOOL_DESCRIPTION "QR Code symbols from the command line
+tarnwick encodes a text as a QR Code symbol and writes it as a BMP, PNG, SVG
+or Enhanced Metafile file, or prints it on the terminal in block characters.
+Its files are those of the desktop program Tasselgrid for the same settings.
+With --verify it decodes what it wrote and compares it with the text.")
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tasselgrid)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION graphics)
+set(CPACK_COMPONENT_PROGRAM_DEPENDS Runtime)
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "QR Code maker for the desktop
+Tasselgrid shows the QR Code symbol of the text typed into it, re-encoded at
+every change, with the error-correction level, mask pattern, version, colour,
+rotation and module size to choose. The symbol is saved as a bitmap or an
+Enhanced Metafile, copied to the clipboard, or printed at the size it has on
+the screen.")
+
+include(CPack)
