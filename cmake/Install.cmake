@@ -64,6 +64,7 @@ endfunction()
 # Every package carries the licence as its copyright file and the change log,
 # both in the form Debian reads. The change log is gzip'd without a time stamp,
 # so that the same sources give the same package.
+set(TARNWICK_COPYRIGHT_YEARS 2026)
 set(_copyright ${PROJECT_BINARY_DIR}/copyright)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
 string(STRIP "${_license}" _license)
@@ -74,7 +75,7 @@ file(WRITE ${_copyright}.new
   "Upstream-Name: Tarnwick\n"
   "\n"
   "Files: *\n"
-  "Copyright: the Tarnwick authors\n"
+  "Copyright: ${TARNWICK_COPYRIGHT_YEARS} the Tarnwick authors\n"
   "License: Expat\n"
   " ${_license}\n")
 configure_file(${_copyright}.new ${_copyright} COPYONLY)

@@ -4,13 +4,15 @@ set(CPACK_PACKAGE_NAME tarnwick)
 set(CPACK_PACKAGE_VENDOR "The Tarnwick authors")
 set(CPACK_PACKAGE_CONTACT "The Tarnwick authors <tarnwick@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "QR Code encoder in one call")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR NSIS ZIP)
+  # The Debian packages take their synopses from the first line of each
+  # component's description instead.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "QR Code encoder in one call")
 else()
   set(CPACK_GENERATOR DEB)
 endif()
@@ -30,6 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtarnwick1)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# The loader's cache is updated by libc's trigger (CPack's own postinst and
+# postrm also run ldconfig, which is redundant but harmless).
+configure_file(packaging/libtarnwick1.triggers ${PROJECT_BINARY_DIR}/packaging/libtarnwick1/triggers COPYONLY)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/libtarnwick1/triggers)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "QR Code encoder in one call
 libTarnwick turns a text into a finished QR Code symbol (model 2, versions 1
 to 40, levels L to H, with the GB/T 18284 Chinese-character mode on request)
