@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "Captions.h"
 #include "ColorBox.h"
 #include "MainForm.h"
 #include "QRPreview.h"
@@ -75,11 +74,13 @@ private slots:
         QCOMPARE(form->Label4->text(), QStringLiteral("掩码图形：[7]"));
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[1]"));
 
-        // Too long: the message, the previous text back in the preview, labels unchanged.
+        // Too long: the message, the preview out of date with the field's
+        // text, labels unchanged.
         form->Memo1->setPlainText(QString(3000, QLatin1Char('q')));
         QCOMPARE(ui.Messages.size(), size_t{1});
-        QCOMPARE(ui.Messages[0].Text, kCapacityMessage);
-        QCOMPARE(preview->Data(), QStringLiteral("HELLO"));
+        QCOMPARE(ui.Messages[0].Text, QStringLiteral("数据超出容量。"));
+        QCOMPARE(preview->Data(), QString(3000, QLatin1Char('q')));
+        QVERIFY(preview->OutOfDate());
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[1]"));
 
         // A chosen version too small for the text builds the smallest that holds it.
@@ -87,12 +88,14 @@ private slots:
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[5]"));
         QCOMPARE(form->ComboBox4->currentIndex(), 1);
 
-        // An empty text clears without a message; a new level then reports it.
+        // An empty text clears without a message, and a new level builds
+        // nothing and says nothing.
         form->Memo1->clear();
         QCOMPARE(ui.Messages.size(), size_t{1});
         QVERIFY(preview->RectList().empty());
         form->ComboBox1->setCurrentIndex(2);
-        QCOMPARE(ui.Messages.size(), size_t{2});
+        QCOMPARE(ui.Messages.size(), size_t{1});
+        QCOMPARE(preview->Options(), form->GetOptions());
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[5]"));
     }
 
@@ -146,7 +149,7 @@ private slots:
         QCOMPARE(n, 17 + 4 * preview->SymbolVersion());
         form->Edit4->setText(QStringLiteral("x7"));  // only by pasting
         QCOMPARE(ui.Messages.size(), size_t{1});
-        QCOMPARE(ui.Messages[0].Text, QStringLiteral("'x7' is not a valid integer value."));
+        QCOMPARE(ui.Messages[0].Text, QStringLiteral("模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。"));
         QCOMPARE(preview->ModuleSize(), 0);
 
         form->Edit6->clear();
