@@ -369,9 +369,11 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
             // The text field takes no Return: line breaks come only with pasted text.
             return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (Watched == Edit4 || Watched == Edit6) {
-            // Keys without a character (arrows, Delete, ...) are not typing.
+            // Keys without a character (arrows, Delete, ...) are not typing,
+            // nor are shortcuts such as cutting, copying and pasting.
             const QString text = key->text();
-            if (text.isEmpty() || key->key() == Qt::Key_Delete)
+            if (text.isEmpty() || key->key() == Qt::Key_Delete ||
+                (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0)
                 return false;
             return !Edit4KeyPress(Watched, text.front());
         }
