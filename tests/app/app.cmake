@@ -42,5 +42,5 @@ foreach(scale "QT_SCALE_FACTOR=1" "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_
   add_test(NAME window_xvfb_${suffix}
     COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:tst_window_xvfb>)
   set_tests_properties(window_xvfb_${suffix} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;${scale};TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;${scale};TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/app/lsan_xcb.supp")
 endforeach()
