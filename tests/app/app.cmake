@@ -24,7 +24,7 @@ target_link_libraries(clipboard_owner PRIVATE tasselgrid_ui)
 add_test(NAME clipboard_xvfb_xclip
   COMMAND xvfb-run -a -s "-screen 0 1280x800x24" ${CMAKE_CURRENT_SOURCE_DIR}/app/clipboard_xvfb.sh
           $<TARGET_FILE:clipboard_owner>)
-set_tests_properties(clipboard_xvfb_xclip PROPERTIES TIMEOUT 120)
+set_tests_properties(clipboard_xvfb_xclip PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
 
 # The window on a virtual X display in both languages at 100 %, 150 % and
 # 200 % and with a 144-dpi font; the screenshots stay in screenshots/.
@@ -41,6 +41,7 @@ foreach(scale "QT_SCALE_FACTOR=1" "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_
   endif()
   add_test(NAME window_xvfb_${suffix}
     COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:tst_window_xvfb>)
-  set_tests_properties(window_xvfb_${suffix} PROPERTIES TIMEOUT 120
+  # One virtual display at a time: two "xvfb-run -a" starting together can pick the same one.
+  set_tests_properties(window_xvfb_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;${scale};TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/app/lsan_xcb.supp")
 endforeach()
