@@ -3,49 +3,51 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "QtTexts.h"
+
 namespace {
 
 struct NamedColor {
-    const char* Name;
+    TText Name;
     TColor Color;
 };
 
 const NamedColor kColors[] = {
     // The sixteen standard colours.
-    {"Black", RGBToColor(0x00, 0x00, 0x00)},
-    {"Maroon", RGBToColor(0x80, 0x00, 0x00)},
-    {"Green", RGBToColor(0x00, 0x80, 0x00)},
-    {"Olive", RGBToColor(0x80, 0x80, 0x00)},
-    {"Navy", RGBToColor(0x00, 0x00, 0x80)},
-    {"Purple", RGBToColor(0x80, 0x00, 0x80)},
-    {"Teal", RGBToColor(0x00, 0x80, 0x80)},
-    {"Gray", RGBToColor(0x80, 0x80, 0x80)},
-    {"Silver", RGBToColor(0xC0, 0xC0, 0xC0)},
-    {"Red", RGBToColor(0xFF, 0x00, 0x00)},
-    {"Lime", RGBToColor(0x00, 0xFF, 0x00)},
-    {"Yellow", RGBToColor(0xFF, 0xFF, 0x00)},
-    {"Blue", RGBToColor(0x00, 0x00, 0xFF)},
-    {"Fuchsia", RGBToColor(0xFF, 0x00, 0xFF)},
-    {"Aqua", RGBToColor(0x00, 0xFF, 0xFF)},
-    {"White", RGBToColor(0xFF, 0xFF, 0xFF)},
+    {TText::ColourBlack, RGBToColor(0x00, 0x00, 0x00)},
+    {TText::ColourMaroon, RGBToColor(0x80, 0x00, 0x00)},
+    {TText::ColourGreen, RGBToColor(0x00, 0x80, 0x00)},
+    {TText::ColourOlive, RGBToColor(0x80, 0x80, 0x00)},
+    {TText::ColourNavy, RGBToColor(0x00, 0x00, 0x80)},
+    {TText::ColourPurple, RGBToColor(0x80, 0x00, 0x80)},
+    {TText::ColourTeal, RGBToColor(0x00, 0x80, 0x80)},
+    {TText::ColourGray, RGBToColor(0x80, 0x80, 0x80)},
+    {TText::ColourSilver, RGBToColor(0xC0, 0xC0, 0xC0)},
+    {TText::ColourRed, RGBToColor(0xFF, 0x00, 0x00)},
+    {TText::ColourLime, RGBToColor(0x00, 0xFF, 0x00)},
+    {TText::ColourYellow, RGBToColor(0xFF, 0xFF, 0x00)},
+    {TText::ColourBlue, RGBToColor(0x00, 0x00, 0xFF)},
+    {TText::ColourFuchsia, RGBToColor(0xFF, 0x00, 0xFF)},
+    {TText::ColourAqua, RGBToColor(0x00, 0xFF, 0xFF)},
+    {TText::ColourWhite, RGBToColor(0xFF, 0xFF, 0xFF)},
     // Extended colours.
-    {"Money Green", RGBToColor(0xC0, 0xDC, 0xC0)},
-    {"Sky Blue", RGBToColor(0xA6, 0xCA, 0xF0)},
-    {"Cream", RGBToColor(0xFF, 0xFB, 0xF0)},
-    {"Medium Gray", RGBToColor(0xA4, 0xA0, 0xA0)},
+    {TText::ColourMoneyGreen, RGBToColor(0xC0, 0xDC, 0xC0)},
+    {TText::ColourSkyBlue, RGBToColor(0xA6, 0xCA, 0xF0)},
+    {TText::ColourCream, RGBToColor(0xFF, 0xFB, 0xF0)},
+    {TText::ColourMediumGray, RGBToColor(0xA4, 0xA0, 0xA0)},
     // System colours, resolved from the palette when used.
-    {"Window", SystemColor(QPalette::Window)},
-    {"Window Text", SystemColor(QPalette::WindowText)},
-    {"Base", SystemColor(QPalette::Base)},
-    {"Text", SystemColor(QPalette::Text)},
-    {"Button Face", SystemColor(QPalette::Button)},
-    {"Button Text", SystemColor(QPalette::ButtonText)},
-    {"Highlight", SystemColor(QPalette::Highlight)},
-    {"Highlight Text", SystemColor(QPalette::HighlightedText)},
-    {"Tool Tip", SystemColor(QPalette::ToolTipBase)},
-    {"Tool Tip Text", SystemColor(QPalette::ToolTipText)},
-    {"Link", SystemColor(QPalette::Link)},
-    {"Shadow", SystemColor(QPalette::Shadow)},
+    {TText::ColourWindow, SystemColor(QPalette::Window)},
+    {TText::ColourWindowText, SystemColor(QPalette::WindowText)},
+    {TText::ColourBase, SystemColor(QPalette::Base)},
+    {TText::ColourText, SystemColor(QPalette::Text)},
+    {TText::ColourButtonFace, SystemColor(QPalette::Button)},
+    {TText::ColourButtonText, SystemColor(QPalette::ButtonText)},
+    {TText::ColourHighlight, SystemColor(QPalette::Highlight)},
+    {TText::ColourHighlightText, SystemColor(QPalette::HighlightedText)},
+    {TText::ColourToolTip, SystemColor(QPalette::ToolTipBase)},
+    {TText::ColourToolTipText, SystemColor(QPalette::ToolTipText)},
+    {TText::ColourLink, SystemColor(QPalette::Link)},
+    {TText::ColourShadow, SystemColor(QPalette::Shadow)},
 };
 
 QPixmap Swatch(TColor Color, int Size)
@@ -60,12 +62,12 @@ QPixmap Swatch(TColor Color, int Size)
 
 }  // namespace
 
-TColorBox::TColorBox(QWidget* Parent) : QComboBox(Parent)
+TColorBox::TColorBox(TLanguage Language, QWidget* Parent) : QComboBox(Parent)
 {
     const int size = fontMetrics().height() - 4;
     setIconSize(QSize(size, size));
     for (const NamedColor& c : kColors)
-        addItem(QIcon(Swatch(c.Color, size)), QString::fromLatin1(c.Name), QVariant::fromValue(c.Color));
+        addItem(QIcon(Swatch(c.Color, size)), Tr(c.Name, Language), QVariant::fromValue(c.Color));
     setCurrentIndex(0);
 }
 

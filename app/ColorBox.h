@@ -6,12 +6,13 @@
 #include <QComboBox>
 
 #include "Colors.h"
+#include "QtTexts.h"
 
 class TColorBox : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit TColorBox(QWidget* Parent = nullptr);
+    explicit TColorBox(TLanguage Language, QWidget* Parent = nullptr);
 
     // The chosen colour; system colours are passed on unresolved.
     TColor Selected() const;

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,24 +16,23 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "Captions.h"
 #include "ColorBox.h"
+#include "Controls.h"
+#include "Language.h"
+#include "Numbers.h"
 #include "Printing.h"
 #include "QRPreview.h"
+#include "TextData.h"
 #include "UserInterface.h"
 #include "Widgets.h"
 
 namespace {
 
+// The design sizes, at 96 pixels per inch; a larger font resolution scales
+// them, as the fonts grow with it.
 constexpr int kClientWidth = 720;
 constexpr int kClientHeight = 520;
 constexpr int kColumnWidth = 160;  // ComboBox1's width: the column starts at 556
-
-const QString kInitialText = QStringLiteral(
-    "1、在此输入数据制作你的QRCode矢量条码，可保证最高质量的印刷要求\r\n"
-    "2、优化的数据压缩方式，保证最大信息密度\r\n"
-    "3、支持Unicode文本，支持GB/T 18284-2000指定的中国汉字压缩模式\r\n"
-    "4、复制到剪贴板可直接粘贴到Word、Excel、WPS、CorelDraw、Illustrator等软件中。\r\n");
 
 int Bottom(const QWidget* w) { return w->y() + w->height(); }
 
@@ -48,7 +49,8 @@ void SetTextColor(QWidget* w, TColor color)
 
 TStartup TStartup::ForThisProgram()
 {
-    return {TSettingsPaths::ForThisProgram(), QUrl::fromLocalFile(HelpPageForThisProgram())};
+    return {TSettingsPaths::ForThisProgram(), QUrl::fromLocalFile(HelpPageForThisProgram()),
+            tasselgrid::LanguageFromEnvironment()};
 }
 
 TfrmMain::TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent)
@@ -95,47 +97,39 @@ void TfrmMain::CreateControls()
         return e;
     };
 
-    QStringList masks = {QStringLiteral("自动选择")};
-    for (int m = 0; m < 8; ++m)
-        masks << QStringLiteral("%1 号图形").arg(m);
-    QStringList versions = {QStringLiteral("自动选择")};
-    for (int v = 1; v <= 40; ++v)
-        versions << QStringLiteral("Ver： %1").arg(v, 2, 10, QLatin1Char('0'));
-
-    ckBox1 = check("ckBox1", QStringLiteral("随机颜色阵列"));
-    ckBox2 = check("ckBox2", QStringLiteral("启用中国汉字压缩模式"));
-    Label1 = label("Label1", QStringLiteral("纠错等级："));
-    ComboBox1 = combo("ComboBox1", {QStringLiteral("L 修复率： 7%"), QStringLiteral("M 修复率：15%"),
-                                    QStringLiteral("Q 修复率：25%"), QStringLiteral("H 修复率：30%")});
-    Edit4 = edit("Edit4", "Edit4Label", QStringLiteral("模块尺寸[pt]："), QStringLiteral("6"), Edit4Label);
-    ckBox3 = check("ckBox3", QStringLiteral("显示矢量矩阵"));
-    clBox1 = new TColorBox(this);
+    const TLanguage language = FStartup.Language;
+    ckBox1 = check("ckBox1", Tr(TText::RandomColours));
+    ckBox2 = check("ckBox2", Tr(TText::HanziMode));
+    Label1 = label("Label1", Tr(TText::LevelHeading));
+    ComboBox1 = combo("ComboBox1", ToQStringList(tasselgrid::LevelItems(language)));
+    Edit4 = edit("Edit4", "Edit4Label", Tr(TText::ModuleSizeCaption), QStringLiteral("6"), Edit4Label);
+    ckBox3 = check("ckBox3", Tr(TText::ShowRects));
+    clBox1 = new TColorBox(language, this);
     clBox1->setObjectName("clBox1");
-    Button1 = button("Button1", QStringLiteral("输出位图"));
-    Label2 = label("Label2", QStringLiteral("绘制颜色："));
+    Button1 = button("Button1", Tr(TText::SaveBitmap));
+    Label2 = label("Label2", Tr(TText::ColourHeading));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->installEventFilter(this);
-    ComboBox2 = combo("ComboBox2", {QStringLiteral("不旋转"), QStringLiteral("左转90度"), QStringLiteral("右转90度"),
-                                    QStringLiteral("旋转180度")});
-    Label3 = label("Label3", QStringLiteral("旋转方式："));
-    Button2 = button("Button2", QStringLiteral("输出矢量图"));
-    Button3 = button("Button3", QStringLiteral("复制条码矢量图到剪贴板"));
-    Edit6 = edit("Edit6", "Edit6Label", QStringLiteral("输出精度[dpi]："), QStringLiteral("300"), Edit6Label);
+    ComboBox2 = combo("ComboBox2", ToQStringList(tasselgrid::RotationItems(language)));
+    Label3 = label("Label3", Tr(TText::RotationHeading));
+    Button2 = button("Button2", Tr(TText::SaveMetafile));
+    Button3 = button("Button3", Tr(TText::CopyToClipboard));
+    Edit6 = edit("Edit6", "Edit6Label", Tr(TText::OutputDpiCaption), QStringLiteral("300"), Edit6Label);
     ScrBox = new TScrollBox(this);
     ScrBox->setObjectName("ScrBox");
     ScrBox->setFrameShape(QFrame::NoFrame);
-    Label17 = new TLinkLabel(QStringLiteral("登陆作者主页>>"), ScrBox);
+    Label17 = new TLinkLabel(Tr(TText::HomePageLink), ScrBox);
     Label17->setObjectName("Label17");
-    Label21 = label("Label21", QStringLiteral("欢迎使用：在下方输入文字，即刻得到可印刷的QR Code矢量条码"), ScrBox);
-    Label20 = label("Label20", QStringLiteral("版本 1.0 · 条码由 libTarnwick 生成"), ScrBox);
-    Label18 = label("Label18", QStringLiteral("使用说明：点击右上角的链接"), ScrBox);
-    Label19 = label("Label19", QStringLiteral("输出：位图、增强型图元文件、剪贴板和打印"), ScrBox);
-    Button4 = button("Button4", QStringLiteral("打印条码"));
-    ComboBox3 = combo("ComboBox3", masks);
-    Label4 = label("Label4", QStringLiteral("掩码图形："));
-    ComboBox4 = combo("ComboBox4", versions);
-    Label5 = label("Label5", QStringLiteral("符号版本："));
+    Label21 = label("Label21", Tr(TText::AboutInvitation), ScrBox);
+    Label20 = label("Label20", Tr(TText::AboutVersion), ScrBox);
+    Label18 = label("Label18", Tr(TText::AboutHelp), ScrBox);
+    Label19 = label("Label19", Tr(TText::AboutOutputs), ScrBox);
+    Button4 = button("Button4", Tr(TText::Print));
+    ComboBox3 = combo("ComboBox3", ToQStringList(tasselgrid::MaskItems(language)));
+    Label4 = label("Label4", Tr(TText::MaskHeading));
+    ComboBox4 = combo("ComboBox4", ToQStringList(tasselgrid::VersionItems(language)));
+    Label5 = label("Label5", Tr(TText::VersionHeading));
 }
 
 void TfrmMain::FormCreate()
@@ -143,8 +137,8 @@ void TfrmMain::FormCreate()
     // The desktop's general font in place of the icon-title font; captions in
     // Chinese fall back to an installed CJK font.
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    setWindowTitle(kApplicationTitle + QStringLiteral("...支持Windows 7"));
-    setFixedSize(kClientWidth, kClientHeight);
+    setWindowTitle(Tr(TText::WindowCaption));
+    setFixedSize(DesignSize(kClientWidth), DesignSize(kClientHeight));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -159,12 +153,11 @@ void TfrmMain::FormCreate()
 
     FPreview = new TQRcode(FUi, ScrBox);
     FPreview->setObjectName("FPreview");
+    FPreview->SetLanguage(FStartup.Language);
     connect(FPreview, &TQRcode::OnChange, this, &TfrmMain::PreviewChange);
     FPreview->SetDrawColor(clBox1->Selected());
-    int moduleSize = 0;
-    if (ToInteger(Edit4->text(), moduleSize))
-        FPreview->SetModuleSize(moduleSize);
-    Memo1->setPlainText(kInitialText);
+    ShowModuleSize();
+    Memo1->setPlainText(ToQString(tasselgrid::InitialText(FStartup.Language)));
     FPreview->SetData(MemoText());
     FPreview->SetOptions(GetOptions());
     ConnectChanges();
@@ -173,6 +166,9 @@ void TfrmMain::FormCreate()
     Button4->setEnabled(HasDefaultPrinter());
     CheckFirstStart();
 }
+
+// Pixels of the 96-dpi design at the font resolution in use.
+int TfrmMain::DesignSize(int Pixels) const { return qRound(Pixels * logicalDpiY() / 96.0); }
 
 void TfrmMain::SetColors()
 {
@@ -197,7 +193,7 @@ void TfrmMain::LayOut()
     // Fields and buttons get the height their font needs, as native controls do.
     const int fieldHeight = fontMetrics().height() + 8;
     const int buttonHeight = fontMetrics().height() + 10;
-    ComboBox1->resize(kColumnWidth, fieldHeight);
+    ComboBox1->resize(DesignSize(kColumnWidth), fieldHeight);
     clBox1->resize(clBox1->width(), fieldHeight);
     for (QPushButton* b : {Button1, Button2, Button3, Button4})
         b->resize(b->width(), buttonHeight);
@@ -257,17 +253,28 @@ void TfrmMain::ConnectChanges()
 
 uint32_t TfrmMain::GetOptions() const
 {
-    const auto index = [](const QComboBox* c) { return static_cast<uint32_t>(std::max(0, c->currentIndex())); };
-    return QRPackOptions(index(ComboBox1), index(ComboBox3), index(ComboBox4), index(ComboBox2),
-                         ckBox2->isChecked() ? 1 : 0);
+    return tasselgrid::GetOptions({ComboBox1->currentIndex(), ComboBox3->currentIndex(), ComboBox4->currentIndex(),
+                                   ComboBox2->currentIndex(), ckBox2->isChecked()});
 }
 
 int TfrmMain::GetOutputDpi()
 {
-    int dpi = 300;
-    if (!Edit6->text().isEmpty() && !ToInteger(Edit6->text(), dpi))
-        return 0;
-    return dpi;
+    if (const std::optional<int> dpi = tasselgrid::ReadOutputDpi(ToU16String(Edit6->text())))
+        return *dpi;
+    FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption), Tr(TText::OutputDpiMessage));
+    return 0;
+}
+
+// The module size field as the preview's module size: an empty field changes
+// nothing; anything but a whole number from 0 to 9999 is refused and the
+// preview keeps its symbol.
+void TfrmMain::ShowModuleSize()
+{
+    const tasselgrid::TModuleSizeField field = tasselgrid::ReadModuleSize(ToU16String(Edit4->text()));
+    if (!field.Valid)
+        FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption), Tr(TText::ModuleSizeMessage));
+    else if (field.Value)
+        FPreview->SetModuleSize(*field.Value);
 }
 
 void TfrmMain::ComboBox1Change(QObject* Sender)
@@ -280,9 +287,7 @@ void TfrmMain::ComboBox1Change(QObject* Sender)
     } else if (Sender == clBox1) {
         FPreview->SetDrawColor(clBox1->Selected());
     } else if (Sender == Edit4) {
-        int size = 0;
-        if (!Edit4->text().isEmpty() && ToInteger(Edit4->text(), size))
-            FPreview->SetModuleSize(size);
+        ShowModuleSize();
     } else if (Sender == ckBox1) {
         FPreview->SetFlag(1, ckBox1->isChecked());
     } else if (Sender == ckBox3) {
@@ -296,18 +301,62 @@ void TfrmMain::ComboBox1Change(QObject* Sender)
 
 void TfrmMain::PreviewChange(TQRcode*)
 {
-    Label4->setText(QStringLiteral("掩码图形：[%1]").arg(FPreview->SymbolMask()));
-    Label5->setText(QStringLiteral("符号版本：[%1]").arg(FPreview->SymbolVersion()));
+    Label4->setText(ToQString(tasselgrid::MaskStatus(FStartup.Language, FPreview->SymbolMask())));
+    Label5->setText(ToQString(tasselgrid::VersionStatus(FStartup.Language, FPreview->SymbolVersion())));
     Label4->adjustSize();
     Label5->adjustSize();
 }
 
 bool TfrmMain::Edit4KeyPress(QObject*, QChar Key)
 {
-    const char16_t c = Key.unicode();
-    if (c < 256 && (c < 32 || (c >= u'0' && c <= u'9')))
+    if (tasselgrid::IsAcceptedKey(Key.unicode()))
         return true;
     FUi.Beep();
+    return false;
+}
+
+// An input method's commit and a drop are typed text: each character goes
+// through the key filter, and only what it keeps arrives. True when the event
+// was taken here.
+bool TfrmMain::FilterTyped(QObject* Watched, QEvent* Event)
+{
+    const auto filter = [this, Watched](const QString& typed) {
+        QString kept;
+        for (QChar c : typed)
+            if (Edit4KeyPress(Watched, c))
+                kept += c;
+        return kept;
+    };
+    if (Event->type() == QEvent::InputMethod) {
+        auto* method = static_cast<QInputMethodEvent*>(Event);
+        const QString kept = filter(method->commitString());
+        if (kept != method->commitString())
+            method->setCommitString(kept, method->replacementStart(), method->replacementLength());
+        return false;
+    }
+    if (Event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(Event);
+        const QMimeData* dropped = drop->mimeData();
+        if (dropped == nullptr || !dropped->hasText())
+            return false;
+        const QString kept = filter(dropped->text());
+        if (kept == dropped->text())
+            return false;
+        if (kept.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        // The event's data cannot be changed: hand the field a drop of what was kept.
+        QMimeData filtered;
+        filtered.setText(kept);
+        QDropEvent replacement(drop->position(), drop->possibleActions(), &filtered, drop->buttons(),
+                               drop->modifiers());
+        replacement.setDropAction(drop->dropAction());
+        QCoreApplication::sendEvent(Watched, &replacement);
+        drop->setDropAction(replacement.dropAction());
+        drop->setAccepted(replacement.isAccepted());
+        return true;
+    }
     return false;
 }
 
@@ -319,13 +368,17 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
             // The text field takes no Return: line breaks come only with pasted text.
             return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (Watched == Edit4 || Watched == Edit6) {
-            // Keys without a character (arrows, Delete, ...) are not typing.
+            // Keys without a character (arrows, Delete, ...) are not typing,
+            // nor are shortcuts such as cutting, copying and pasting.
             const QString text = key->text();
-            if (text.isEmpty() || key->key() == Qt::Key_Delete)
+            if (text.isEmpty() || key->key() == Qt::Key_Delete ||
+                (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0)
                 return false;
             return !Edit4KeyPress(Watched, text.front());
         }
     }
+    if ((Watched == Edit4 || Watched == Edit6) && FilterTyped(Watched, Event))
+        return true;
     return QWidget::eventFilter(Watched, Event);
 }
 
@@ -340,8 +393,8 @@ bool TfrmMain::CheckFirstStart()
 {
     const TFirstStart start = RecordFirstStart(FStartup.Settings);
     if (!start.Recorded) {
-        FUi.ShowMessage(QMessageBox::Critical, kApplicationTitle,
-                        QStringLiteral("Cannot write the settings file %1.").arg(QDir::toNativeSeparators(start.Path)));
+        FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle),
+                        Tr(TText::SettingsNotWritten, {QDir::toNativeSeparators(start.Path)}));
         return start.StartedBefore;
     }
     if (!start.StartedBefore)
@@ -369,21 +422,6 @@ void TfrmMain::Label17MouseLeave()
 
 QString TfrmMain::MemoText() const
 {
-    // The text carries Windows line ends, as the field's lines were typed there.
-    QString text = Memo1->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-bool TfrmMain::ToInteger(const QString& Text, int& Value)
-{
-    bool ok = false;
-    const int v = Text.toInt(&ok);
-    if (!ok) {
-        FUi.ShowMessage(QMessageBox::Critical, kApplicationTitle,
-                        QStringLiteral("'%1' is not a valid integer value.").arg(Text));
-        return false;
-    }
-    Value = v;
-    return true;
+    // The document's raw text: toPlainText() would turn U+00A0 into a blank.
+    return ToQString(tasselgrid::FieldTextToData(ToU16String(Memo1->document()->toRawText())));
 }

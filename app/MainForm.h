@@ -9,6 +9,7 @@
 #include "Colors.h"
 #include "FirstStart.h"
 #include "OutputSymbol.h"
+#include "QtTexts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +26,7 @@ class TUserInterface;
 struct TStartup {
     TSettingsPaths Settings;
     QUrl HomePage;  // the help page that ships with the program
+    TLanguage Language = TLanguage::Chinese;
 
     static TStartup ForThisProgram();
 };
@@ -36,8 +38,8 @@ public:
     TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent = nullptr);
 
     uint32_t GetOptions() const;
-    // The output resolution: 300 for an empty field; 0 (after the error box)
-    // when the field does not hold a number.
+    // The output resolution: 300 for an empty field; 0 (after the message)
+    // when the field does not hold a whole number from 1 to 9999.
     int GetOutputDpi();
     bool CheckFirstStart();
     void OpenHomePage();
@@ -49,6 +51,12 @@ public:
     bool Edit4KeyPress(QObject* Sender, QChar Key);
 
     TQRcode* Preview() const { return FPreview; }
+    TLanguage Language() const { return FStartup.Language; }
+    QString Tr(TText Name) const { return ::Tr(Name, FStartup.Language); }
+    QString Tr(TText Name, std::initializer_list<QString> Arguments) const
+    {
+        return ::Tr(Name, FStartup.Language, Arguments);
+    }
 
     // The outputs: bitmap, metafile, clipboard, printer.
     void Button1Click();
@@ -99,7 +107,9 @@ private:
     void Label17MouseEnter();
     void Label17MouseLeave();
     QString MemoText() const;
-    bool ToInteger(const QString& Text, int& Value);
+    bool FilterTyped(QObject* Watched, QEvent* Event);
+    void ShowModuleSize();
+    int DesignSize(int Pixels) const;
     bool HasSymbol();
     TOutputSymbol OutputSymbol() const;
     QString AskFileName(const QString& Filter, const QString& Suffix);

@@ -8,7 +8,6 @@
 #include <QScreen>
 
 #include "Bitmap.h"
-#include "Captions.h"
 #include "Clipboard.h"
 #include "ColorBox.h"
 #include "MainForm.h"
@@ -18,10 +17,6 @@
 #include "UserInterface.h"
 
 namespace {
-
-const QString kNoSymbol = QStringLiteral("预览中没有条码，无法输出。请先输入可以编码的数据。");
-const QString kClipboardNotice = QStringLiteral(
-    "该QRCode条码的矢量图已成功发送到剪贴板。可直接粘贴到\r\rWord、Excel、WPS、CorelDraw、Illustrator等软件中。");
 
 int ScreenDpi()
 {
@@ -56,14 +51,22 @@ TOutputSymbol TfrmMain::OutputSymbol() const
 
 bool TfrmMain::HasSymbol()
 {
-    // An empty or failed text leaves the preview without rectangles.
+    // The symbol shown is not that of the text and options shown.
+    if (FPreview->OutOfDate()) {
+        FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption), Tr(TText::CapacityMessage));
+        return false;
+    }
+    // An empty text leaves the preview without rectangles.
     if (!FPreview->Data().isEmpty() && !FPreview->RectList().empty())
         return true;
-    FUi.ShowMessage(QMessageBox::Warning, kErrorCaption, kNoSymbol);
+    FUi.ShowMessage(QMessageBox::Warning, Tr(TText::ErrorCaption), Tr(TText::NoSymbolMessage));
     return false;
 }
 
-void TfrmMain::ShowError(const QString& Text) { FUi.ShowMessage(QMessageBox::Critical, kApplicationTitle, Text); }
+void TfrmMain::ShowError(const QString& Text)
+{
+    FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
+}
 
 QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
 {
@@ -78,7 +81,7 @@ void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 {
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
-        ShowError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+        ShowError(Tr(TText::CannotWriteFile, {QDir::toNativeSeparators(Path), file.errorString()}));
 }
 
 void TfrmMain::Button1Click()
@@ -89,10 +92,10 @@ void TfrmMain::Button1Click()
     const TOutputSymbol symbol = OutputSymbol();
     QString error;
     if (LayOutSymbol(symbol, dpi).Result == 0) {
-        ShowError(QStringLiteral("The symbol cannot be made at %1 dpi: it would be too large.").arg(dpi));
+        ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
     }
-    const QString path = AskFileName(QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
+    const QString path = AskFileName(Tr(TText::BitmapFilter), QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
@@ -109,13 +112,13 @@ void TfrmMain::Button2Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    const QString path = AskFileName(QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("emf"));
+    const QString path = AskFileName(Tr(TText::MetafileFilter), QStringLiteral("emf"));
     if (path.isEmpty())
         return;
     QString error;
     std::optional<QByteArray> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
     if (!metafile) {
-        ShowError(QStringLiteral("The metafile could not be made: %1").arg(error));
+        ShowError(Tr(TText::MetafileFailed, {error}));
         return;
     }
     QCoreApplication::processEvents();
@@ -132,12 +135,12 @@ void TfrmMain::Button3Click()
     std::unique_ptr<QMimeData> data =
         MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), &error);
     if (!data) {
-        ShowError(QStringLiteral("The metafile could not be made: %1").arg(error));
+        ShowError(Tr(TText::MetafileFailed, {error}));
         return;
     }
     QCoreApplication::processEvents();
     QGuiApplication::clipboard()->setMimeData(data.release());
-    FUi.ShowMessage(QMessageBox::Information, QStringLiteral("通知"), kClipboardNotice);
+    FUi.ShowMessage(QMessageBox::Information, Tr(TText::NoticeCaption), Tr(TText::ClipboardNotice));
 }
 
 void TfrmMain::Button4Click()

@@ -1,16 +1,31 @@
 #include "QRPreview.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <chrono>
 #include <random>
 
-#include "Captions.h"
 #include "UserInterface.h"
 
 namespace {
 
 constexpr int kMargin = 8;
 constexpr uint32_t kRandomColorLimit = 0xDFDFDF;  // keeps random colours off white
+const QColor kOutOfDateGrey(0xC8, 0xC8, 0xC8);
+const QColor kStrikeRed(0xDF, 0x00, 0x00);
+
+// A one-pixel outline inside Rect, drawn as four fills: a pen's line sits on
+// pixel boundaries and loses half its width at the widget's edge once the
+// display is scaled.
+void Outline(QPainter& Painter, const QRect& Rect, const QColor& Color)
+{
+    if (Rect.width() <= 0 || Rect.height() <= 0)
+        return;
+    Painter.fillRect(Rect.x(), Rect.y(), Rect.width(), 1, Color);
+    Painter.fillRect(Rect.x(), Rect.y() + Rect.height() - 1, Rect.width(), 1, Color);
+    Painter.fillRect(Rect.x(), Rect.y(), 1, Rect.height(), Color);
+    Painter.fillRect(Rect.x() + Rect.width() - 1, Rect.y(), 1, Rect.height(), Color);
+}
 
 }  // namespace
 
@@ -23,26 +38,25 @@ void TQRcode::SetOptions(uint32_t Value)
 {
     if (Value == FOptions)
         return;
-    const uint32_t previous = FOptions;
     FOptions = Value;
-    if (!BuildSymbol())
-        FOptions = previous;
+    // Without a text there is nothing to build and nothing to complain about.
+    if (!FData.isEmpty())
+        BuildSymbol();
 }
 
 void TQRcode::SetData(const QString& Value)
 {
     if (Value == FData)
         return;
-    const QString previous = FData;
     FData = Value;
     if (FData.isEmpty()) {
         // Nothing to show, and nothing to complain about.
         FRectList.clear();
+        SetOutOfDate(false);
         update();
         return;
     }
-    if (!BuildSymbol())
-        FData = previous;
+    BuildSymbol();
 }
 
 void TQRcode::SetDrawColor(TColor Value)
@@ -81,7 +95,9 @@ bool TQRcode::BuildSymbol()
                                        FRectList.data(), FModuleSize, 0, FOptions);
     if (result == 0) {
         FRectList.resize(previousCount);  // the library wrote nothing: keep showing the last symbol
-        FUi.ShowMessage(QMessageBox::Critical, kErrorCaption, kCapacityMessage);
+        SetOutOfDate(true);
+        FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption, FLanguage),
+                        Tr(TText::CapacityMessage, FLanguage));
         return false;
     }
     FRectList.resize(QRResultCount(result));
@@ -102,6 +118,7 @@ bool TQRcode::BuildSymbol()
         SetBounds(0, 0, w, h);
     FSymbolMask = static_cast<int>(QRResultMask(result));
     FSymbolVersion = static_cast<int>(QRResultVersion(result));
+    SetOutOfDate(false);
     emit OnChange(this);
     return true;
 }
@@ -114,7 +131,47 @@ void TQRcode::SetBounds(int Left, int Top, int Width, int Height)
         Top = (parent->height() - Height) / 2;
     }
     setGeometry(Left, Top, Width, Height);
+    PlaceOutOfDateMark();
     update();
+}
+
+void TQRcode::SetOutOfDate(bool Value)
+{
+    if (Value == FOutOfDate)
+        return;
+    FOutOfDate = Value;
+    update();
+    QWidget* parent = parentWidget();
+    if (parent == nullptr)
+        return;
+    if (FOutOfDateMark == nullptr) {
+        // A sibling, not a child: the line stays whole over a symbol narrower than itself.
+        FOutOfDateMark = new QLabel(parent);
+        FOutOfDateMark->setObjectName("OutOfDateMark");
+        FOutOfDateMark->setAutoFillBackground(true);
+        FOutOfDateMark->setFrameShape(QFrame::Box);
+        FOutOfDateMark->setMargin(3);
+        QPalette palette = FOutOfDateMark->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, kStrikeRed);
+        FOutOfDateMark->setPalette(palette);
+    }
+    FOutOfDateMark->setText(Tr(TText::OutOfDateMark, FLanguage));
+    FOutOfDateMark->adjustSize();
+    PlaceOutOfDateMark();
+    FOutOfDateMark->setVisible(FOutOfDate);
+    FOutOfDateMark->raise();
+}
+
+void TQRcode::PlaceOutOfDateMark()
+{
+    const QWidget* parent = parentWidget();
+    if (FOutOfDateMark == nullptr || parent == nullptr)
+        return;
+    // Across the middle of the symbol, which sits in the middle of the box.
+    const QSize size = FOutOfDateMark->size();
+    const QPoint centre = FRectList.empty() ? parent->rect().center() : geometry().center();
+    FOutOfDateMark->move(std::max(0, centre.x() - size.width() / 2), std::max(0, centre.y() - size.height() / 2));
 }
 
 void TQRcode::paintEvent(QPaintEvent*)
@@ -128,24 +185,28 @@ void TQRcode::paintEvent(QPaintEvent*)
     if (FRandomColors)
         random.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<uint32_t> colors(0, kRandomColorLimit - 1);
-    const QColor plain = ToQColor(FDrawColor);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(plain);
+    // An out-of-date symbol is greyed so that no one takes it for the current text.
+    const QColor plain = FOutOfDate ? kOutOfDateGrey : ToQColor(FDrawColor);
     for (const RECT& r : FRectList) {
         if (r.right <= r.left || r.bottom <= r.top)
             continue;
-        const QColor color = FRandomColors ? ToQColor(colors(random)) : plain;
-        if (FShowRects) {
-            // The outline covers the rectangle's own pixels, right and bottom
-            // edges excluded, as a one-pixel pen does on Windows.
-            painter.setPen(color);
-            painter.drawRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
-        } else {
-            painter.fillRect(r.left, r.top, r.right - r.left, r.bottom - r.top, color);
-        }
+        const QColor color = FRandomColors && !FOutOfDate ? ToQColor(colors(random)) : plain;
+        const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        // The outline covers the rectangle's own pixels, right and bottom
+        // edges excluded, as a one-pixel pen does on Windows.
+        if (FShowRects)
+            Outline(painter, rect, color);
+        else
+            painter.fillRect(rect, color);
     }
-    painter.setPen(ToQColor(kFrameColor));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(FSymbolBounds.left, FSymbolBounds.top, FSymbolBounds.right - FSymbolBounds.left - 1,
-                     FSymbolBounds.bottom - FSymbolBounds.top - 1);
+    const QRect frame(FSymbolBounds.left, FSymbolBounds.top, FSymbolBounds.right - FSymbolBounds.left,
+                      FSymbolBounds.bottom - FSymbolBounds.top);
+    if (FOutOfDate && !FRectList.empty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kStrikeRed, 2));
+        painter.drawLine(frame.topLeft(), frame.bottomRight());
+        painter.drawLine(frame.topRight(), frame.bottomLeft());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    Outline(painter, frame, ToQColor(kFrameColor));
 }

@@ -3,6 +3,11 @@
 // first three re-encodes through DrawQRCode, keeps the rectangles, resizes
 // the control to the symbol plus an 8-pixel margin and centres it in its
 // parent. Painting uses only the kept rectangles.
+//
+// The text and the option word are always the last ones given, so that they
+// equal what the window's controls show. When they make no symbol, the last
+// symbol stays on screen greyed, struck through and marked out of date until
+// a build succeeds; an empty text builds nothing and is never out of date.
 #pragma once
 
 #include <QString>
@@ -10,8 +15,10 @@
 #include <vector>
 
 #include "Colors.h"
+#include "QtTexts.h"
 #include "Tarnwick.h"
 
+class QLabel;
 class TUserInterface;
 
 class TQRcode : public QWidget {
@@ -19,6 +26,9 @@ class TQRcode : public QWidget {
 
 public:
     explicit TQRcode(TUserInterface& Ui, QWidget* Parent = nullptr);
+
+    // The language of the capacity message and the out-of-date mark.
+    void SetLanguage(TLanguage Value) { FLanguage = Value; }
 
     uint32_t Options() const { return FOptions; }
     void SetOptions(uint32_t Value);
@@ -36,9 +46,15 @@ public:
     int SymbolVersion() const { return FSymbolVersion; }
     const RECT& SymbolBounds() const { return FSymbolBounds; }
     const std::vector<RECT>& RectList() const { return FRectList; }
+    // The rectangles shown belong to an earlier text or option word: the
+    // current ones made no symbol.
+    bool OutOfDate() const { return FOutOfDate; }
+    // The line of text beside an out-of-date symbol (null without a parent).
+    const QLabel* OutOfDateMark() const { return FOutOfDateMark; }
 
     // Encodes the current text and options; false (after the capacity
-    // message) when the library made no symbol, in which case nothing changes.
+    // message) when the library made no symbol, in which case the last
+    // symbol stays, marked out of date.
     bool BuildSymbol();
 
     // Centres the control in its parent whatever position is asked for.
@@ -55,7 +71,13 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    void SetOutOfDate(bool Value);
+    void PlaceOutOfDateMark();
+
     TUserInterface& FUi;
+    TLanguage FLanguage = TLanguage::Chinese;
+    bool FOutOfDate = false;
+    QLabel* FOutOfDateMark = nullptr;
     uint32_t FOptions = 0;
     QString FData;
     TColor FDrawColor = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FrameworkTranslations.h"
 #include "MainForm.h"
 #include "UserInterface.h"
 
@@ -32,8 +33,10 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tasselgrid"));
+    TStartup startup = TStartup::ForThisProgram();
+    InstallFrameworkTranslations(startup.Language);
     TDesktopUserInterface ui;
-    TfrmMain form(ui, TStartup::ForThisProgram());
+    TfrmMain form(ui, std::move(startup));
     form.show();
     return application.exec();
 }

@@ -6,7 +6,7 @@ if(NOT TARGET ZXing::ZXing)
   find_package(ZXing REQUIRED)
 endif()
 
-foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths)
+foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE app support)
@@ -24,4 +24,24 @@ target_link_libraries(clipboard_owner PRIVATE tasselgrid_ui)
 add_test(NAME clipboard_xvfb_xclip
   COMMAND xvfb-run -a -s "-screen 0 1280x800x24" ${CMAKE_CURRENT_SOURCE_DIR}/app/clipboard_xvfb.sh
           $<TARGET_FILE:clipboard_owner>)
-set_tests_properties(clipboard_xvfb_xclip PROPERTIES TIMEOUT 120)
+set_tests_properties(clipboard_xvfb_xclip PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+
+# The window on a virtual X display in both languages at 100 %, 150 % and
+# 200 % and with a 144-dpi font; the screenshots stay in screenshots/.
+add_executable(tst_window_xvfb app/tst_window_xvfb.cpp app/RecordingUserInterface.h)
+set_target_properties(tst_window_xvfb PROPERTIES AUTOMOC ON)
+target_include_directories(tst_window_xvfb PRIVATE app support)
+target_compile_definitions(tst_window_xvfb PRIVATE ZX_USE_UTF8 SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")
+target_link_libraries(tst_window_xvfb PRIVATE tasselgrid_ui Qt6::Test ZXing::ZXing)
+foreach(scale "QT_SCALE_FACTOR=1" "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_FONT_DPI=144")
+  string(REGEX REPLACE "[^0-9]" "" suffix "${scale}")
+  string(FIND "${scale}" "FONT" font)
+  if(font GREATER -1)
+    set(suffix "fontdpi${suffix}")
+  endif()
+  add_test(NAME window_xvfb_${suffix}
+    COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:tst_window_xvfb>)
+  # One virtual display at a time: two "xvfb-run -a" starting together can pick the same one.
+  set_tests_properties(window_xvfb_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;${scale};TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/app/lsan_xcb.supp")
+endforeach()

@@ -2,6 +2,7 @@
 // first-start record, driven the way a user drives them.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "Captions.h"
 #include "ColorBox.h"
+#include "FrameworkTranslations.h"
 #include "MainForm.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
@@ -75,11 +76,13 @@ private slots:
         QCOMPARE(form->Label4->text(), QStringLiteral("掩码图形：[7]"));
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[1]"));
 
-        // Too long: the message, the previous text back in the preview, labels unchanged.
+        // Too long: the message, the preview out of date with the field's
+        // text, labels unchanged.
         form->Memo1->setPlainText(QString(3000, QLatin1Char('q')));
         QCOMPARE(ui.Messages.size(), size_t{1});
-        QCOMPARE(ui.Messages[0].Text, kCapacityMessage);
-        QCOMPARE(preview->Data(), QStringLiteral("HELLO"));
+        QCOMPARE(ui.Messages[0].Text, QStringLiteral("数据超出容量。"));
+        QCOMPARE(preview->Data(), QString(3000, QLatin1Char('q')));
+        QVERIFY(preview->OutOfDate());
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[1]"));
 
         // A chosen version too small for the text builds the smallest that holds it.
@@ -87,12 +90,14 @@ private slots:
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[5]"));
         QCOMPARE(form->ComboBox4->currentIndex(), 1);
 
-        // An empty text clears without a message; a new level then reports it.
+        // An empty text clears without a message, and a new level builds
+        // nothing and says nothing.
         form->Memo1->clear();
         QCOMPARE(ui.Messages.size(), size_t{1});
         QVERIFY(preview->RectList().empty());
         form->ComboBox1->setCurrentIndex(2);
-        QCOMPARE(ui.Messages.size(), size_t{2});
+        QCOMPARE(ui.Messages.size(), size_t{1});
+        QCOMPARE(preview->Options(), form->GetOptions());
         QCOMPARE(form->Label5->text(), QStringLiteral("符号版本：[5]"));
     }
 
@@ -146,7 +151,7 @@ private slots:
         QCOMPARE(n, 17 + 4 * preview->SymbolVersion());
         form->Edit4->setText(QStringLiteral("x7"));  // only by pasting
         QCOMPARE(ui.Messages.size(), size_t{1});
-        QCOMPARE(ui.Messages[0].Text, QStringLiteral("'x7' is not a valid integer value."));
+        QCOMPARE(ui.Messages[0].Text, QStringLiteral("模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。"));
         QCOMPARE(preview->ModuleSize(), 0);
 
         form->Edit6->clear();
@@ -187,6 +192,70 @@ private slots:
         QCOMPARE(form->Label20->geometry().bottom() + 1, form->ScrBox->height() - 2);
         QCOMPARE(form->findChild<QWidget*>("ComboBox3"), form->ComboBox3);
         QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
+    // Captions, items, colour names, status texts and messages all in the
+    // chosen language; the Chinese ones are the program's original texts.
+    void textsFollowTheLanguage_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QStringList>("texts");  // caption, Label1, level H, version 1, colour 0, button 3, mask status
+        QTest::addColumn<QStringList>("messages");  // capacity, module size, resolution
+        QTest::newRow("Chinese") << TLanguage::Chinese
+                                 << QStringList{"duDEZovuzuve...支持Windows 7", "纠错等级：", "H 修复率：30%", "Ver： 01",
+                                                "黑色", "复制条码矢量图到剪贴板", "掩码图形：[%1]"}
+                                 << QStringList{"数据超出容量。", "模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。",
+                                                "输出精度必须是 1 到 9999 的整数。"};
+        QTest::newRow("English") << TLanguage::English
+                                 << QStringList{"duDEZovuzuve...supports Windows 7", "Error correction:", "H 30% recovery",
+                                                "Version 01", "Black", "Copy vector to clipboard", "Mask pattern: [%1]"}
+                                 << QStringList{"The data exceeds the capacity.",
+                                                "The module size must be a whole number from 0 to 9999 (0 means the "
+                                                "default size).",
+                                                "The output resolution must be a whole number from 1 to 9999."};
+    }
+
+    void textsFollowTheLanguage()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, messages);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, FHome, language});
+        QCOMPARE(form.windowTitle(), texts[0]);
+        QCOMPARE(form.Label1->text(), texts[1]);
+        QCOMPARE(form.ComboBox1->itemText(3), texts[2]);
+        QCOMPARE(form.ComboBox4->itemText(1), texts[3]);
+        QCOMPARE(form.clBox1->itemText(0), texts[4]);
+        QCOMPARE(form.Button3->text(), texts[5]);
+        QCOMPARE(form.Label4->text(), texts[6].arg(form.Preview()->SymbolMask()));
+        QCOMPARE(form.ComboBox3->count(), 9);
+        QCOMPARE(form.ComboBox4->count(), 41);
+        QCOMPARE(form.clBox1->count(), 32);
+
+        ui.Messages.clear();
+        form.Memo1->setPlainText(QString(3000, QLatin1Char('q')));
+        form.Edit4->setText(QStringLiteral("-1"));
+        form.Edit6->setText(QStringLiteral("0"));
+        form.Button1->click();
+        QCOMPARE(ui.Messages.size(), size_t{3});
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(ui.Messages[i].Text, messages[i]);
+        QVERIFY(form.Preview()->OutOfDate());
+    }
+
+    // The framework's own buttons and dialogs take Qt's translations.
+    void frameworkSpeaksTheLanguage()
+    {
+        QVERIFY(InstallFrameworkTranslations(TLanguage::English) == nullptr);
+        QDialogButtonBox english(QDialogButtonBox::Cancel);
+        QCOMPARE(english.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
+        QTranslator* chinese = InstallFrameworkTranslations(TLanguage::Chinese);
+        QVERIFY(chinese != nullptr);
+        QDialogButtonBox translated(QDialogButtonBox::Cancel);
+        QVERIFY(translated.button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+        QCoreApplication::removeTranslator(chinese);
+        delete chinese;
     }
 
     void linkOpensTheHelpPage()

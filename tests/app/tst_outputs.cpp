@@ -12,7 +12,6 @@
 
 #include "Bitmap.h"
 #include "Printing.h"
-#include "Captions.h"
 #include "Clipboard.h"
 #include "MainForm.h"
 #include "QRPreview.h"
@@ -94,16 +93,18 @@ private slots:
             ui.Messages.clear();
             button->click();
             QCOMPARE(ui.Messages.size(), size_t{1});
-            QVERIFY(ui.Messages[0].Text != kCapacityMessage);
+            QVERIFY(ui.Messages[0].Text != QStringLiteral("数据超出容量。"));
         }
         QVERIFY(ui.Dialogs.empty());
         QVERIFY(!QFile::exists(ui.SaveAs));
 
-        // A text that never fitted leaves the preview empty too.
+        // A text that never fitted leaves the preview out of date: refused
+        // with the capacity message.
         form->Memo1->setPlainText(QString(3000, QLatin1Char('q')));
         ui.Messages.clear();
         form->Button1->click();
         QCOMPARE(ui.Messages.size(), size_t{1});
+        QCOMPARE(ui.Messages[0].Text, QStringLiteral("数据超出容量。"));
         QVERIFY(ui.Dialogs.empty());
     }
 

@@ -1,10 +1,10 @@
 // The preview control: what it asks of the library, how it sizes and centres
 // itself, and what it paints, read back by a real decoder.
+#include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "Captions.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
 #include "ZXingImage.h"
@@ -91,26 +91,67 @@ private slots:
         QCOMPARE(FPreview->SymbolVersion(), version);
         QCOMPARE(FPreview->size(), size);
 
-        // Options with no text: the capacity message, and the old word stays.
-        FPreview->SetOptions(QRPackOptions(QR_LEVEL_H, 0, 0, 0, 0));
-        QCOMPARE(FUi.Messages.size(), size_t{1});
-        QCOMPARE(FUi.Messages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(FUi.Messages[0].Caption, kErrorCaption);
-        QCOMPARE(FUi.Messages[0].Text, kCapacityMessage);
-        QCOMPARE(FPreview->Options(), 0u);
+        // Options with no text: kept without a build or a message, and used
+        // by the next text.
+        const uint32_t levelH = QRPackOptions(QR_LEVEL_H, 0, 0, 0, 0);
+        FPreview->SetOptions(levelH);
+        QVERIFY(FUi.Messages.empty());
+        QCOMPARE(FPreview->Options(), levelH);
+        QCOMPARE(FPreview->LibraryCalls(), 1);
+        QVERIFY(!FPreview->OutOfDate());
+        FPreview->SetData(QStringLiteral("ABC"));
+        std::vector<RECT> direct(QR_MAX_RECTS_ANY);
+        const uint32_t result = DrawQRCode(nullptr, u"ABC", nullptr, direct.data(), 6, 0, levelH);
+        QCOMPARE(FPreview->RectList().size(), size_t{QRResultCount(result)});
+        QCOMPARE(FPreview->SymbolMask(), int(QRResultMask(result)));
+        QVERIFY(FUi.Messages.empty());
     }
 
-    void textThatDoesNotFitPutsThePreviousTextBack()
+    void textThatDoesNotFitLeavesTheSymbolVisiblyOutOfDate()
     {
         FPreview->SetData(QStringLiteral("short"));
         const std::vector<RECT> before = FPreview->RectList();
+        const RECT finder = before.front();  // the finder's left edge, 6 x 42
         QSignalSpy changes(FPreview, &TQRcode::OnChange);
-        FPreview->SetData(QString(2954, QLatin1Char('q')));
+        const QString tooLong(2954, QLatin1Char('q'));
+        FPreview->SetData(tooLong);
         QCOMPARE(FUi.Messages.size(), size_t{1});
-        QCOMPARE(FPreview->Data(), QStringLiteral("short"));
+        QCOMPARE(FUi.Messages[0].Icon, QMessageBox::Critical);
+        QCOMPARE(FUi.Messages[0].Caption, QStringLiteral("错误"));
+        QCOMPARE(FUi.Messages[0].Text, QStringLiteral("数据超出容量。"));
+        // The preview holds what it was given; the old symbol stays, greyed,
+        // struck through and marked.
+        QCOMPARE(FPreview->Data(), tooLong);
+        QVERIFY(FPreview->OutOfDate());
         QCOMPARE(FPreview->RectList().size(), before.size());
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(Decode(Snapshot()), QStringLiteral("short"));
+        const QImage image = FPreview->grab().toImage();
+        QCOMPARE(image.pixelColor(finder.left + 2, finder.top + 20), QColor(0xC8, 0xC8, 0xC8));
+        const QPoint centre = FPreview->rect().center();
+        QCOMPARE(image.pixelColor(centre.x() - 20, centre.y() - 20).red(), 0xDF);  // the strike
+        QVERIFY(FPreview->OutOfDateMark() != nullptr);
+        QVERIFY(FPreview->OutOfDateMark()->isVisibleTo(FBox));
+        QCOMPARE(FPreview->OutOfDateMark()->text(), QStringLiteral("条码未更新：数据超出容量"));
+        QVERIFY(FBox->rect().contains(FPreview->OutOfDateMark()->geometry()));
+
+        // A module size or option change tries again and says so again.
+        FPreview->SetModuleSize(5);
+        QCOMPARE(FUi.Messages.size(), size_t{2});
+        QVERIFY(FPreview->OutOfDate());
+
+        // The next text that fits brings it up to date.
+        FPreview->SetData(QStringLiteral("fits"));
+        QVERIFY(!FPreview->OutOfDate());
+        QVERIFY(!FPreview->OutOfDateMark()->isVisibleTo(FBox));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(Decode(Snapshot()), QStringLiteral("fits"));
+
+        // So does emptying the text, without a message.
+        FPreview->SetData(tooLong);
+        QVERIFY(FPreview->OutOfDate());
+        FPreview->SetData(QString());
+        QVERIFY(!FPreview->OutOfDate());
+        QCOMPARE(FUi.Messages.size(), size_t{3});
     }
 
     void moduleSizeZeroDrawsAtThree()

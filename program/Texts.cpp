@@ -1,0 +1,190 @@
+#include "Texts.h"
+
+#include <iterator>
+
+namespace tasselgrid {
+
+namespace {
+
+struct TTextRow {
+    TText Name;
+    const char16_t* Chinese;
+    const char16_t* English;
+};
+
+// The English texts fit the window's fixed column: 160 pixels for headings
+// and lists at 96 dpi, 77 for the two short buttons.
+constexpr TTextRow kTexts[] = {
+    // name                      Chinese                                   English
+    {TText::ApplicationTitle, u"duDEZovuzuve", u"duDEZovuzuve"},
+    {TText::WindowCaption, u"duDEZovuzuve...支持Windows 7", u"duDEZovuzuve...supports Windows 7"},
+
+    {TText::LevelHeading, u"纠错等级：", u"Error correction:"},
+    {TText::MaskHeading, u"掩码图形：", u"Mask pattern:"},
+    {TText::VersionHeading, u"符号版本：", u"Version:"},
+    {TText::ColourHeading, u"绘制颜色：", u"Colour:"},
+    {TText::RotationHeading, u"旋转方式：", u"Rotation:"},
+    {TText::ModuleSizeCaption, u"模块尺寸[pt]：", u"Module size [pt]:"},
+    {TText::HanziMode, u"启用中国汉字压缩模式", u"Hanzi compression"},
+    {TText::ShowRects, u"显示矢量矩阵", u"Outline rectangles"},
+    {TText::RandomColours, u"随机颜色阵列", u"Random colours"},
+    {TText::OutputDpiCaption, u"输出精度[dpi]：", u"Resolution [dpi]:"},
+    {TText::SaveBitmap, u"输出位图", u"Bitmap..."},
+    {TText::SaveMetafile, u"输出矢量图", u"Vector..."},
+    {TText::CopyToClipboard, u"复制条码矢量图到剪贴板", u"Copy vector to clipboard"},
+    {TText::Print, u"打印条码", u"Print"},
+    {TText::HomePageLink, u"登陆作者主页>>", u"Help page>>"},
+    {TText::AboutInvitation, u"欢迎使用：在下方输入文字，即刻得到可印刷的QR Code矢量条码",
+     u"Welcome: type below and get a printable QR Code at once"},
+    {TText::AboutHelp, u"使用说明：点击右上角的链接", u"Help: the link at the top right"},
+    {TText::AboutOutputs, u"输出：位图、增强型图元文件、剪贴板和打印",
+     u"Outputs: bitmap, metafile, clipboard and printer"},
+    {TText::AboutVersion, u"版本 1.0 · 条码由 libTarnwick 生成", u"Version 1.0 · symbols made by libTarnwick"},
+
+    {TText::LevelL, u"L 修复率： 7%", u"L  7% recovery"},
+    {TText::LevelM, u"M 修复率：15%", u"M 15% recovery"},
+    {TText::LevelQ, u"Q 修复率：25%", u"Q 25% recovery"},
+    {TText::LevelH, u"H 修复率：30%", u"H 30% recovery"},
+    {TText::Automatic, u"自动选择", u"Automatic"},
+    {TText::MaskItem, u"%1 号图形", u"Pattern %1"},
+    {TText::VersionItem, u"Ver： %1", u"Version %1"},
+    {TText::RotationNone, u"不旋转", u"None"},
+    {TText::RotationLeft, u"左转90度", u"90° left"},
+    {TText::RotationRight, u"右转90度", u"90° right"},
+    {TText::RotationHalf, u"旋转180度", u"180°"},
+
+    {TText::MaskStatus, u"掩码图形：[%1]", u"Mask pattern: [%1]"},
+    {TText::VersionStatus, u"符号版本：[%1]", u"Version: [%1]"},
+
+    {TText::InitialLine1, u"1、在此输入数据制作你的QRCode矢量条码，可保证最高质量的印刷要求",
+     u"1. Type your data here to make a vector QR Code fit for the finest print"},
+    {TText::InitialLine2, u"2、优化的数据压缩方式，保证最大信息密度",
+     u"2. Optimised data compression for the densest symbol"},
+    {TText::InitialLine3, u"3、支持Unicode文本，支持GB/T 18284-2000指定的中国汉字压缩模式",
+     u"3. Unicode text, and the Chinese character mode of GB/T 18284-2000"},
+    {TText::InitialLine4, u"4、复制到剪贴板可直接粘贴到Word、Excel、WPS、CorelDraw、Illustrator等软件中。",
+     u"4. Copy to the clipboard and paste into Word, Excel, WPS, CorelDraw, Illustrator and more."},
+
+    {TText::ErrorCaption, u"错误", u"Error"},
+    {TText::CapacityMessage, u"数据超出容量。", u"The data exceeds the capacity."},
+    {TText::OutOfDateMark, u"条码未更新：数据超出容量", u"Out of date: the data exceeds the capacity"},
+    {TText::ModuleSizeMessage, u"模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。",
+     u"The module size must be a whole number from 0 to 9999 (0 means the default size)."},
+    {TText::OutputDpiMessage, u"输出精度必须是 1 到 9999 的整数。",
+     u"The output resolution must be a whole number from 1 to 9999."},
+    {TText::NoSymbolMessage, u"预览中没有条码，无法输出。请先输入可以编码的数据。",
+     u"There is no symbol to output. Type some text to encode first."},
+    {TText::NoticeCaption, u"通知", u"Notice"},
+    {TText::ClipboardNotice,
+     u"该QRCode条码的矢量图已成功发送到剪贴板。可直接粘贴到\r\rWord、Excel、WPS、CorelDraw、Illustrator等软件中。",
+     u"The QR Code's vector image is on the clipboard. Paste it into\r\rWord, Excel, WPS, CorelDraw, Illustrator "
+     u"and other programs."},
+    {TText::SettingsNotWritten, u"无法写入设置文件 %1。", u"Cannot write the settings file %1."},
+    {TText::CannotWriteFile, u"无法写入 %1：%2", u"Cannot write %1: %2"},
+    {TText::SymbolTooLarge, u"无法以 %1 dpi 生成条码：图像过大。",
+     u"The symbol cannot be made at %1 dpi: it would be too large."},
+    {TText::MetafileFailed, u"无法生成图元文件：%1", u"The metafile could not be made: %1"},
+
+    {TText::BitmapFilter, u"Bitmaps (*.bmp)", u"Bitmaps (*.bmp)"},
+    {TText::MetafileFilter, u"Enhanced Metafiles (*.emf)", u"Enhanced Metafiles (*.emf)"},
+
+    {TText::ColourBlack, u"黑色", u"Black"},
+    {TText::ColourMaroon, u"栗色", u"Maroon"},
+    {TText::ColourGreen, u"绿色", u"Green"},
+    {TText::ColourOlive, u"橄榄色", u"Olive"},
+    {TText::ColourNavy, u"藏青色", u"Navy"},
+    {TText::ColourPurple, u"紫色", u"Purple"},
+    {TText::ColourTeal, u"蓝绿色", u"Teal"},
+    {TText::ColourGray, u"灰色", u"Gray"},
+    {TText::ColourSilver, u"银色", u"Silver"},
+    {TText::ColourRed, u"红色", u"Red"},
+    {TText::ColourLime, u"酸橙色", u"Lime"},
+    {TText::ColourYellow, u"黄色", u"Yellow"},
+    {TText::ColourBlue, u"蓝色", u"Blue"},
+    {TText::ColourFuchsia, u"紫红色", u"Fuchsia"},
+    {TText::ColourAqua, u"水绿色", u"Aqua"},
+    {TText::ColourWhite, u"白色", u"White"},
+    {TText::ColourMoneyGreen, u"美元绿", u"Money Green"},
+    {TText::ColourSkyBlue, u"天蓝色", u"Sky Blue"},
+    {TText::ColourCream, u"奶油色", u"Cream"},
+    {TText::ColourMediumGray, u"中灰色", u"Medium Gray"},
+    {TText::ColourWindow, u"窗口", u"Window"},
+    {TText::ColourWindowText, u"窗口文字", u"Window Text"},
+    {TText::ColourBase, u"输入框底色", u"Base"},
+    {TText::ColourText, u"输入框文字", u"Text"},
+    {TText::ColourButtonFace, u"按钮表面", u"Button Face"},
+    {TText::ColourButtonText, u"按钮文字", u"Button Text"},
+    {TText::ColourHighlight, u"高亮", u"Highlight"},
+    {TText::ColourHighlightText, u"高亮文字", u"Highlight Text"},
+    {TText::ColourToolTip, u"提示框", u"Tool Tip"},
+    {TText::ColourToolTipText, u"提示框文字", u"Tool Tip Text"},
+    {TText::ColourLink, u"链接", u"Link"},
+    {TText::ColourShadow, u"阴影", u"Shadow"},
+};
+
+// Every name has its row, in the order of the names, so that a lookup is an index.
+constexpr bool RowsFollowNames()
+{
+    if (std::size(kTexts) != kTextCount)
+        return false;
+    for (std::size_t i = 0; i < kTextCount; ++i)
+        if (static_cast<std::size_t>(kTexts[i].Name) != i || kTexts[i].Chinese[0] == 0 || kTexts[i].English[0] == 0)
+            return false;
+    return true;
+}
+static_assert(RowsFollowNames(), "one row per text name, in the order of TText, none empty");
+
+}  // namespace
+
+std::u16string_view Text(TText Name, TLanguage Language)
+{
+    const TTextRow& row = kTexts[static_cast<std::size_t>(Name)];
+    return Language == TLanguage::Chinese ? row.Chinese : row.English;
+}
+
+namespace {
+
+template <typename Arguments>
+std::u16string Substitute(std::u16string_view Pattern, const Arguments& Args)
+{
+    std::u16string result;
+    result.reserve(Pattern.size());
+    for (std::size_t i = 0; i < Pattern.size(); ++i) {
+        const char16_t c = Pattern[i];
+        if (c == u'%' && i + 1 < Pattern.size() && Pattern[i + 1] >= u'1' && Pattern[i + 1] <= u'9') {
+            const std::size_t n = static_cast<std::size_t>(Pattern[i + 1] - u'1');
+            if (n < std::size(Args)) {
+                result += std::u16string_view(std::data(Args)[n]);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::u16string FormatText(std::u16string_view Pattern, std::initializer_list<std::u16string_view> Arguments)
+{
+    return Substitute(Pattern, Arguments);
+}
+
+std::u16string FormatText(std::u16string_view Pattern, const std::vector<std::u16string>& Arguments)
+{
+    return Substitute(Pattern, Arguments);
+}
+
+std::u16string FormatText(TText Name, TLanguage Language, std::initializer_list<std::u16string_view> Arguments)
+{
+    return FormatText(Text(Name, Language), Arguments);
+}
+
+std::u16string DecimalText(long long Value)
+{
+    const std::string digits = std::to_string(Value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace tasselgrid

@@ -1,0 +1,127 @@
+// Every text the program shows, in Chinese and English, once. Both front ends
+// (Qt and Win32) take their captions, items and messages from here; the
+// framework's own dialogs speak the framework's translations instead.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tasselgrid {
+
+enum class TLanguage { Chinese, English };
+
+// The names of the texts. The table in Texts.cpp holds one row per name, in
+// this order.
+enum class TText {
+    ApplicationTitle,
+    WindowCaption,
+    // Headings and captions of the window.
+    LevelHeading,
+    MaskHeading,
+    VersionHeading,
+    ColourHeading,
+    RotationHeading,
+    ModuleSizeCaption,
+    HanziMode,
+    ShowRects,
+    RandomColours,
+    OutputDpiCaption,
+    SaveBitmap,
+    SaveMetafile,
+    CopyToClipboard,
+    Print,
+    HomePageLink,
+    AboutInvitation,
+    AboutHelp,
+    AboutOutputs,
+    AboutVersion,
+    // Items of the drop-down lists; %1 is the number.
+    LevelL,
+    LevelM,
+    LevelQ,
+    LevelH,
+    Automatic,
+    MaskItem,
+    VersionItem,
+    RotationNone,
+    RotationLeft,
+    RotationRight,
+    RotationHalf,
+    // The status labels after a build; %1 is the number.
+    MaskStatus,
+    VersionStatus,
+    // The text field's initial lines.
+    InitialLine1,
+    InitialLine2,
+    InitialLine3,
+    InitialLine4,
+    // Message boxes; %1 and %2 as noted.
+    ErrorCaption,
+    CapacityMessage,
+    OutOfDateMark,
+    ModuleSizeMessage,
+    OutputDpiMessage,
+    NoSymbolMessage,
+    NoticeCaption,
+    ClipboardNotice,
+    SettingsNotWritten,  // %1 the file
+    CannotWriteFile,     // %1 the file, %2 the reason
+    SymbolTooLarge,      // %1 the resolution
+    MetafileFailed,      // %1 the reason
+    // Save dialog filters.
+    BitmapFilter,
+    MetafileFilter,
+    // The colour box.
+    ColourBlack,
+    ColourMaroon,
+    ColourGreen,
+    ColourOlive,
+    ColourNavy,
+    ColourPurple,
+    ColourTeal,
+    ColourGray,
+    ColourSilver,
+    ColourRed,
+    ColourLime,
+    ColourYellow,
+    ColourBlue,
+    ColourFuchsia,
+    ColourAqua,
+    ColourWhite,
+    ColourMoneyGreen,
+    ColourSkyBlue,
+    ColourCream,
+    ColourMediumGray,
+    ColourWindow,
+    ColourWindowText,
+    ColourBase,
+    ColourText,
+    ColourButtonFace,
+    ColourButtonText,
+    ColourHighlight,
+    ColourHighlightText,
+    ColourToolTip,
+    ColourToolTipText,
+    ColourLink,
+    ColourShadow,
+    Count
+};
+
+constexpr std::size_t kTextCount = static_cast<std::size_t>(TText::Count);
+
+// The text in the language; never empty.
+std::u16string_view Text(TText Name, TLanguage Language);
+
+// Pattern with %1, %2, ... replaced by the arguments in one pass, so that an
+// argument holding "%2" stays as it is. A number without an argument stays.
+std::u16string FormatText(std::u16string_view Pattern, std::initializer_list<std::u16string_view> Arguments);
+std::u16string FormatText(std::u16string_view Pattern, const std::vector<std::u16string>& Arguments);
+
+std::u16string FormatText(TText Name, TLanguage Language, std::initializer_list<std::u16string_view> Arguments);
+
+std::u16string DecimalText(long long Value);
+
+}  // namespace tasselgrid

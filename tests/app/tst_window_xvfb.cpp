@@ -1,0 +1,193 @@
+// The window as a user sees it on an X display, in both languages, at the
+// scale factor this run was started with (QT_SCALE_FACTOR): a screenshot is
+// taken from the X server and kept in the build folder, and checked for the
+// things a user would notice first: the symbol in it scans as the text field's
+// data, and the preview's frame is whole.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include "MainForm.h"
+#include "QRPreview.h"
+#include "RecordingUserInterface.h"
+#include "Widgets.h"
+#include "ZXingImage.h"
+
+class tst_WindowXvfb : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+
+    static QString ScaleName()
+    {
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+        const QString fontDpi = qEnvironmentVariable("QT_FONT_DPI");
+        return QStringLiteral("%1%").arg(qRound(scale.toDouble() * 100)) +
+               (fontDpi.isEmpty() ? QString() : QStringLiteral("-fontdpi%1").arg(fontDpi));
+    }
+
+    static QString Keep(const QImage& Shot, const QString& Name)
+    {
+        const QString path = QDir(QStringLiteral(SCREENSHOT_DIR)).filePath(Name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!Shot.save(path))
+            qWarning("cannot save %s", qPrintable(path));
+        qInfo("screenshot: %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FDir.isValid());
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    }
+
+    void screenshot_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Chinese") << TLanguage::Chinese << QStringLiteral("zh");
+        QTest::newRow("English") << TLanguage::English << QStringLiteral("en");
+    }
+
+    void screenshot()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QString, name);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Read back from the X server, not rendered by us, once the server
+        // has the painted window.
+        const TQRcode* preview = form.Preview();
+        QImage shot;
+        const bool scanned = QTest::qWaitFor([&] {
+            shot = form.screen()->grabWindow(form.winId()).toImage();
+            return QString::fromStdString(tarnwick::test::ReadQRCode(shot)) == preview->Data();
+        });
+        const QString path = Keep(shot, QStringLiteral("window-%1-%2.png").arg(name, ScaleName()));
+        // The symbol scans as the field's data, read from the screen.
+        QVERIFY2(scanned, qPrintable(path));
+
+        const qreal ratio = form.devicePixelRatioF();
+        QCOMPARE(shot.size(), (QSizeF(form.size()) * ratio).toSize());
+        QVERIFY(ui.Messages.empty());
+
+        // The frame on all four sides, inside the visible part of the box.
+        const QRect box = form.ScrBox->geometry();
+        const QRect frame = QRect(preview->mapTo(&form, QPoint(0, 0)), preview->size());
+        QVERIFY2(box.contains(frame), "the symbol fits the box at the initial text");
+        const QColor frameColour(0x10, 0x00, 0xDF);
+        // A logical pixel covers one or more device pixels; at 150 % which
+        // of them the frame fills depends on rounding.
+        const auto frameAt = [&](int x, int y) {
+            for (int dy = qFloor(y * ratio); dy < qCeil((y + 1) * ratio); ++dy)
+                for (int dx = qFloor(x * ratio); dx < qCeil((x + 1) * ratio); ++dx)
+                    if (shot.pixelColor(dx, dy) == frameColour)
+                        return true;
+            qWarning("no frame near (%d, %d): %s", x, y, qPrintable(shot.pixelColor(qFloor(x * ratio), qFloor(y * ratio)).name()));
+            return false;
+        };
+        const QPoint mid = frame.center();
+        QVERIFY(frameAt(frame.left(), mid.y()));
+        QVERIFY(frameAt(frame.right(), mid.y()));
+        QVERIFY(frameAt(mid.x(), frame.top()));
+        QVERIFY(frameAt(mid.x(), frame.bottom()));
+
+        // Past capacity: the old symbol greyed and struck through, and the
+        // mark whole inside the box.
+        form.Memo1->setPlainText(QString(3000, QLatin1Char('Z')) + QStringLiteral("\u2029") + QString(2000, QLatin1Char('z')));
+        QVERIFY(preview->OutOfDate());
+        const QWidget* mark = preview->OutOfDateMark();
+        QVERIFY(mark != nullptr && mark->isVisible());
+        QVERIFY(form.ScrBox->rect().contains(mark->geometry()));
+        QVERIFY(QTest::qWaitFor([&] {
+            shot = form.screen()->grabWindow(form.winId()).toImage();
+            return tarnwick::test::ReadQRCode(shot).empty();
+        }));
+        Keep(shot, QStringLiteral("window-%1-%2-out-of-date.png").arg(name, ScaleName()));
+    }
+
+    // Every caption whole and nothing on top of anything else: the texts of
+    // both languages in the window's fixed layout at this scale.
+    void captionsFitTheLayout_data() { screenshot_data(); }
+
+    void captionsFitTheLayout()
+    {
+        QFETCH(TLanguage, language);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto fits = [](const QWidget* w, int available, const QString& text) {
+            const int needed = w->fontMetrics().horizontalAdvance(text);
+            if (needed <= available)
+                return true;
+            qWarning("%s: \"%s\" needs %d pixels, has %d", qPrintable(w->objectName()), qPrintable(text), needed,
+                     available);
+            return false;
+        };
+        std::vector<const QWidget*> laidOut;
+        for (const QObject* child : form.children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (w == nullptr || !w->isVisible())
+                continue;
+            laidOut.push_back(w);
+            QVERIFY2(form.rect().contains(w->geometry()), qPrintable(w->objectName()));
+            if (const auto* label = qobject_cast<const QLabel*>(w)) {
+                QVERIFY(fits(label, label->contentsRect().width(), label->text()));
+            } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                QVERIFY(fits(button, contents.width(), button->text()));
+            } else if (const auto* check = qobject_cast<const QCheckBox*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(check);
+                const QRect contents = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+                QVERIFY(fits(check, contents.width(), check->text()));
+            } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = false;
+                const QRect field =
+                    combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                const int icon = combo->itemIcon(0).isNull() ? 0 : combo->iconSize().width() + 4;
+                for (int i = 0; i < combo->count(); ++i)
+                    QVERIFY(fits(combo, field.width() - icon, combo->itemText(i)));
+            }
+        }
+        for (size_t i = 0; i < laidOut.size(); ++i)
+            for (size_t j = i + 1; j < laidOut.size(); ++j)
+                QVERIFY2(!laidOut[i]->geometry().intersects(laidOut[j]->geometry()),
+                         qPrintable(laidOut[i]->objectName() + QStringLiteral(" / ") + laidOut[j]->objectName()));
+        // The link and the about panel inside the box, apart from each other.
+        const std::vector<const QLabel*> about = {form.Label17, form.Label21, form.Label18, form.Label19, form.Label20};
+        for (size_t i = 0; i < about.size(); ++i) {
+            QVERIFY2(form.ScrBox->rect().contains(about[i]->geometry()), qPrintable(about[i]->objectName()));
+            QVERIFY(fits(about[i], about[i]->contentsRect().width(), about[i]->text()));
+            for (size_t j = i + 1; j < about.size(); ++j)
+                QVERIFY2(!about[i]->geometry().intersects(about[j]->geometry()),
+                         qPrintable(about[i]->objectName() + QStringLiteral(" / ") + about[j]->objectName()));
+        }
+        // At least two lines of the text field show.
+        QVERIFY(form.Memo1->viewport()->height() >= 2 * form.Memo1->fontMetrics().lineSpacing());
+    }
+};
+
+QTEST_MAIN(tst_WindowXvfb)
+#include "tst_window_xvfb.moc"
