@@ -219,6 +219,8 @@ char BestFit(const char* Charset, const char16_t* Unit, size_t Units)
 
 int AnsiCodePage() { return kAnsiCodePage; }
 
+TLeadBytes LeadBytes(int CodePage) { return KnownLeadBytes(CodePage); }
+
 std::string ConvertText(std::u16string_view Text, int CodePage)
 {
     const char* charset = IconvName(CodePage);

@@ -116,25 +116,36 @@ bool TQRCode::AnalyzeText()
     // characters; elsewhere the same byte pairs are ordinary text.
     const bool kanji = FCodePage == CodePageShiftJis;
     const bool hanzi = FHanzi && FCodePage == CodePageGbk;
+    // In a double-byte code page a lead byte and its trail byte stay together
+    // whatever becomes of the pair: a trail byte taken on its own would be
+    // read back as another character.
+    const TLeadBytes lead = LeadBytes(FCodePage);
     const auto* text = reinterpret_cast<const uint8_t*>(FText.data());
-    const auto modeAt = [&](int32_t i) -> uint8_t {
+    // The mode of the character at i, and its width in bytes.
+    const auto modeAt = [&](int32_t i, int32_t& Width) -> uint8_t {
         const uint8_t c = text[i];
-        if (i + 1 < FTextLen) {
-            if (hanzi && IsHanzi(c, text[i + 1]))
+        if (i + 1 < FTextLen && lead.Has(c)) {
+            Width = 2;
+            const uint8_t d = text[i + 1];
+            if (hanzi && IsHanzi(c, d))
                 return ModeHanzi;
-            if (kanji && IsKanji(c, text[i + 1]))
+            if (kanji && IsKanji(c, d))
                 return ModeKanji;
+            return ModeByte;
         }
+        Width = 1;
         return kSingleByteMode[c];
     };
+    const bool doubleByte = lead.Any();
     int32_t i = 0;
     while (i < FTextLen) {
         const int32_t start = i;
-        const uint8_t mode = modeAt(i);
-        if (kanji || hanzi) {
+        int32_t width = 1;
+        const uint8_t mode = modeAt(i, width);
+        if (doubleByte) {
             do
-                i += mode == ModeKanji || mode == ModeHanzi ? 2 : 1;
-            while (i < FTextLen && modeAt(i) == mode);
+                i += width;
+            while (i < FTextLen && modeAt(i, width) == mode);
         } else {
             // No pairs to test: eight digits or eight lower-case letters at a
             // time where the text has them, else one table look-up per byte.

@@ -29,7 +29,10 @@
  * Kanji mode is used only under code page 932 (Shift JIS). With the Hanzi
  * switch (QR_OPT_HANZI) the text is always converted with code page 936
  * (GBK) and GB 2312 characters are encoded in the Chinese-character mode;
- * without it, Chinese-character mode is never used.
+ * without it, Chinese-character mode is never used. In a double-byte code
+ * page (932, 936, 949, 950; on Windows any other the system names) a lead
+ * byte and its trail byte always stay in one segment: a pair that is neither
+ * Kanji nor Hanzi goes into byte mode whole.
  */
 #ifndef TARNWICK_H
 #define TARNWICK_H
