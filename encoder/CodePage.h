@@ -2,6 +2,7 @@
 // One implementation per platform, chosen by the build.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,7 +65,12 @@ int AnsiCodePage();
 // Converts Text to CodePage. A character the code page cannot represent
 // becomes its best-fit character where there is one, else '?'; so does an
 // unpaired surrogate. An unknown code page converts as UTF-8.
-std::string ConvertText(std::u16string_view Text, int CodePage);
+//
+// With MaxBytes given, the conversion may stop as soon as it has made more
+// than MaxBytes bytes: the result is then longer than MaxBytes but not
+// necessarily complete. Callers that refuse such texts pay only for what
+// they could accept.
+std::string ConvertText(std::u16string_view Text, int CodePage, size_t MaxBytes = SIZE_MAX);
 
 #if !defined(_WIN32)
 // The code page named by the TARNWICK_CODEPAGE setting when it is a known

@@ -33,7 +33,8 @@ TLeadBytes LeadBytes(int CodePage)
     return lead;
 }
 
-std::string ConvertText(std::u16string_view Text, int CodePage)
+// The system converts in one call; callers bound the text's length instead.
+std::string ConvertText(std::u16string_view Text, int CodePage, size_t /*MaxBytes*/)
 {
     if (Text.empty())
         return {};

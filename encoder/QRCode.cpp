@@ -8,12 +8,17 @@ namespace tarnwick {
 
 namespace {
 
-std::u16string_view Measure(const QRChar* Text)
+// The text up to its terminating zero, but no further than Limit units: a
+// longer text is refused unread, however long it is.
+std::u16string_view Measure(const QRChar* Text, size_t Limit)
 {
     if (Text == nullptr)
         return {};
     const auto* units = reinterpret_cast<const char16_t*>(Text);
-    return std::u16string_view(units);
+    size_t n = 0;
+    while (n < Limit && units[n] != 0)
+        ++n;
+    return std::u16string_view(units, n);
 }
 
 }  // namespace
@@ -24,7 +29,12 @@ TQRCode::TQRCode(const QRChar* Text, uint32_t Options)
     // Chinese-character mode exists only for GB 2312 text, so the switch
     // brings its code page with it.
     FCodePage = FHanzi ? CodePageGbk : AnsiCodePage();
-    FText = ConvertText(Measure(Text), FCodePage);
+    // A text that cannot fit is refused in time bounded by what can: more
+    // units than any symbol's bytes can come from are not converted at all,
+    // and the conversion stops once it has made more bytes than fit.
+    const std::u16string_view text = Measure(Text, kMaxTextUnits + 1);
+    if (text.size() <= static_cast<size_t>(kMaxTextUnits))
+        FText = ConvertText(text, FCodePage, kMaxTextBytes);
     Encode();
 }
 
