@@ -1,11 +1,7 @@
-// Block interleaving and Reed-Solomon error correction. RSEncode is the plain
-// division, kept as the reference; the blocks of a symbol go through the
-// table of RemainderTable.h, which gives the same codewords.
-#include "ErrorCorrection.h"
-
+// Block interleaving and Reed-Solomon error correction; the blocks of a
+// symbol go through the table of RemainderTable.h.
 #include <algorithm>
 
-#include "GaloisField.h"
 #include "QRCode.h"
 
 namespace tarnwick {
@@ -26,23 +22,6 @@ constexpr int MostBlocks()
 static_assert(MostBlocks() == kMaxEcBlocks);
 
 }  // namespace
-
-void RSEncode(uint8_t* Block, int DataLen, int ECLen)
-{
-    const uint8_t* g = GeneratorTable[ECLen].Exponents;
-    const int last = DataLen + ECLen - 1;  // Block[last] is never written
-    for (int step = 0; step < DataLen; ++step) {
-        const uint8_t a = Block[0];
-        int j = 0;
-        if (a != 0) {
-            const int l = LogTable[a];
-            for (; j < ECLen; ++j)
-                Block[j] = static_cast<uint8_t>(Block[j + 1] ^ ExpTable[(g[j] + l) % 255]);
-        }
-        for (; j < last; ++j)
-            Block[j] = Block[j + 1];
-    }
-}
 
 // Codeword j of every block in turn; the longer blocks' last data codewords
 // follow after the full passes.

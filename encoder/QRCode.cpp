@@ -10,20 +10,19 @@ namespace {
 
 // The text up to its terminating zero, but no further than Limit units: a
 // longer text is refused unread, however long it is.
-std::u16string_view Measure(const QRChar* Text, size_t Limit)
+std::u16string_view Measure(const char16_t* Text, size_t Limit)
 {
     if (Text == nullptr)
         return {};
-    const auto* units = reinterpret_cast<const char16_t*>(Text);
     size_t n = 0;
-    while (n < Limit && units[n] != 0)
+    while (n < Limit && Text[n] != 0)
         ++n;
-    return std::u16string_view(units, n);
+    return std::u16string_view(Text, n);
 }
 
 }  // namespace
 
-TQRCode::TQRCode(const QRChar* Text, uint32_t Options)
+TQRCode::TQRCode(const char16_t* Text, uint32_t Options)
 {
     DecodeOptions(Options);
     // Chinese-character mode exists only for GB 2312 text, so the switch

@@ -12,7 +12,6 @@
 #include "BitLine.h"
 #include "RemainderTable.h"
 #include "Tables.h"
-#include "Tarnwick.h"
 
 namespace tarnwick {
 
@@ -20,7 +19,7 @@ class TQRCode {
 public:
     // Text: zero-terminated UTF-16, null counts as empty. Converted with the
     // process's code page, or with 936 when the option word's Hanzi switch is on.
-    TQRCode(const QRChar* Text, uint32_t Options);
+    TQRCode(const char16_t* Text, uint32_t Options);
 
     // Encodes bytes that are already in CodePage; the Kanji test applies only
     // under 932 and the Hanzi test only with the switch on. For tests and tools
@@ -55,14 +54,6 @@ public:
     const uint8_t* DataCodewords() const { return FBitBuffer; }
     const uint8_t* Codewords() const { return FCodewords; }
     int TotalCodewords() const { return FTotalCodewords; }
-
-    // Turns the finished symbol into rectangles (see drawing/), appending them
-    // to the rectangle list and returning their count.
-    int ConvertToRects(int32_t DX, int32_t DY, int32_t S);
-    // The same rectangles written to Out, which has room for
-    // QR_MAX_RECTS(Size()) records; with Out null they are only counted.
-    int32_t ConvertToRects(int32_t DX, int32_t DY, int32_t S, RECT* Out);
-    const std::vector<RECT>& Rects() const { return FRects; }
 
     // Pure helpers of the segmentation, exposed for tests.
     static bool IsNumeric(uint8_t C);
@@ -111,7 +102,6 @@ private:
 
     std::string FText;
     int32_t FTextLen = 0;
-    std::vector<RECT> FRects;
     int32_t FRotation = 0;
     int32_t FLevel = 0;
     int32_t FMask = 0;

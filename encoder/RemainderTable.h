@@ -27,7 +27,7 @@ public:
     void DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
 
     // Divide on plain 64-bit words, as it runs where the processor has no
-    // 16-byte registers. For tests.
+    // 16-byte registers; the tests hold the two paths to each other.
     void DivideWords(const uint8_t* Data, int DataLen, uint8_t* Ec) const;
 
 private:

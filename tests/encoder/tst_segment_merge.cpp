@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QRCode.h"
+#include "Tarnwick.h"
 
 namespace tarnwick {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "QRCode.h"
+#include "Tarnwick.h"
 #include "SplitMix64.h"
 
 namespace tarnwick {
