@@ -65,6 +65,9 @@ typedef uint32_t COLORREF;
  * create_brush once, fill_rect once per rectangle in list order, then
  * delete_brush once. create_brush and delete_brush may be NULL; with
  * fill_rect NULL nothing is painted. Rectangles are in the caller's units.
+ * The callbacks must return normally: they must not throw a C++ exception,
+ * longjmp or otherwise unwind through the library, which would then leak
+ * what the call holds.
  */
 typedef struct TarnwickDC {
     void *user;
