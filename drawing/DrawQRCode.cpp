@@ -7,6 +7,7 @@
 
 #include "Device.h"
 #include "QRCode.h"
+#include "Rectangles.h"
 
 namespace tarnwick {
 
@@ -25,7 +26,7 @@ uint32_t ResultWord(const TQRCode& Code, int32_t Count)
            static_cast<uint32_t>(Code.Mask()) << 24;
 }
 
-uint32_t DrawSymbol(TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int32_t ModuleSize, COLORREF Color)
+uint32_t DrawSymbol(const TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int32_t ModuleSize, COLORREF Color)
 {
     if (!Code.Encoded())
         return 0;
@@ -46,13 +47,13 @@ uint32_t DrawSymbol(TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int32_t Mo
         // Nothing is left that can fail: the rectangles go straight into the
         // caller's array (with Rects null, they are only counted).
         setBounds();
-        return ResultWord(Code, Code.ConvertToRects(left, top, s, Rects));
+        return ResultWord(Code, ConvertToRects(Code, left, top, s, Rects));
     }
 
     // Painting works from a list of our own, so the device calls find the
     // caller's array complete and cannot change what is painted.
-    const int32_t count = Code.ConvertToRects(left, top, s);
-    const std::vector<RECT>& list = Code.Rects();
+    const std::vector<RECT> list = RectList(Code, left, top, s);
+    const auto count = static_cast<int32_t>(list.size());
     // Everything that can fail is done: only now touch the caller's memory.
     setBounds();
     if (Rects != nullptr)
@@ -75,7 +76,9 @@ extern "C" TARNWICK_API uint32_t TARNWICK_CALL DrawQRCode(HDC DC, const QRChar* 
 {
     // No exception may reach a C caller: running out of memory is a failed call.
     try {
-        const auto code = std::make_unique<tarnwick::TQRCode>(Text, Options);
+        // QRChar is char16_t, or on Windows the 16-bit WCHAR.
+        static_assert(sizeof(QRChar) == sizeof(char16_t));
+        const auto code = std::make_unique<tarnwick::TQRCode>(reinterpret_cast<const char16_t*>(Text), Options);
         return tarnwick::DrawSymbol(*code, DC, Bounds, Rects, ModuleSize, Color);
     } catch (...) {
         return 0;

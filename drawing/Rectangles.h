@@ -1,28 +1,23 @@
-// The finished matrix as rectangles: vertical runs of dark modules, widened to
-// the right, ordered by left edge and then by top edge. These two functions
-// on byte matrices state the rules plainly; the encoder's symbols take the
-// same way on bit columns (PackedRects.h), which the tests hold to these.
+// The finished symbol as the library hands it out: the rectangles of its dark
+// modules, turned as the option word asks, in device units. The list belongs
+// to the drawing step; the encoder only supplies the module matrix.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "QRCode.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {
 
-// Matrices here are stored column by column with a stride of 177: cell (x, y)
-// at x * 177 + y; nonzero is dark.
+// Writes the rectangles of the finished symbol Code, turned by its rotation
+// code, to Out, which has room for QR_MAX_RECTS(Code.Size()) records; with Out
+// null they are only counted. Module size S, offset (DX, DY); the caller
+// guarantees that DX + n * S and DY + n * S fit in 32 bits. Returns the count.
+int32_t ConvertToRects(const TQRCode& Code, int32_t DX, int32_t DY, int32_t S, RECT* Out);
 
-// The matrix to scan for a rotation code: Matrix itself for 0 (and for codes
-// that name no turn), else Scratch filled with the turned N x N symbol.
-// 1 turns a quarter left, 2 a quarter right, 3 a half turn (y axis down).
-uint8_t* RotateMatrix(uint8_t* Matrix, int N, int Rotation, uint8_t* Scratch);
-
-// Appends the rectangles of the N x N matrix to List, with module size S and
-// offset (DX, DY), and returns how many it appended. Clears the cells that
-// widening absorbs. The caller guarantees that DX + N * S and DY + N * S fit
-// in 32 bits.
-int32_t BuildRects(uint8_t* Matrix, int N, std::vector<RECT>& List, int32_t DX, int32_t DY, int32_t S);
+// The same rectangles as a list of their own.
+std::vector<RECT> RectList(const TQRCode& Code, int32_t DX, int32_t DY, int32_t S);
 
 }  // namespace tarnwick

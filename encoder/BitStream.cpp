@@ -4,27 +4,26 @@
 
 #include "BitWriter.h"
 #include "QRCode.h"
+#include "Stages.h"
 
 namespace tarnwick {
 
-int32_t TQRCode::DataBits(int Group) const
+int32_t DataBits(const TSegmentTable& Segments, int Group)
 {
     int32_t bits = 0;
-    for (int32_t k = 0; k < FSegCount; ++k)
-        bits += SegmentBits(FSegMode[k], FSegLen[k], Group);
+    for (int32_t k = 0; k < Segments.Count; ++k)
+        bits += TQRCode::SegmentBits(Segments.Mode[k], Segments.Len[k], Group);
     return bits;
 }
 
-// The bit stream of the current segments; FindVersion has made sure that it
-// fits.
-void TQRCode::EncodeData(int Group)
+int32_t EncodeData(std::string_view Text, const TSegmentTable& Segments, int Group, uint8_t* Data)
 {
-    TBitWriter writer(FBitBuffer);
-    const auto* text = reinterpret_cast<const uint8_t*>(FText.data());
+    TBitWriter writer(Data);
+    const auto* text = reinterpret_cast<const uint8_t*>(Text.data());
     int32_t pos = 0;
-    for (int32_t k = 0; k < FSegCount; ++k) {
-        const uint8_t mode = FSegMode[k];
-        const int32_t len = FSegLen[k];
+    for (int32_t k = 0; k < Segments.Count; ++k) {
+        const uint8_t mode = Segments.Mode[k];
+        const int32_t len = Segments.Len[k];
         const uint8_t* data = text + pos;
         pos += len;
         writer.PutBits(ModeIndicators[mode], 4);
@@ -47,10 +46,11 @@ void TQRCode::EncodeData(int Group)
         case ModeAlphanumeric: {
             int32_t j = 0;
             for (; j + 2 <= len; j += 2)
-                writer.PutBits(static_cast<uint32_t>(AlphanumericValue(data[j]) * 45 + AlphanumericValue(data[j + 1])),
+                writer.PutBits(static_cast<uint32_t>(TQRCode::AlphanumericValue(data[j]) * 45 +
+                                                     TQRCode::AlphanumericValue(data[j + 1])),
                                11);
             if (j < len)
-                writer.PutBits(static_cast<uint32_t>(AlphanumericValue(data[j])), 6);
+                writer.PutBits(static_cast<uint32_t>(TQRCode::AlphanumericValue(data[j])), 6);
             break;
         }
         case ModeByte:
@@ -59,64 +59,61 @@ void TQRCode::EncodeData(int Group)
         default:
             for (int32_t j = 0; j + 1 < len; j += 2) {
                 const auto w = static_cast<uint16_t>(data[j] << 8 | data[j + 1]);
-                writer.PutBits(static_cast<uint32_t>(mode == ModeKanji ? KanjiValue(w) : HanziValue(w)), 13);
+                writer.PutBits(static_cast<uint32_t>(mode == ModeKanji ? TQRCode::KanjiValue(w) : TQRCode::HanziValue(w)),
+                               13);
             }
             break;
         }
     }
     writer.Finish();
-    FBitCount = writer.Count();
+    return writer.Count();
 }
 
 // The text is analysed once; each version group then merges the runs with
-// its own count lengths and counts the bits, and only the group that fits
-// writes its bit stream.
-int TQRCode::FindVersion(int Version)
+// its own count lengths and counts the bits.
+TVersionChoice FindVersion(const TSegmentTable& Runs, int32_t TextLen, int Level, int Version, TSegmentTable& Segments)
 {
-    if (!AnalyzeText())
-        return 0;
     for (int group = VersionGroup(Version); group <= 2; ++group) {
         const int first = group == 0 ? 1 : group == 1 ? 10 : 27;
         const int last = group == 0 ? 9 : group == 1 ? 26 : 40;
         // No mode spends fewer than 10 bits on 3 bytes, so a text longer than
         // that skips a group it cannot fit. The last group is always merged:
         // a text that fits nowhere keeps that group's segments.
-        if (group < 2 && 10 * FTextLen > 24 * VersionTable[last].DataCodewords[FLevel])
+        if (group < 2 && 10 * TextLen > 24 * VersionTable[last].DataCodewords[Level])
             continue;
-        MergeAlphanumeric(group);
-        MergeByte(group);
-        const int32_t bits = DataBits(group);
+        MergeAlphanumeric(Runs, group, Segments);
+        MergeByte(Segments, group);
+        const int32_t bits = DataBits(Segments, group);
         if (bits > kMaxBits)
             continue;
         const int needed = (bits + 7) / 8;
-        for (int v = first; v <= last; ++v) {
-            if (needed <= VersionTable[v].DataCodewords[FLevel]) {
-                EncodeData(group);
-                return v;
-            }
-        }
+        for (int v = first; v <= last; ++v)
+            if (needed <= VersionTable[v].DataCodewords[Level])
+                return {v, group};
     }
-    return 0;
+    return {};
 }
 
-int TQRCode::ChooseVersion(int Version)
+TVersionChoice ChooseVersion(const TSegmentTable& Runs, int32_t TextLen, int Level, int Version,
+                             TSegmentTable& Segments)
 {
-    const int found = FindVersion(Version);
-    return found == 0 ? 0 : std::max(Version, found);
+    TVersionChoice found = FindVersion(Runs, TextLen, Level, Version, Segments);
+    if (found.Version != 0)
+        found.Version = std::max(Version, found.Version);
+    return found;
 }
 
-void TQRCode::AddTerminatorAndPad()
+void AddTerminatorAndPad(int32_t BitCount, int32_t Capacity, uint8_t* Data)
 {
-    const int32_t capacity = VersionTable[FVersion].DataCodewords[FLevel];
-    const int32_t terminator = std::min(4, 8 * capacity - FBitCount);
+    const int32_t terminator = std::min(4, 8 * Capacity - BitCount);
     // The last byte written ends in zero bits; terminator bits beyond it
     // start a zero byte. The byte boundary then costs nothing but counting.
-    int32_t k = (FBitCount + 7) / 8;
-    FBitCount += std::max(terminator, 0);
-    for (; k < (FBitCount + 7) / 8; ++k)
-        FBitBuffer[k] = 0;
-    for (int pad = 0; k < capacity; ++k, pad ^= 1)
-        FBitBuffer[k] = pad == 0 ? 0xEC : 0x11;
+    int32_t k = (BitCount + 7) / 8;
+    BitCount += std::max(terminator, 0);
+    for (; k < (BitCount + 7) / 8; ++k)
+        Data[k] = 0;
+    for (int pad = 0; k < Capacity; ++k, pad ^= 1)
+        Data[k] = pad == 0 ? 0xEC : 0x11;
 }
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #if defined(__SSE2__)
@@ -198,19 +199,19 @@ private:
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 // Best fit for one character: iconv's transliteration, where it gives a
-// single byte.
-char BestFit(const char* Charset, const char16_t* Unit, size_t Units)
+// single byte. Translit is opened once per conversion, by the caller.
+char BestFit(Converter& Translit, const char16_t* Unit, size_t Units)
 {
-    const std::string target = std::string(Charset) + "//TRANSLIT";
-    Converter translit(target.c_str(), kUtf16);
-    if (!translit.Valid())
+    if (!Translit.Valid())
         return '?';
+    // Back to the initial state: an earlier character may have failed halfway.
+    iconv(Translit.Handle(), nullptr, nullptr, nullptr, nullptr);
     char buffer[16];
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(Unit));
     size_t inLeft = Units * sizeof(char16_t);
     char* out = buffer;
     size_t outLeft = sizeof buffer;
-    if (iconv(translit.Handle(), &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+    if (iconv(Translit.Handle(), &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
         return '?';
     return out - buffer == 1 ? buffer[0] : '?';
 }
@@ -219,7 +220,9 @@ char BestFit(const char* Charset, const char16_t* Unit, size_t Units)
 
 int AnsiCodePage() { return kAnsiCodePage; }
 
-std::string ConvertText(std::u16string_view Text, int CodePage)
+TLeadBytes LeadBytes(int CodePage) { return KnownLeadBytes(CodePage); }
+
+std::string ConvertText(std::u16string_view Text, int CodePage, size_t MaxBytes)
 {
     const char* charset = IconvName(CodePage);
     if (charset == nullptr || CodePage == CodePageUtf8)
@@ -227,10 +230,15 @@ std::string ConvertText(std::u16string_view Text, int CodePage)
     Converter converter(charset, kUtf16);
     if (!converter.Valid())
         return ToUtf8(Text);
+    // Opened at the first character the code page lacks, and only once.
+    std::unique_ptr<Converter> translit;
 
     std::u16string source = PairSurrogates(Text);
     std::string result;
-    result.resize(source.size() * 4 + 16);  // no supported code page needs more per unit
+    // No supported code page needs more than 4 bytes per unit; past MaxBytes
+    // one more character shows that the text is too long.
+    const size_t room = source.size() * 4 + 16;
+    result.resize(MaxBytes < room - 8 ? MaxBytes + 8 : room);
     char* in = reinterpret_cast<char*>(source.data());
     size_t inLeft = source.size() * sizeof(char16_t);
     char* out = result.data();
@@ -239,13 +247,15 @@ std::string ConvertText(std::u16string_view Text, int CodePage)
         if (iconv(converter.Handle(), &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
             break;
         if (errno != EILSEQ && errno != EINVAL)
-            break;
+            break;  // E2BIG: the limit is passed
         // An unrepresentable character (one unit, or a surrogate pair).
         const auto* unit = reinterpret_cast<const char16_t*>(in);
         const size_t units = IsHighSurrogate(unit[0]) && inLeft >= 4 ? 2 : 1;
         if (outLeft == 0)
             break;
-        *out++ = BestFit(charset, unit, units);
+        if (translit == nullptr)
+            translit = std::make_unique<Converter>((std::string(charset) + "//TRANSLIT").c_str(), kUtf16);
+        *out++ = BestFit(*translit, unit, units);
         --outLeft;
         in += units * sizeof(char16_t);
         inLeft -= units * sizeof(char16_t);

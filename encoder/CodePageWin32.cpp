@@ -21,7 +21,20 @@ const int kAnsiCodePage = static_cast<int>(GetACP());
 
 int AnsiCodePage() { return kAnsiCodePage; }
 
-std::string ConvertText(std::u16string_view Text, int CodePage)
+TLeadBytes LeadBytes(int CodePage)
+{
+    TLeadBytes lead = KnownLeadBytes(CodePage);
+    CPINFO info;
+    if (lead.Any() || CodePage <= 0 || !GetCPInfo(static_cast<UINT>(CodePage), &info) || info.MaxCharSize != 2)
+        return lead;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        if (IsDBCSLeadByteEx(static_cast<UINT>(CodePage), static_cast<BYTE>(c)))
+            lead.Add(c, c);
+    return lead;
+}
+
+// The system converts in one call; callers bound the text's length instead.
+std::string ConvertText(std::u16string_view Text, int CodePage, size_t /*MaxBytes*/)
 {
     if (Text.empty())
         return {};

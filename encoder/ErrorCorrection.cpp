@@ -1,12 +1,10 @@
-// Block interleaving and Reed-Solomon error correction. RSEncode is the plain
-// division, kept as the reference; the blocks of a symbol go through the
-// table of RemainderTable.h, which gives the same codewords.
-#include "ErrorCorrection.h"
-
+// Block interleaving and Reed-Solomon error correction; the blocks of a
+// symbol go through the table of RemainderTable.h.
 #include <algorithm>
 
-#include "GaloisField.h"
-#include "QRCode.h"
+#include "RemainderTable.h"
+#include "Stages.h"
+#include "Tables.h"
 
 namespace tarnwick {
 
@@ -25,57 +23,53 @@ constexpr int MostBlocks()
 
 static_assert(MostBlocks() == kMaxEcBlocks);
 
-}  // namespace
-
-void RSEncode(uint8_t* Block, int DataLen, int ECLen)
-{
-    const uint8_t* g = GeneratorTable[ECLen].Exponents;
-    const int last = DataLen + ECLen - 1;  // Block[last] is never written
-    for (int step = 0; step < DataLen; ++step) {
-        const uint8_t a = Block[0];
-        int j = 0;
-        if (a != 0) {
-            const int l = LogTable[a];
-            for (; j < ECLen; ++j)
-                Block[j] = static_cast<uint8_t>(Block[j + 1] ^ ExpTable[(g[j] + l) % 255]);
-        }
-        for (; j < last; ++j)
-            Block[j] = Block[j + 1];
-    }
-}
-
 // Codeword j of every block in turn; the longer blocks' last data codewords
 // follow after the full passes.
-void TQRCode::InterleaveData()
+void InterleaveData(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
 {
-    const VersionRow& row = VersionTable[FVersion];
-    const int b1 = row.Group1[FLevel].Count;
-    const int b2 = row.Group2[FLevel].Count;
-    const int k1 = row.Group1[FLevel].Data;
+    const VersionRow& row = VersionTable[Version];
+    const int b1 = row.Group1[Level].Count;
+    const int b2 = row.Group2[Level].Count;
+    const int k1 = row.Group1[Level].Data;
     const int blocks = b1 + b2;
     int src = 0;
     for (int b = 0; b < blocks; ++b) {
         for (int j = 0; j < k1; ++j)
-            FCodewords[j * blocks + b] = FBitBuffer[src++];
+            Codewords[j * blocks + b] = Data[src++];
         if (b >= b1)
-            FCodewords[k1 * blocks + (b - b1)] = FBitBuffer[src++];
+            Codewords[k1 * blocks + (b - b1)] = Data[src++];
     }
 }
 
-void TQRCode::EncodeBlocks(const TRemainderTable& Table, int Count, int DataLen, int& DataPos, int& Block)
+// The error-correction codewords of Count blocks of one group, from block
+// First on, whose data start at DataPos; interleaved after all the data.
+void EncodeBlocks(const TRemainderTable& Table, const uint8_t* Data, int Version, int Level, int Count, int DataLen,
+                  int DataPos, int First, uint8_t* Codewords)
 {
-    const VersionRow& row = VersionTable[FVersion];
-    const int blocks = row.Group1[FLevel].Count + row.Group2[FLevel].Count;
-    const int dataTotal = row.DataCodewords[FLevel];
+    const VersionRow& row = VersionTable[Version];
+    const int blocks = row.Group1[Level].Count + row.Group2[Level].Count;
+    const int dataTotal = row.DataCodewords[Level];
     const int ecLen = Table.Degree();
     uint8_t ec[kMaxEcBlocks * TRemainderTable::kMaxDegree];
-    Table.DivideBlocks(FBitBuffer + DataPos, DataLen, Count, ec);
-    for (int i = 0; i < Count; ++i) {
+    Table.DivideBlocks(Data + DataPos, DataLen, Count, ec);
+    for (int i = 0; i < Count; ++i)
         for (int j = 0; j < ecLen; ++j)
-            FCodewords[dataTotal + Block + j * blocks] = ec[i * ecLen + j];
-        ++Block;
-    }
-    DataPos += Count * DataLen;
+            Codewords[dataTotal + First + i + j * blocks] = ec[i * ecLen + j];
+}
+
+}  // namespace
+
+void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
+{
+    InterleaveData(Data, Version, Level, Codewords);
+    const VersionRow& row = VersionTable[Version];
+    const BlockGroup& g1 = row.Group1[Level];
+    const BlockGroup& g2 = row.Group2[Level];
+    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
+    EncodeBlocks(table, Data, Version, Level, g1.Count, g1.Data, 0, 0, Codewords);
+    EncodeBlocks(table, Data, Version, Level, g2.Count, g2.Data, g1.Count * g1.Data, g1.Count, Codewords);
+    // Placement reads eight bytes at a time; past the end it must read zeros.
+    std::fill_n(Codewords + row.TotalCodewords, TSymbolWorkspace::kCodewordSlack, uint8_t{0});
 }
 
 }  // namespace tarnwick

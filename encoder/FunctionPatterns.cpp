@@ -1,13 +1,14 @@
 // Finder, separator, timing and alignment patterns, the dark module, and the
-// format and version information. FFunction marks the function modules,
-// which keeps placement and masking off them; their colour goes to FBase.
+// format and version information. Function marks the function modules,
+// which keeps placement and masking off them; their colour goes to Base.
 // The format information depends on the mask and goes into the masked
 // symbol itself.
 #include "FunctionPatterns.h"
 
 #include <array>
 
-#include "QRCode.h"
+#include "Stages.h"
+#include "Tables.h"
 
 namespace tarnwick {
 
@@ -59,104 +60,120 @@ int FormatWord(int Level, int Mask)
     return ((data << 10) | word) ^ kFormatXorMask;
 }
 
-inline void TQRCode::PutFunctionModule(int X, int Y, bool Dark)
-{
-    FFunction[X].Set(Y);
-    FBase[X].Put(Y, Dark);
-}
+namespace {
 
-// Rows Y .. Y + Count - 1 of column X, bit r of Dark for row Y + r.
-inline void TQRCode::PutFunctionColumn(int X, int Y, int Count, uint32_t Dark)
-{
-    const int word = Y >> 6, shift = Y & 63;
-    if (shift + Count <= 64) {
-        const uint64_t bits = ((uint64_t{1} << Count) - 1) << shift;
-        FFunction[X].W[word] |= bits;
-        FBase[X].W[word] = (FBase[X].W[word] & ~bits) | (static_cast<uint64_t>(Dark) << shift);
-        return;
+// Writes function modules into a symbol's Function and Base lines.
+class TFunctionWriter {
+public:
+    explicit TFunctionWriter(TSymbolWorkspace& Symbol) : FFunction(Symbol.Function), FBase(Symbol.Base) {}
+
+    void Module(int X, int Y, bool Dark)
+    {
+        FFunction[X].Set(Y);
+        FBase[X].Put(Y, Dark);
     }
-    for (int r = 0; r < Count; ++r)
-        PutFunctionModule(X, Y + r, ((Dark >> r) & 1) != 0);
-}
 
-void TQRCode::PutFinderPattern(int X, int Y)
-{
-    for (int c = 0; c < 7; ++c)
-        PutFunctionColumn(X + c, Y, 7, kFinderColumns[c]);
-}
+    // Rows Y .. Y + Count - 1 of column X, bit r of Dark for row Y + r.
+    void Column(int X, int Y, int Count, uint32_t Dark)
+    {
+        const int word = Y >> 6, shift = Y & 63;
+        if (shift + Count <= 64) {
+            const uint64_t bits = ((uint64_t{1} << Count) - 1) << shift;
+            FFunction[X].W[word] |= bits;
+            FBase[X].W[word] = (FBase[X].W[word] & ~bits) | (static_cast<uint64_t>(Dark) << shift);
+            return;
+        }
+        for (int r = 0; r < Count; ++r)
+            Module(X, Y + r, ((Dark >> r) & 1) != 0);
+    }
 
-void TQRCode::PutAlignmentPattern(int X, int Y)
-{
-    // Centres inside a finder pattern are the two the standard leaves out.
-    if (FFunction[X].Get(Y))
-        return;
-    for (int c = 0; c < 5; ++c)
-        PutFunctionColumn(X - 2 + c, Y - 2, 5, kAlignmentColumns[c]);
-}
+    void FinderPattern(int X, int Y)
+    {
+        for (int c = 0; c < 7; ++c)
+            Column(X + c, Y, 7, kFinderColumns[c]);
+    }
 
-void TQRCode::PutFunctionPatterns()
+    void AlignmentPattern(int X, int Y)
+    {
+        // Centres inside a finder pattern are the two the standard leaves out.
+        if (FFunction[X].Get(Y))
+            return;
+        for (int c = 0; c < 5; ++c)
+            Column(X - 2 + c, Y - 2, 5, kAlignmentColumns[c]);
+    }
+
+    void VersionInfo(int Version, int N)
+    {
+        if (Version < 7)
+            return;
+        const int word = VersionWord(Version);
+        for (int k = 0; k < 18; ++k) {
+            const bool dark = ((word >> k) & 1) != 0;
+            Module(N - 11 + k % 3, k / 3, dark);
+            Module(k / 3, N - 11 + k % 3, dark);
+        }
+    }
+
+private:
+    TBitLine* FFunction;
+    TBitLine* FBase;
+};
+
+}  // namespace
+
+void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol)
 {
-    const int n = FSize;
+    const int n = Symbol.N;
     for (int x = 0; x < n; ++x)
-        FFunction[x] = FBase[x] = kEmptyLine;
-    PutFinderPattern(0, 0);
-    PutFinderPattern(n - 7, 0);
-    PutFinderPattern(0, n - 7);
+        Symbol.Function[x] = Symbol.Base[x] = kEmptyLine;
+    TFunctionWriter put(Symbol);
+    put.FinderPattern(0, 0);
+    put.FinderPattern(n - 7, 0);
+    put.FinderPattern(0, n - 7);
 
     // Separators and the reserved format areas, including the dark module.
     for (int i = 0; i < 8; ++i) {
-        PutFunctionModule(i, 7, false);
-        PutFunctionModule(7, i, false);
-        PutFunctionModule(i, 8, false);
-        PutFunctionModule(8, i, false);
-        PutFunctionModule(n - 8, i, false);
-        PutFunctionModule(n - 8 + i, 7, false);
-        PutFunctionModule(i, n - 8, false);
-        PutFunctionModule(7, n - 8 + i, false);
-        PutFunctionModule(n - 8 + i, 8, false);
-        PutFunctionModule(8, n - 8 + i, false);
+        put.Module(i, 7, false);
+        put.Module(7, i, false);
+        put.Module(i, 8, false);
+        put.Module(8, i, false);
+        put.Module(n - 8, i, false);
+        put.Module(n - 8 + i, 7, false);
+        put.Module(i, n - 8, false);
+        put.Module(7, n - 8 + i, false);
+        put.Module(n - 8 + i, 8, false);
+        put.Module(8, n - 8 + i, false);
     }
-    PutFunctionModule(8, 8, false);
+    put.Module(8, 8, false);
 
-    PutVersionInfo();
+    put.VersionInfo(Version, n);
 
-    const VersionRow& row = VersionTable[FVersion];
+    const VersionRow& row = VersionTable[Version];
     for (int i = 0; i < row.AlignmentCount; ++i) {
         const int ci = row.Alignment[i];
-        PutAlignmentPattern(ci, 6);
-        PutAlignmentPattern(6, ci);
+        put.AlignmentPattern(ci, 6);
+        put.AlignmentPattern(6, ci);
         for (int j = 0; j < row.AlignmentCount; ++j)
-            PutAlignmentPattern(ci, row.Alignment[j]);
+            put.AlignmentPattern(ci, row.Alignment[j]);
     }
 
     for (int i = 8; i <= n - 9; ++i) {
-        PutFunctionModule(i, 6, i % 2 == 0);
-        PutFunctionModule(6, i, i % 2 == 0);
-    }
-}
-
-void TQRCode::PutVersionInfo()
-{
-    if (FVersion < 7)
-        return;
-    const int n = FSize;
-    const int word = VersionWord(FVersion);
-    for (int k = 0; k < 18; ++k) {
-        const bool dark = ((word >> k) & 1) != 0;
-        PutFunctionModule(n - 11 + k % 3, k / 3, dark);
-        PutFunctionModule(k / 3, n - 11 + k % 3, dark);
+        put.Module(i, 6, i % 2 == 0);
+        put.Module(6, i, i % 2 == 0);
     }
 }
 
 // Into the masked symbol: its columns, and with Rows its rows as well.
-void TQRCode::PutFormatInfo(int Mask, bool Rows)
+void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows)
 {
-    const int n = FSize;
-    const int word = FormatWord(FLevel, Mask);
+    const int n = Symbol.N;
+    const int word = FormatWord(Level, Mask);
+    TBitLine* matrix = Symbol.Matrix;
+    TBitLine* rows = Symbol.Rows;
     const auto put = [&](int x, int y, bool dark) {
-        FMatrix[x].Put(y, dark);
+        matrix[x].Put(y, dark);
         if (Rows)
-            FRows[y].Put(x, dark);
+            rows[y].Put(x, dark);
     };
     const auto bit = [word](int i) { return ((word >> i) & 1) != 0; };
     for (int i = 0; i <= 5; ++i) {

@@ -22,7 +22,7 @@ struct TPenaltyParts {
 TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N);
 
 // The same without the popcount instruction, which PackedPenaltyParts uses
-// where the processor has it. For tests.
+// where the processor has it: the fallback elsewhere, and compared in tests.
 TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N);
 
 int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N);

@@ -6,7 +6,7 @@
 
 #include "MaskPatterns.h"
 #include "PackedPenalty.h"
-#include "QRCode.h"
+#include "Stages.h"
 
 namespace tarnwick {
 
@@ -57,34 +57,34 @@ struct TFilling {
 
 }  // namespace
 
-bool TQRCode::BuildMatrix()
+int BuildMatrix(int Version, int Level, int Mask, TSymbolWorkspace& Symbol)
 {
-    if (FSize <= 20)
-        return false;
-    const int n = FSize;
-    PutFunctionPatterns();
-    PlaceCodewords();
+    const int n = Symbol.N;
+    if (n <= 20)
+        return -1;
+    PutFunctionPatterns(Version, Symbol);
+    PlaceCodewords(Symbol);
     for (int k = 0; k < n; ++k)
-        FMatrix[k] = FRows[k] = kEmptyLine;
-    if (FMask < 0) {
-        // The rules read the rows as well as the columns.
-        Transpose(FBase, n, FBaseRows);
-        Transpose(FFunction, n, FFunctionRows);
+        Symbol.Matrix[k] = Symbol.Rows[k] = kEmptyLine;
+    if (Mask < 0) {
+        // The rules read the rows as well as the columns; the function
+        // modules are the same either way.
+        Transpose(Symbol.Base, n, Symbol.BaseRows);
         // Lowest penalty wins; on a tie the lower mask number.
         int32_t best = 0;
         for (int m = 0; m < 8; ++m) {
-            ApplyMask(m, true);
-            PutFormatInfo(m, true);
-            const int32_t score = PackedMaskPenalty(FMatrix, FRows, n);
+            ApplyMask(m, Symbol, true);
+            PutFormatInfo(Level, m, Symbol, true);
+            const int32_t score = PackedMaskPenalty(Symbol.Matrix, Symbol.Rows, n);
             if (m == 0 || score < best) {
                 best = score;
-                FMask = m;
+                Mask = m;
             }
         }
     }
-    ApplyMask(FMask, false);
-    PutFormatInfo(FMask, false);
-    return true;
+    ApplyMask(Mask, Symbol, false);
+    PutFormatInfo(Level, Mask, Symbol, false);
+    return Mask;
 }
 
 // Two-column strips from the right edge, alternately upwards and downwards,
@@ -94,11 +94,11 @@ bool TQRCode::BuildMatrix()
 // Along a strip the function modules split the rows into stretches where the
 // same of the two columns are free; a stretch takes its bits from the stream
 // in one piece, every other bit to each column when both are free.
-void TQRCode::PlaceCodewords()
+void PlaceCodewords(TSymbolWorkspace& Symbol)
 {
-    const int n = FSize;
-    // Beyond the last codeword the stream reads as zeros (see EncodeSymbol).
-    const uint8_t* stream = FCodewords;
+    const int n = Symbol.N;
+    // Beyond the last codeword the stream reads as zeros (InterleaveCodewords).
+    const uint8_t* stream = Symbol.Codewords;
     int32_t bit = 0;
     bool upward = true;
     struct Stretch {
@@ -111,8 +111,8 @@ void TQRCode::PlaceCodewords()
         if (rightColumn == 6)
             rightColumn = 5;
         const int left = rightColumn - 1;
-        const TBitLine& fr = FFunction[rightColumn];
-        const TBitLine& fl = FFunction[left];
+        const TBitLine& fr = Symbol.Function[rightColumn];
+        const TBitLine& fl = Symbol.Function[left];
         // Rows y < n - 1 where the free columns change from y to y + 1.
         const TBitLine change = ((fr ^ ShiftDown(fr)) | (fl ^ ShiftDown(fl))) & allButLast;
         int count = 0;
@@ -160,19 +160,19 @@ void TQRCode::PlaceCodewords()
             right = Reverse(right, n);
             leftLine = Reverse(leftLine, n);
         }
-        FBase[rightColumn] = FBase[rightColumn] | right;
-        FBase[left] = FBase[left] | leftLine;
+        Symbol.Base[rightColumn] = Symbol.Base[rightColumn] | right;
+        Symbol.Base[left] = Symbol.Base[left] | leftLine;
         upward = !upward;
     }
 }
 
-// The masked symbol from FBase: the mask pattern inverts the modules that
+// The masked symbol from Base: the mask pattern inverts the modules that
 // are neither function modules nor outside the symbol. With Rows the rows
-// too, from FBaseRows. Writes only the words the symbol uses (BuildMatrix
+// too, from BaseRows. Writes only the words the symbol uses (BuildMatrix
 // clears the others once).
-void TQRCode::ApplyMask(int Mask, bool Rows)
+void ApplyMask(int Mask, TSymbolWorkspace& Symbol, bool Rows)
 {
-    const int n = FSize;
+    const int n = Symbol.N;
     // The mask's lines cut to the symbol, and only the words the symbol uses.
     const TBitLine inside = FirstBits(n);
     TBitLine columns[kMaskColumnPeriod], rows[kMaskRowPeriod];
@@ -187,9 +187,9 @@ void TQRCode::ApplyMask(int Mask, bool Rows)
                 Out[k].W[w] = Base[k].W[w] ^ (Patterns[p].W[w] & ~Function[k].W[w]);
     };
     const auto both = [&](auto Words) {
-        apply(Words, FMatrix, FBase, columns, kMaskColumnPeriod, FFunction);
-        if (Rows)
-            apply(Words, FRows, FBaseRows, rows, kMaskRowPeriod, FFunctionRows);
+        apply(Words, Symbol.Matrix, Symbol.Base, columns, kMaskColumnPeriod, Symbol.Function);
+        if (Rows)  // the function modules are symmetric: their columns are their rows
+            apply(Words, Symbol.Rows, Symbol.BaseRows, rows, kMaskRowPeriod, Symbol.Function);
     };
     if (n <= 64)
         both(std::integral_constant<int, 1>());

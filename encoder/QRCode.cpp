@@ -3,28 +3,38 @@
 #include <algorithm>
 
 #include "CodePage.h"
+#include "Stages.h"
 
 namespace tarnwick {
 
 namespace {
 
-std::u16string_view Measure(const QRChar* Text)
+// The text up to its terminating zero, but no further than Limit units: a
+// longer text is refused unread, however long it is.
+std::u16string_view Measure(const char16_t* Text, size_t Limit)
 {
     if (Text == nullptr)
         return {};
-    const auto* units = reinterpret_cast<const char16_t*>(Text);
-    return std::u16string_view(units);
+    size_t n = 0;
+    while (n < Limit && Text[n] != 0)
+        ++n;
+    return std::u16string_view(Text, n);
 }
 
 }  // namespace
 
-TQRCode::TQRCode(const QRChar* Text, uint32_t Options)
+TQRCode::TQRCode(const char16_t* Text, uint32_t Options)
 {
     DecodeOptions(Options);
     // Chinese-character mode exists only for GB 2312 text, so the switch
     // brings its code page with it.
     FCodePage = FHanzi ? CodePageGbk : AnsiCodePage();
-    FText = ConvertText(Measure(Text), FCodePage);
+    // A text that cannot fit is refused in time bounded by what can: more
+    // units than any symbol's bytes can come from are not converted at all,
+    // and the conversion stops once it has made more bytes than fit.
+    const std::u16string_view text = Measure(Text, kMaxTextUnits + 1);
+    if (text.size() <= static_cast<size_t>(kMaxTextUnits))
+        FText = ConvertText(text, FCodePage, kMaxTextBytes);
     Encode();
 }
 
@@ -45,47 +55,49 @@ void TQRCode::DecodeOptions(uint32_t Options)
     FOptionsValid = FRotation <= 3 && FLevel <= LevelH && FMask <= 7 && FVersion <= kMaxVersion;
 }
 
+// The pipeline: the text's runs, the version and the segmentation of its
+// group, the data codewords, error correction and interleaving, the matrix.
 void TQRCode::Encode()
 {
-    // Longer texts cannot fit any version; refusing them up front keeps the
-    // segment table within bounds.
+    FEncoded = false;
+    // Longer texts cannot fit any version.
     FTextLen = FText.size() <= static_cast<size_t>(kMaxTextBytes) ? static_cast<int32_t>(FText.size()) : 0;
-    if (!FOptionsValid || FTextLen == 0) {
+    const std::string_view text(FText.data(), static_cast<size_t>(FTextLen));
+    FTextWork = FTextLen > 0 ? std::make_unique<TTextWorkspace>(FTextLen) : nullptr;
+    if (!FOptionsValid || !FTextWork || !AnalyzeText(text, FCodePage, FHanzi, FTextWork->Runs)) {
         FVersion = 0;
-        FEncoded = false;
         return;
     }
-    FVersion = ChooseVersion(FVersion);
-    FEncoded = EncodeSymbol();
-}
 
-bool TQRCode::EncodeSymbol()
-{
-    if (FTextLen == 0 || FVersion == 0)
-        return false;
-    AddTerminatorAndPad();
+    const TVersionChoice choice = ChooseVersion(FTextWork->Runs, FTextLen, FLevel, FVersion, FTextWork->Segments);
+    FVersion = choice.Version;
+    if (FVersion == 0)
+        return;
+
     const VersionRow& row = VersionTable[FVersion];
+    const int capacity = row.DataCodewords[FLevel];
     FTotalCodewords = row.TotalCodewords;
-    InterleaveData();
-    const BlockGroup& g1 = row.Group1[FLevel];
-    const BlockGroup& g2 = row.Group2[FLevel];
-    int dataPos = 0;
-    int block = 0;
-    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
-    EncodeBlocks(table, g1.Count, g1.Data, dataPos, block);
-    EncodeBlocks(table, g2.Count, g2.Data, dataPos, block);
-    // Placement reads eight bytes at a time; past the end it must read zeros.
-    std::fill_n(FCodewords + FTotalCodewords, 8, uint8_t{0});
     FSize = 4 * FVersion + 17;
-    return BuildMatrix();
+    FSymbol = std::make_unique<TSymbolWorkspace>(capacity, FTotalCodewords, FSize);
+
+    FBitCount = EncodeData(text, FTextWork->Segments, choice.Group, FSymbol->Data);
+    AddTerminatorAndPad(FBitCount, capacity, FSymbol->Data);
+    InterleaveCodewords(FSymbol->Data, FVersion, FLevel, FSymbol->Codewords);
+    const int mask = BuildMatrix(FVersion, FLevel, FMask, *FSymbol);
+    FEncoded = mask >= 0;
+    if (FEncoded)
+        FMask = mask;
 }
 
 std::vector<TQRCode::Segment> TQRCode::Segments() const
 {
     std::vector<Segment> segments;
-    segments.reserve(static_cast<size_t>(FSegCount));
-    for (int32_t k = 0; k < FSegCount; ++k)
-        segments.push_back({FSegMode[k], FSegLen[k]});
+    if (!FTextWork)
+        return segments;
+    const TSegmentTable& table = FTextWork->Segments;
+    segments.reserve(static_cast<size_t>(table.Count));
+    for (int32_t k = 0; k < table.Count; ++k)
+        segments.push_back({table.Mode[k], table.Len[k]});
     return segments;
 }
 

@@ -5,14 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BitLine.h"
-#include "RemainderTable.h"
 #include "Tables.h"
-#include "Tarnwick.h"
+#include "Workspace.h"
 
 namespace tarnwick {
 
@@ -20,7 +20,7 @@ class TQRCode {
 public:
     // Text: zero-terminated UTF-16, null counts as empty. Converted with the
     // process's code page, or with 936 when the option word's Hanzi switch is on.
-    TQRCode(const QRChar* Text, uint32_t Options);
+    TQRCode(const char16_t* Text, uint32_t Options);
 
     // Encodes bytes that are already in CodePage; the Kanji test applies only
     // under 932 and the Hanzi test only with the switch on. For tests and tools
@@ -39,10 +39,10 @@ public:
     int Rotation() const { return FRotation; }
     int CodePage() const { return FCodePage; }
     const std::string& Text() const { return FText; }  // the converted bytes
-    // 1 dark, 0 light, for 0 <= x, y < Size().
-    uint8_t Module(int x, int y) const { return FMatrix[x].Get(y) ? 1 : 0; }
-    // The symbol as columns of bits: bit y of column x is module (x, y).
-    const TBitLine* Matrix() const { return FMatrix; }
+    // 1 dark, 0 light, for 0 <= x, y < Size(), when encoded.
+    uint8_t Module(int x, int y) const { return FSymbol->Matrix[x].Get(y) ? 1 : 0; }
+    // The symbol as Size() columns of bits: bit y of column x is module (x, y).
+    const TBitLine* Matrix() const { return FSymbol->Matrix; }
 
     struct Segment {
         uint8_t Mode;
@@ -51,20 +51,13 @@ public:
     };
     // The segmentation of the chosen version's group (or of the last group tried).
     std::vector<Segment> Segments() const;
-    // The data codewords followed by pads, then the final interleaved sequence.
-    const uint8_t* DataCodewords() const { return FBitBuffer; }
-    const uint8_t* Codewords() const { return FCodewords; }
+    // The data codewords followed by pads, then the final interleaved
+    // sequence; null when no version holds the text.
+    const uint8_t* DataCodewords() const { return FSymbol ? FSymbol->Data : nullptr; }
+    const uint8_t* Codewords() const { return FSymbol ? FSymbol->Codewords : nullptr; }
     int TotalCodewords() const { return FTotalCodewords; }
 
-    // Turns the finished symbol into rectangles (see drawing/), appending them
-    // to the rectangle list and returning their count.
-    int ConvertToRects(int32_t DX, int32_t DY, int32_t S);
-    // The same rectangles written to Out, which has room for
-    // QR_MAX_RECTS(Size()) records; with Out null they are only counted.
-    int32_t ConvertToRects(int32_t DX, int32_t DY, int32_t S, RECT* Out);
-    const std::vector<RECT>& Rects() const { return FRects; }
-
-    // Pure helpers of the segmentation, exposed for tests.
+    // The character classes, values and costs of the segmentation.
     static bool IsNumeric(uint8_t C);
     static bool IsAlphanumeric(uint8_t C);
     static bool IsKanji(uint8_t Lead, uint8_t Trail);
@@ -78,40 +71,8 @@ private:
     void DecodeOptions(uint32_t Options);
     void Encode();
 
-    // Segmentation.
-    bool AnalyzeText();
-    void JoinSegment(int32_t K);
-    void MergeAlphanumeric(int Group);
-    void MergeByte(int Group);
-    void MergeInto(uint8_t Target, int Group, const int32_t* Len, const uint8_t* Mode, int32_t Count);
-
-    // Bit stream and version.
-    int32_t DataBits(int Group) const;
-    void EncodeData(int Group);
-    int FindVersion(int Version);
-    int ChooseVersion(int Version);
-    bool EncodeSymbol();
-    void AddTerminatorAndPad();
-
-    // Error correction.
-    void InterleaveData();
-    void EncodeBlocks(const TRemainderTable& Table, int Count, int DataLen, int& DataPos, int& Block);
-
-    // Matrix.
-    bool BuildMatrix();
-    void PutFunctionPatterns();
-    void PutFunctionModule(int X, int Y, bool Dark);
-    void PutFunctionColumn(int X, int Y, int Count, uint32_t Dark);
-    void PutFinderPattern(int X, int Y);
-    void PutAlignmentPattern(int X, int Y);
-    void PutVersionInfo();
-    void PutFormatInfo(int Mask, bool Rows);
-    void PlaceCodewords();
-    void ApplyMask(int Mask, bool Rows);
-
     std::string FText;
     int32_t FTextLen = 0;
-    std::vector<RECT> FRects;
     int32_t FRotation = 0;
     int32_t FLevel = 0;
     int32_t FMask = 0;
@@ -120,33 +81,13 @@ private:
     bool FEncoded = false;
     bool FHanzi = false;
     bool FOptionsValid = true;
-    int32_t FCodePage = 0;  // code page of FText: decides whether Kanji applies
+    int32_t FCodePage = 0;  // code page of FText: decides which bytes pair up
     int32_t FBitCount = 0;
     int32_t FTotalCodewords = 0;
-    int32_t FSegCount = 0;
-    int32_t FRunCount = 0;
-    // The large buffers are left uninitialised: each step writes what the
-    // next one reads, which saves clearing some 100 KB per symbol.
-    // The finished symbol, column by column.
-    TBitLine FMatrix[kMaxSide];
-    // The text's runs of one character class, as AnalyzeText finds them; the
-    // merge passes of each version group start again from these.
-    int32_t FRunLen[kMaxTextBytes];
-    uint8_t FRunMode[kMaxTextBytes];
-    // The segments of one version group: at most one per byte.
-    int32_t FSegLen[kMaxTextBytes];
-    uint8_t FSegMode[kMaxTextBytes];
-    uint8_t FBitBuffer[kMaxDataCodewords];
-    // Placement reads whole words, so 8 zero bytes follow the last codeword.
-    uint8_t FCodewords[kMaxCodewords + 8];
-    // Which modules are function patterns, and the symbol before masking
-    // (dark function modules and the placed data), by columns; by rows as
-    // well while the mask is chosen, and the masked rows.
-    TBitLine FFunction[kMaxSide];
-    TBitLine FBase[kMaxSide];
-    TBitLine FFunctionRows[kMaxSide];
-    TBitLine FBaseRows[kMaxSide];
-    TBitLine FRows[kMaxSide];
+    // The working arrays, sized by the text and by the chosen version; kept
+    // for the accessors above.
+    std::unique_ptr<TTextWorkspace> FTextWork;
+    std::unique_ptr<TSymbolWorkspace> FSymbol;
 };
 
 }  // namespace tarnwick

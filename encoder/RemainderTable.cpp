@@ -1,5 +1,6 @@
 #include "RemainderTable.h"
 
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -13,43 +14,61 @@ namespace tarnwick {
 namespace {
 
 // Each byte of X times alpha (that is, times 2 in the field).
-uint64_t TimesAlpha(uint64_t X)
+constexpr uint64_t TimesAlpha(uint64_t X)
 {
     const uint64_t high = X & 0x8080808080808080ull;
     return ((X & 0x7F7F7F7F7F7F7F7Full) << 1) ^ ((high >> 7) * (kFieldPolynomial & 0xFF));
 }
 
-}  // namespace
+struct TRows {
+    // Row a: byte j of the words is a times the coefficient of x^(Degree-1-j).
+    alignas(16) uint64_t Row[256][4];
+};
 
-TRemainderTable::TRemainderTable(int Degree) : FDegree(Degree)
+constexpr TRows MakeRows(int Degree)
 {
+    TRows t{};
     const Generator& g = GeneratorTable[Degree];
     // Row 1 holds the coefficients themselves; multiplication is linear over
     // XOR, so the rows of the powers of two give all others.
-    for (int w = 0; w < kWords; ++w)
-        FRows[0][w] = FRows[1][w] = 0;
     for (int j = 0; j < Degree; ++j)
-        FRows[1][j / 8] |= static_cast<uint64_t>(ExpTable[g.Exponents[j]]) << (8 * (j % 8));
+        t.Row[1][j / 8] |= static_cast<uint64_t>(ExpTable[g.Exponents[j]]) << (8 * (j % 8));
     for (int bit = 1; bit < 8; ++bit)
-        for (int w = 0; w < kWords; ++w)
-            FRows[1 << bit][w] = TimesAlpha(FRows[1 << (bit - 1)][w]);
-    for (int high = 2; high < 256; high <<= 1) {
-#if defined(__SSE2__)
-        const auto* h = reinterpret_cast<const __m128i*>(FRows[high]);
-        const __m128i h0 = _mm_load_si128(h), h1 = _mm_load_si128(h + 1);
-        for (int a = 1; a < high; ++a) {
-            const auto* from = reinterpret_cast<const __m128i*>(FRows[a]);
-            auto* to = reinterpret_cast<__m128i*>(FRows[high + a]);
-            _mm_store_si128(to, _mm_xor_si128(h0, _mm_load_si128(from)));
-            _mm_store_si128(to + 1, _mm_xor_si128(h1, _mm_load_si128(from + 1)));
-        }
-#else
+        for (int w = 0; w < 4; ++w)
+            t.Row[1 << bit][w] = TimesAlpha(t.Row[1 << (bit - 1)][w]);
+    for (int high = 2; high < 256; high <<= 1)
         for (int a = 1; a < high; ++a)
-            for (int w = 0; w < kWords; ++w)
-                FRows[high + a][w] = FRows[high][w] ^ FRows[a][w];
-#endif
-    }
+            for (int w = 0; w < 4; ++w)
+                t.Row[high + a][w] = t.Row[high][w] ^ t.Row[a][w];
+    return t;
 }
+
+// Every degree up to kMaxDegree that has a generator: those of the version
+// table and 32. Built at compile time, so no call spends time or stack on it.
+constexpr int kDegrees[] = {7, 10, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30, 32};
+constexpr int kTableCount = sizeof kDegrees / sizeof kDegrees[0];
+
+constexpr std::array<TRows, kTableCount> MakeTables()
+{
+    std::array<TRows, kTableCount> tables{};
+    for (int i = 0; i < kTableCount; ++i)
+        tables[i] = MakeRows(kDegrees[i]);
+    return tables;
+}
+
+constexpr std::array<TRows, kTableCount> kTables = MakeTables();
+
+const uint64_t (*RowsOf(int Degree))[4]
+{
+    for (int i = 0; i < kTableCount; ++i)
+        if (kDegrees[i] == Degree)
+            return kTables[i].Row;
+    return nullptr;
+}
+
+}  // namespace
+
+TRemainderTable::TRemainderTable(int Degree) : FDegree(Degree), FRows(RowsOf(Degree)) {}
 
 static_assert(TRemainderTable::kMaxDegree == 32, "the remainder is four words, or two 16-byte registers");
 

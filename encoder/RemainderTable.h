@@ -1,8 +1,8 @@
 // Reed-Solomon division by one generator with a table: the generator times
 // each of the 256 field elements, packed into words. Each data codeword then
 // costs one row XORed onto the remainder shifted by a byte, where RSEncode
-// multiplies coefficient by coefficient. Built once per symbol: every block
-// of a symbol has the same number of error-correction codewords.
+// multiplies coefficient by coefficient. The tables are constants, made at
+// compile time for every degree that has a generator.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +27,15 @@ public:
     void DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
 
     // Divide on plain 64-bit words, as it runs where the processor has no
-    // 16-byte registers. For tests.
+    // 16-byte registers; the tests hold the two paths to each other.
     void DivideWords(const uint8_t* Data, int DataLen, uint8_t* Ec) const;
 
 private:
     static constexpr int kWords = kMaxDegree / 8;
     int FDegree;
-    // Row a: byte j of the words is a times the coefficient of x^(Degree-1-j).
-    alignas(16) uint64_t FRows[256][kWords];
+    // Row a: byte j of the words is a times the coefficient of x^(Degree-1-j);
+    // a constant table.
+    const uint64_t (*FRows)[kWords];
 };
 
 }  // namespace tarnwick

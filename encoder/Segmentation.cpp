@@ -6,6 +6,7 @@
 
 #include "CodePage.h"
 #include "QRCode.h"
+#include "Stages.h"
 
 namespace tarnwick {
 
@@ -107,34 +108,46 @@ int32_t TQRCode::SegmentBits(uint8_t Mode, int32_t Len, int Group)
     }
 }
 
-bool TQRCode::AnalyzeText()
+bool AnalyzeText(std::string_view Text, int CodePage, bool Hanzi, TSegmentTable& Runs)
 {
-    FRunCount = 0;
-    if (FTextLen == 0)
+    Runs.Count = 0;
+    const auto textLen = static_cast<int32_t>(Text.size());
+    if (textLen == 0)
         return false;
     // Double-byte modes only where the bytes really are that code page's
     // characters; elsewhere the same byte pairs are ordinary text.
-    const bool kanji = FCodePage == CodePageShiftJis;
-    const bool hanzi = FHanzi && FCodePage == CodePageGbk;
-    const auto* text = reinterpret_cast<const uint8_t*>(FText.data());
-    const auto modeAt = [&](int32_t i) -> uint8_t {
+    const bool kanji = CodePage == CodePageShiftJis;
+    const bool hanzi = Hanzi && CodePage == CodePageGbk;
+    // In a double-byte code page a lead byte and its trail byte stay together
+    // whatever becomes of the pair: a trail byte taken on its own would be
+    // read back as another character.
+    const TLeadBytes lead = LeadBytes(CodePage);
+    const auto* text = reinterpret_cast<const uint8_t*>(Text.data());
+    // The mode of the character at i, and its width in bytes.
+    const auto modeAt = [&](int32_t i, int32_t& Width) -> uint8_t {
         const uint8_t c = text[i];
-        if (i + 1 < FTextLen) {
-            if (hanzi && IsHanzi(c, text[i + 1]))
+        if (i + 1 < textLen && lead.Has(c)) {
+            Width = 2;
+            const uint8_t d = text[i + 1];
+            if (hanzi && TQRCode::IsHanzi(c, d))
                 return ModeHanzi;
-            if (kanji && IsKanji(c, text[i + 1]))
+            if (kanji && TQRCode::IsKanji(c, d))
                 return ModeKanji;
+            return ModeByte;
         }
+        Width = 1;
         return kSingleByteMode[c];
     };
+    const bool doubleByte = lead.Any();
     int32_t i = 0;
-    while (i < FTextLen) {
+    while (i < textLen) {
         const int32_t start = i;
-        const uint8_t mode = modeAt(i);
-        if (kanji || hanzi) {
+        int32_t width = 1;
+        const uint8_t mode = modeAt(i, width);
+        if (doubleByte) {
             do
-                i += mode == ModeKanji || mode == ModeHanzi ? 2 : 1;
-            while (i < FTextLen && modeAt(i) == mode);
+                i += width;
+            while (i < textLen && modeAt(i, width) == mode);
         } else {
             // No pairs to test: eight digits or eight lower-case letters at a
             // time where the text has them, else one table look-up per byte.
@@ -142,30 +155,28 @@ bool TQRCode::AnalyzeText()
             if (mode != ModeAlphanumeric) {
                 const int lowest = mode == ModeNumeric ? '0' : 'a';
                 const int highest = mode == ModeNumeric ? '9' : 'z';
-                while (i + 8 <= FTextLen && AllBetween(text + i, lowest, highest))
+                while (i + 8 <= textLen && AllBetween(text + i, lowest, highest))
                     i += 8;
             }
-            while (i < FTextLen && kSingleByteMode[text[i]] == mode)
+            while (i < textLen && kSingleByteMode[text[i]] == mode)
                 ++i;
         }
-        FRunLen[FRunCount] = i - start;
-        FRunMode[FRunCount] = mode;
-        ++FRunCount;
+        Runs.Len[Runs.Count] = i - start;
+        Runs.Mode[Runs.Count] = mode;
+        ++Runs.Count;
     }
     return true;
 }
 
-void TQRCode::JoinSegment(int32_t K)
+void JoinSegment(TSegmentTable& Segments, int32_t K)
 {
-    FSegLen[K - 1] += FSegLen[K];
-    std::copy(FSegLen + K + 1, FSegLen + FSegCount, FSegLen + K);
-    std::copy(FSegMode + K + 1, FSegMode + FSegCount, FSegMode + K);
-    --FSegCount;
+    Segments.Len[K - 1] += Segments.Len[K];
+    std::copy(Segments.Len + K + 1, Segments.Len + Segments.Count, Segments.Len + K);
+    std::copy(Segments.Mode + K + 1, Segments.Mode + Segments.Count, Segments.Mode + K);
+    --Segments.Count;
 }
 
-void TQRCode::MergeAlphanumeric(int Group) { MergeInto(ModeAlphanumeric, Group, FRunLen, FRunMode, FRunCount); }
-
-void TQRCode::MergeByte(int Group) { MergeInto(ModeByte, Group, FSegLen, FSegMode, FSegCount); }
+namespace {
 
 // One merge pass: joins neighbours into a Target segment wherever that costs
 // no more bits than keeping them apart. Joining into a Target segment just
@@ -174,37 +185,54 @@ void TQRCode::MergeByte(int Group) { MergeInto(ModeByte, Group, FSegLen, FSegMod
 // byte pass looks at every pair.
 //
 // The pass walks left to right with the segment under decision always the
-// last one written: the input (Len, Mode, Count; FSegLen itself for the
-// second pass, as writing never overtakes reading) is taken one segment at a
-// time, so every join is with the last segment and costs nothing to close up.
-void TQRCode::MergeInto(uint8_t Target, int Group, const int32_t* Len, const uint8_t* Mode, int32_t Count)
+// last one written: the input is taken one segment at a time (In may be Out
+// itself, as writing never overtakes reading), so every join is with the
+// last segment and costs nothing to close up.
+void MergeInto(uint8_t Target, int Group, const TSegmentTable& In, TSegmentTable& Out)
 {
     const int32_t header = 4 + CountBits[Target][Group];
-    FSegCount = 0;
-    for (int32_t r = 0; r < Count; ++r) {
-        const int32_t len = Len[r];
-        const uint8_t mode = Mode[r];
-        const int32_t i = FSegCount - 1;  // the segment under decision, if any
-        FSegLen[FSegCount] = len;
-        FSegMode[FSegCount] = mode;
-        ++FSegCount;
+    const int32_t count = In.Count;
+    const int32_t* inLen = In.Len;
+    const uint8_t* inMode = In.Mode;
+    Out.Count = 0;
+    for (int32_t r = 0; r < count; ++r) {
+        const int32_t len = inLen[r];
+        const uint8_t mode = inMode[r];
+        const int32_t i = Out.Count - 1;  // the segment under decision, if any
+        Out.Len[Out.Count] = len;
+        Out.Mode[Out.Count] = mode;
+        ++Out.Count;
         if (i < 0)
             continue;
-        if (Target == ModeAlphanumeric && (FSegMode[i] | mode) != ModeAlphanumeric)
+        if (Target == ModeAlphanumeric && (Out.Mode[i] | mode) != ModeAlphanumeric)
             continue;
-        const int32_t separate = SegmentBits(FSegMode[i], FSegLen[i], Group) + SegmentBits(mode, len, Group);
-        int32_t joined = SegmentBits(Target, FSegLen[i] + len, Group);
-        const bool follows = i > 0 && FSegMode[i - 1] == Target;
+        const int32_t separate =
+            TQRCode::SegmentBits(Out.Mode[i], Out.Len[i], Group) + TQRCode::SegmentBits(mode, len, Group);
+        int32_t joined = TQRCode::SegmentBits(Target, Out.Len[i] + len, Group);
+        const bool follows = i > 0 && Out.Mode[i - 1] == Target;
         if (follows)
             joined -= header;
         if (separate < joined)
             continue;
-        JoinSegment(i + 1);
+        JoinSegment(Out, i + 1);
         if (follows)
-            JoinSegment(i);  // the Target segment before is again under decision
+            JoinSegment(Out, i);  // the Target segment before is again under decision
         else
-            FSegMode[i] = Target;
+            Out.Mode[i] = Target;
     }
+}
+
+}  // namespace
+
+void MergeAlphanumeric(const TSegmentTable& Runs, int Group, TSegmentTable& Segments)
+{
+    MergeInto(ModeAlphanumeric, Group, Runs, Segments);
+}
+
+void MergeByte(TSegmentTable& Segments, int Group)
+{
+    const TSegmentTable in = Segments;
+    MergeInto(ModeByte, Group, in, Segments);
 }
 
 }  // namespace tarnwick

@@ -17,6 +17,9 @@ inline constexpr int kMaxBlockLen = 153;                // versions 27, 37, 38 a
 // No text longer than this can fit: 7089 digits fill version 40-L exactly,
 // and no mode packs a byte into fewer than 10/3 bits.
 inline constexpr int kMaxTextBytes = 7089;
+// Every UTF-16 unit converts to at least half a byte (a surrogate pair to
+// one byte or more), so no text of more units can fit either.
+inline constexpr int kMaxTextUnits = 2 * kMaxTextBytes;
 
 enum Level : int { LevelL = 0, LevelM = 1, LevelQ = 2, LevelH = 3 };
 

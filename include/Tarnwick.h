@@ -29,7 +29,10 @@
  * Kanji mode is used only under code page 932 (Shift JIS). With the Hanzi
  * switch (QR_OPT_HANZI) the text is always converted with code page 936
  * (GBK) and GB 2312 characters are encoded in the Chinese-character mode;
- * without it, Chinese-character mode is never used.
+ * without it, Chinese-character mode is never used. In a double-byte code
+ * page (932, 936, 949, 950; on Windows any other the system names) a lead
+ * byte and its trail byte always stay in one segment: a pair that is neither
+ * Kanji nor Hanzi goes into byte mode whole.
  */
 #ifndef TARNWICK_H
 #define TARNWICK_H
@@ -62,6 +65,9 @@ typedef uint32_t COLORREF;
  * create_brush once, fill_rect once per rectangle in list order, then
  * delete_brush once. create_brush and delete_brush may be NULL; with
  * fill_rect NULL nothing is painted. Rectangles are in the caller's units.
+ * The callbacks must return normally: they must not throw a C++ exception,
+ * longjmp or otherwise unwind through the library, which would then leak
+ * what the call holds.
  */
 typedef struct TarnwickDC {
     void *user;

@@ -87,6 +87,10 @@ TEST(DrawQRCode, FailuresWriteNothing)
         {"empty text", u"", 0, 3, {0, 0, 0, 0}},
         {"too long for version 40-L", std::u16string(2954, u'q'), 0, 3, {0, 0, 0, 0}},
         {"too long for version 40-H", std::u16string(1274, u'q'), QRPackOptions(QR_LEVEL_H, 0, 0, 0, 0), 3, {0, 0, 0, 0}},
+        {"one digit past 7089", std::u16string(7090, u'7'), 0, 3, {0, 0, 0, 0}},
+        {"7089 digits and an emoji", std::u16string(7089, u'7') + u"\U0001F600", 0, 3, {0, 0, 0, 0}},
+        {"a million units, refused unread", std::u16string(1000000, u'\u00e9'), 0, 3, {0, 0, 0, 0}},
+        {"a million digits", std::u16string(1000000, u'1'), 0, 3, {0, 0, 0, 0}},
         {"level 4", ok, 4u << 12, 3, {0, 0, 0, 0}},
         {"level 15", ok, 15u << 12, 3, {0, 0, 0, 0}},
         {"mask selector 9", ok, 9u << 16, 3, {0, 0, 0, 0}},
@@ -110,6 +114,13 @@ TEST(DrawQRCode, FailuresWriteNothing)
     RECT bounds = kUntouched;
     EXPECT_EQ(DrawQRCode(nullptr, nullptr, &bounds, nullptr, 3, 0, 0), 0u);
     EXPECT_EQ(bounds, kUntouched);
+}
+
+// The longest texts that fit are not cut short by the early refusal.
+TEST(DrawQRCode, TextsAtTheLengthBound)
+{
+    EXPECT_EQ(QRResultVersion(Draw(std::u16string(7089, u'7'), 0, 1).Result), 40u);
+    EXPECT_EQ(QRResultVersion(Draw(std::u16string(4296, u'Z'), 0, 1).Result), 40u);
 }
 
 TEST(DrawQRCode, GeometryAtTheEdgesOfThe32BitRange)

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "ByteRectangles.h"
 #include "PackedRects.h"
 #include "QRCode.h"
 #include "Rectangles.h"
@@ -83,7 +84,7 @@ TEST(PackedRects, RealSymbolsInEveryTurn)
     for (const int version : {1, 2, 7, 14, 21, 27, 33, 40}) {
         for (uint32_t rotation = 0; rotation < 4; ++rotation) {
             const uint32_t options = QRPackOptions(QR_LEVEL_M, 0, static_cast<uint32_t>(version), rotation, 0);
-            TQRCode code("Packed rectangles 0123456789", options, 65001);
+            const TQRCode code("Packed rectangles 0123456789", options, 65001);
             ASSERT_TRUE(code.Encoded());
             const int n = code.Size();
             Both m;
@@ -96,9 +97,8 @@ TEST(PackedRects, RealSymbolsInEveryTurn)
             }
             std::vector<RECT> expected;
             BuildRects(m.Bytes.data(), n, expected, 5, -5, 3);
-            const int32_t count = code.ConvertToRects(5, -5, 3);
-            EXPECT_EQ(count, static_cast<int32_t>(expected.size()));
-            EXPECT_EQ(code.Rects(), expected) << "version " << version << ", rotation " << rotation;
+            EXPECT_EQ(ConvertToRects(code, 5, -5, 3, nullptr), static_cast<int32_t>(expected.size()));
+            EXPECT_EQ(RectList(code, 5, -5, 3), expected) << "version " << version << ", rotation " << rotation;
         }
     }
 }

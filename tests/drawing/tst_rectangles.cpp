@@ -4,7 +4,7 @@
 #include <string>
 
 #include "QRCode.h"
-#include "Rectangles.h"
+#include "ByteRectangles.h"
 #include "TestSupport.h"
 
 namespace tarnwick {

@@ -6,6 +6,7 @@
 
 #include "CodePage.h"
 #include "QRCode.h"
+#include "Rectangles.h"
 #include "SplitMix64.h"
 
 namespace tarnwick::corpus {
@@ -393,9 +394,10 @@ std::string EncoderLine(const Case& C)
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
             modules.Byte(code->Module(x, y));
-    const int count = code->ConvertToRects(0, 0, 1);
+    const std::vector<RECT> list = RectList(*code, 0, 0, 1);
+    const auto count = static_cast<int>(list.size());
     Hash rects;
-    for (const RECT& r : code->Rects())
+    for (const RECT& r : list)
         rects.Rect(r);
     line += " v" + std::to_string(code->Version()) + " m" + std::to_string(code->Mask()) + " x" +
             Hex48(modules.Value) + " r" + std::to_string(count) + ":" +

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "ErrorCorrection.h"
+#include "ReedSolomon.h"
 #include "QRCode.h"
+#include "Tarnwick.h"
 
 namespace tarnwick {
 namespace {

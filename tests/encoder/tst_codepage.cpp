@@ -50,6 +50,25 @@ TEST(CodePage, BestFitIsOneByteOrQuestionMark)
         EXPECT_TRUE(c == '?' || (c >= 'A' && c <= 'Z')) << int(c);
 }
 
+// With a limit, a conversion may stop once it has passed it: what it gives
+// is then longer than the limit and begins as the whole conversion does.
+// Texts within the limit convert whole.
+TEST(CodePage, StopsPastTheLimit)
+{
+    std::u16string mixed;
+    for (int i = 0; i < 3000; ++i)
+        mixed += u"a\u00e9\u4e2d\U0001F600";
+    for (const int codePage : {65001, 932, 936, 1252}) {
+        const std::string whole = ConvertText(mixed, codePage);
+        for (const size_t limit : {size_t{0}, size_t{1}, size_t{100}, size_t{7089}}) {
+            const std::string part = ConvertText(mixed, codePage, limit);
+            EXPECT_GT(part.size(), limit) << codePage;
+            EXPECT_EQ(part, whole.substr(0, part.size())) << codePage << ", limit " << limit;
+        }
+        EXPECT_EQ(ConvertText(mixed, codePage, whole.size()), whole) << codePage;
+    }
+}
+
 struct SettingsCase {
     const char* Why;
     const char* Setting;

@@ -6,6 +6,7 @@
 
 #include "FunctionPatterns.h"
 #include "QRCode.h"
+#include "Tarnwick.h"
 
 namespace tarnwick {
 namespace {

@@ -11,6 +11,7 @@
 #include "MaskPenalty.h"
 #include "PackedPenalty.h"
 #include "QRCode.h"
+#include "Tarnwick.h"
 
 namespace tarnwick {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "ErrorCorrection.h"
+#include "ReedSolomon.h"
 #include "GaloisField.h"
 #include "RemainderTable.h"
 #include "Tables.h"

@@ -10,31 +10,44 @@
 #include <vector>
 
 #include "QRCode.h"
+#include "Tarnwick.h"
 
 namespace tarnwick {
 namespace {
 
 using Seg = TQRCode::Segment;
 
-std::vector<Seg> Analyse(const std::string& Text, bool Kanji, bool Hanzi)
+// Lead bytes as the code pages define them: a lead byte and the byte after
+// it are one character, of Kanji or Hanzi mode when the pair passes its test
+// and of byte mode otherwise.
+bool IsLead(int CodePage, uint8_t C)
+{
+    if (CodePage == 932)
+        return (C >= 0x81 && C <= 0x9F) || (C >= 0xE0 && C <= 0xFC);
+    return CodePage == 936 && C >= 0x81 && C <= 0xFE;
+}
+
+std::vector<Seg> Analyse(const std::string& Text, int CodePage, bool Hanzi)
 {
     std::vector<Seg> segs;
     const auto* t = reinterpret_cast<const uint8_t*>(Text.data());
     const int32_t n = static_cast<int32_t>(Text.size());
     for (int32_t i = 0; i < n; ++i) {
         uint8_t mode;
-        const bool pair = i + 1 < n;
+        const bool pair = i + 1 < n && IsLead(CodePage, t[i]);
         if (Hanzi && pair && TQRCode::IsHanzi(t[i], t[i + 1]))
             mode = ModeHanzi;
-        else if (Kanji && pair && TQRCode::IsKanji(t[i], t[i + 1]))
+        else if (CodePage == 932 && pair && TQRCode::IsKanji(t[i], t[i + 1]))
             mode = ModeKanji;
+        else if (pair)
+            mode = ModeByte;
         else if (TQRCode::IsNumeric(t[i]))
             mode = ModeNumeric;
         else if (TQRCode::IsAlphanumeric(t[i]))
             mode = ModeAlphanumeric;
         else
             mode = ModeByte;
-        const int32_t length = mode == ModeKanji || mode == ModeHanzi ? 2 : 1;
+        const int32_t length = pair ? 2 : 1;
         if (segs.empty() || segs.back().Mode != mode)
             segs.push_back({mode, 0});
         segs.back().Length += length;
@@ -115,7 +128,7 @@ TEST(SegmentMerge, EqualsThePlainPasses)
         const uint32_t options = QRPackOptions(static_cast<uint32_t>(random() % 4), 1, kVersions[random() % 4], 0, hanzi);
         const TQRCode code(text, options, codePage);
         const int group = code.Encoded() ? VersionGroup(code.Version()) : 2;
-        std::vector<Seg> expected = Analyse(text, codePage == 932, hanzi);
+        std::vector<Seg> expected = Analyse(text, codePage, hanzi);
         Merge(expected, ModeAlphanumeric, group);
         Merge(expected, ModeByte, group);
         ASSERT_EQ(code.Segments(), expected) << "round " << round << ", group " << group << ", " << text.size() << " bytes";

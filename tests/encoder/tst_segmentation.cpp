@@ -4,6 +4,8 @@
 #include <string>
 
 #include "QRCode.h"
+#include "Tarnwick.h"
+#include "SplitMix64.h"
 
 namespace tarnwick {
 namespace {
@@ -23,6 +25,14 @@ std::vector<Seg> Segment(const std::string& Bytes, int Group, int CodePage = 650
     const TQRCode code(Bytes, OptionsForGroup(Group, Hanzi), CodePage);
     EXPECT_TRUE(code.Encoded()) << Bytes;
     return code.Segments();
+}
+
+std::string Repeat(const std::string& S, int Times)
+{
+    std::string out;
+    for (int i = 0; i < Times; ++i)
+        out += S;
+    return out;
 }
 
 struct SegmentCase {
@@ -55,7 +65,19 @@ TEST(Segmentation, Cases)
         {"1252 text is not Kanji", "\xE0\xA1", 0, 1252, false, {{B, 2}}},
         {"no Hanzi without 936 even with the switch", "\xB0\xA1", 0, 932, true, {{B, 2}}},
         {"a lone lead byte at the end is a byte", "\x81", 0, 932, false, {{B, 1}}},
-        {"a lead byte whose pair fails is classified alone", "\x81" "1", 0, 932, false, {{B, 2}}},
+        {"a lead byte whose pair fails takes its trail byte into byte mode", "\x81" "1", 0, 932, false, {{B, 2}}},
+        {"a trail byte 'A' after an IBM extension lead is no capital", "\xFA\x41" "BCDEFGHIJKLM", 0, 932, false,
+         {{B, 2}, {A, 12}}},
+        {"nor is it the lead of the next Kanji", "\xFA\x88" "\x88\x9F\x88\x9F\x88\x9F\x88\x9F\x88\x9F", 0, 932, false,
+         {{B, 2}, {K, 10}}},
+        {"a GBK-only character keeps its trail 'A', switch off", "\x81\x41" "BCDEFGHIJKLM", 0, 936, false,
+         {{B, 2}, {A, 12}}},
+        {"a GBK-only character's trail starts no Hanzi pair", "\x81\xA1" + Repeat("\xD6\xD0\xCE\xC4", 5), 0, 936,
+         true, {{B, 2}, {H, 20}}},
+        {"Unified Hangul pairs stay whole", "\xB0\x41" "BCDEFGHIJKLM", 0, 949, false, {{B, 2}, {A, 12}}},
+        {"Big5 pairs stay whole", "\xA4\x41" "BCDEFGHIJKLM", 0, 950, false, {{B, 2}, {A, 12}}},
+        {"single-byte code pages have no pairs", "\x81\x41" "BCDEFGHIJKLM", 0, 1252, false, {{B, 1}, {A, 13}}},
+        {"nor has UTF-8", "\x81\x41" "BCDEFGHIJKLM", 0, 65001, false, {{B, 1}, {A, 13}}},
         {"one Kanji between letters joins the bytes", "a\x88\x9F" "b", 0, 932, false, {{B, 4}}},
         {"two Kanji alone stay Kanji", "\x88\x9F\x88\xA0", 0, 932, false, {{K, 4}}},
         {"0x9F takes trails up to 0xFC", "\x9F\xFC\x9F\xFC", 0, 932, false, {{K, 4}}},
@@ -64,6 +86,61 @@ TEST(Segmentation, Cases)
     };
     for (const SegmentCase& c : cases)
         EXPECT_EQ(Segment(c.Bytes, c.Group, c.CodePage, c.Hanzi), c.Expected) << c.Why << " [" << c.Bytes << "]";
+}
+
+// Random texts of lead bytes, trail bytes that are digits, capitals, lower
+// case or high bytes, single bytes and runs of digits or capitals, in each double-byte code page: no
+// segment may end between a lead byte and its trail byte, and a Kanji or
+// Hanzi segment starts on a character. The lead bytes are those of the code
+// pages' own definitions, written out here.
+TEST(Segmentation, DoubleByteCharactersStayWhole)
+{
+    struct CodePageCase {
+        int CodePage;
+        bool Hanzi;
+        bool (*IsLead)(uint8_t);
+    };
+    const auto shiftJis = [](uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    const auto others = [](uint8_t c) { return c >= 0x81 && c <= 0xFE; };
+    const CodePageCase codePages[] = {
+        {932, false, shiftJis}, {936, false, others}, {936, true, others}, {949, false, others}, {950, false, others}};
+    const std::string trails = "0123456789ABCXYZ $:abcz@\x7F\x80\xA1\xD6\xFC\xFE";
+    test::SplitMix64 random(9);
+    for (const CodePageCase& cp : codePages) {
+        for (int round = 0; round < 400; ++round) {
+            std::string text;
+            const int length = random.Between(1, 60);
+            for (int i = 0; i < length; ++i) {
+                const int kind = random.Below(5);
+                if (kind == 4)  // a run long enough to stand as a segment of its own
+                    text += std::string(static_cast<size_t>(random.Between(6, 12)), random.Percent(50) ? '7' : 'Q');
+                else if (kind == 0)
+                    text += static_cast<char>(random.Between(0x81, 0xFE));  // a lead in most code pages
+                else if (kind == 1)
+                    text += trails[static_cast<size_t>(random.Below(static_cast<int>(trails.size())))];
+                else if (kind == 2)
+                    text += static_cast<char>(random.Between(0x20, 0x7E));
+                else
+                    text += "\x88\x9F\xD6\xD0"[random.Below(4)];
+            }
+            // Where each character starts, by the code page's definition.
+            std::vector<bool> starts(text.size() + 1, false);
+            for (size_t i = 0; i < text.size();) {
+                starts[i] = true;
+                i += cp.IsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;
+            }
+            starts[text.size()] = true;
+            const TQRCode code(text, QRPackOptions(QR_LEVEL_L, 0, 0, 0, cp.Hanzi), cp.CodePage);
+            ASSERT_TRUE(code.Encoded());
+            size_t pos = 0;
+            for (const Seg& segment : code.Segments()) {
+                pos += static_cast<size_t>(segment.Length);
+                ASSERT_TRUE(starts[pos]) << cp.CodePage << (cp.Hanzi ? " with the switch" : "")
+                                         << ": a segment ends inside a character at " << pos;
+            }
+            ASSERT_EQ(pos, text.size());
+        }
+    }
 }
 
 // Where a run stops joining its neighbours: one below the threshold the whole

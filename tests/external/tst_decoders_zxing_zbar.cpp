@@ -172,10 +172,13 @@ int SideInModules(CornerX X, CornerY Y)
     return static_cast<int>(std::lround(perimeter / 4 / kScale));
 }
 
-Reading ReadZXing(const GrayImage& Image, std::string& EcLevel, std::string& Symbology)
+// Charset: what zxing-cpp is to take byte segments as, instead of guessing.
+Reading ReadZXing(const GrayImage& Image, std::string& EcLevel, std::string& Symbology, const char* Charset = nullptr)
 {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true);
+    if (Charset != nullptr)
+        hints.setCharacterSet(Charset);
     const ZXing::Result r =
         ZXing::ReadBarcode(ZXing::ImageView(Image.Pixels.data(), Image.Width, Image.Height, ZXing::ImageFormat::Lum), hints);
     Reading out;
@@ -302,5 +305,97 @@ TEST_P(DecoderRoundTrip, ReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecoderRoundTrip, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+
+// Double-byte text read back as text. Decoders convert each segment by its
+// mode, so a trail byte cut off from its lead byte reads as some other
+// character although the symbol's bytes are right. zxing-cpp is told the
+// code page's charset, so that byte segments are not read by a guess.
+struct DoubleByteCase {
+    const char* Name;
+    int CodePage;      // process code page the row needs
+    const char* Text;  // UTF-8
+    bool Hanzi;
+    const char* Why;
+};
+
+// clang-format off
+const DoubleByteCase kDoubleByteCases[] = {
+    {"ibm_extension_before_kanji",  932, "冝A日本語日本語日本語日本語",           false, "冝 is FA 81: its trail byte must not lead a Kanji pair with 'A'"},
+    {"ibm_extension_trail_capital", 932, "ⅱⅲⅳ ABCDEFGHIJKLMNOP",                 false, "ⅱ is FA 41: its trail byte 'A' is no alphanumeric character"},
+    {"extensions_between_kanji",    932, "漢字禔A日本語日本語日本語日本語增AB日本語日本語日本語日本語", false, "FB 81 and FA 9D between Kanji: their trail bytes must not lead Kanji pairs"},
+    {"kana_and_extension",          932, "ｶﾀｶﾅⅱBCDEFGHIJKLMNOP纊髙",           false, "single-byte kana, then pairs that are no Kanji"},
+    {"kanji_unchanged",             932, "価格は1234567890円です。",              false, "no lead byte fails its pair: Kanji as before"},
+    {"hanzi_switch_under_932",      932, "丄ABCDEFGH中文汉字",                   true,  "the switch converts with 936 under any process code page"},
+    {"gbk_trail_capital",           936, "丄ABCDEFGHIJKLMNOP",                   false, "丄 is 81 41: its trail byte 'A' is no alphanumeric character"},
+    {"gbk_only_characters",         936, "中文丂丅BCDEFGHIJKL 12345678901234567890", false, "GBK-only characters with trail bytes '@' and 'B'"},
+    {"gbk_before_hanzi",            936, "仭中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文", true, "仭 is 81 A1: its trail byte must not lead a Hanzi pair"},
+    {"gbk_capital_then_hanzi",      936, "丄ABCDEFGHIJKLMN中文汉字编码测试",      true,  "a GBK-only character with trail 'A' before capitals and Hanzi"},
+    {"traditional_before_hanzi",    936, "國中华人民共和国中华人民共和国",        true,  "國 is 87 F8: its trail byte must not lead a Hanzi pair"},
+    {"hanzi_unchanged",             936, "中文汉字ABC123",                         true,  "every pair passes: Hanzi as before"},
+    {"hanzi_switch_under_utf8",     65001, "仭中文中文中文中文中文中文中文中文中文中文ABCDEFGH", true, "the switch brings 936 and its lead bytes under UTF-8"},
+};
+// clang-format on
+
+void PrintTo(const DoubleByteCase& C, std::ostream* Out) { *Out << C.Name; }
+
+// zxing-cpp's Shift JIS is JIS X 0208 alone: the extension rows of code page
+// 932 (NEC and IBM) read as one U+FFFD each. The text expected from it is
+// the row's text with every character that plain Shift JIS lacks, as the C
+// library's converter says, replaced so; a trail byte cut off from such a
+// character would still change the characters after it.
+std::string AsPlainShiftJisReads(const std::string& Utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < Utf8.size();) {
+        size_t len = 1;
+        while (i + len < Utf8.size() && (static_cast<uint8_t>(Utf8[i + len]) & 0xC0) == 0x80)
+            ++len;
+        const std::string character = Utf8.substr(i, len);
+        iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
+        char buffer[8];
+        char* in = const_cast<char*>(character.data());
+        size_t inLeft = character.size();
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const bool known = cd != reinterpret_cast<iconv_t>(-1) &&
+                           iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+        out += known ? character : "\xEF\xBF\xBD";
+        i += len;
+    }
+    return out;
+}
+
+class DoubleByteRoundTrip : public testing::TestWithParam<DoubleByteCase> {};
+
+TEST_P(DoubleByteRoundTrip, ReadsBackTheSameText)
+{
+    const DoubleByteCase& c = GetParam();
+    if (tarnwick::AnsiCodePage() != c.CodePage) {
+        GTEST_SKIP() << "needs code page " << c.CodePage;
+    }
+    SCOPED_TRACE(c.Why);
+    const std::u16string text16 = tarnwick::test::Utf16(c.Text);
+    const int textCodePage = c.Hanzi ? 936 : c.CodePage;
+    const std::string bytes = InCodePage(c.Text, textCodePage);
+    ASSERT_FALSE(bytes.empty()) << "the row's text does not fit its code page";
+    const uint32_t options = QRPackOptions(QR_LEVEL_M, 0, 0, 0, c.Hanzi ? 1 : 0);
+    std::vector<RECT> rects(QR_MAX_RECTS_ANY);
+    RECT bounds{kQuiet * kScale, kQuiet * kScale, 0, 0};
+    const uint32_t result = DrawQRCode(nullptr, text16.c_str(), &bounds, rects.data(), kScale, 0, options);
+    ASSERT_NE(result, 0u);
+    rects.resize(QRResultCount(result));
+    const int side = bounds.right / kScale - kQuiet;
+    const GrayImage image = tarnwick::test::RenderRects(rects, (side + kQuiet) * kScale);
+    std::string ecLevel, symbology;
+    const Reading zx = ReadZXing(image, ecLevel, symbology, textCodePage == 932 ? "Shift_JIS" : "GB18030");
+    ASSERT_TRUE(zx.Found) << "zxing-cpp did not read the symbol";
+    EXPECT_EQ(Hex(zx.Bytes), Hex(bytes)) << "zxing-cpp bytes";
+    EXPECT_EQ(zx.Text, textCodePage == 932 ? AsPlainShiftJisReads(c.Text) : std::string(c.Text)) << "zxing-cpp text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleByteRoundTrip, testing::ValuesIn(kDoubleByteCases),
+                         [](const testing::TestParamInfo<DoubleByteCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

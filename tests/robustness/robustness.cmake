@@ -28,7 +28,7 @@ if(TARNWICK_FUZZ)
   # in the masking and mask scoring loops, whose comparisons say nothing about
   # the input, took most of the run time.
   target_compile_options(tarnwick_core PRIVATE -fsanitize=fuzzer-no-link)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/MaskPenalty.cpp ${PROJECT_SOURCE_DIR}/encoder/Placement.cpp
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/Placement.cpp
     ${PROJECT_SOURCE_DIR}/encoder/PackedPenalty.cpp ${PROJECT_SOURCE_DIR}/drawing/PackedRects.cpp
     TARGET_DIRECTORY tarnwick_core PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 

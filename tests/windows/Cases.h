@@ -63,6 +63,14 @@ inline uint32_t Opt(uint32_t Level, uint32_t MaskItem = QR_MASK_AUTO, uint32_t V
     return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0);
 }
 
+inline std::u16string Repeat(const std::u16string& S, int Times)
+{
+    std::u16string out;
+    for (int i = 0; i < Times; ++i)
+        out += S;
+    return out;
+}
+
 inline std::vector<Case> MakeCases()
 {
     std::vector<Case> cases;
@@ -110,6 +118,31 @@ inline std::vector<Case> MakeCases()
         Opt(QR_LEVEL_L, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
     add("hanzi_switch_kanji_text", u"\u6f22\u5b57\u8328\u57ce",
         Opt(QR_LEVEL_H, 3, 2, QR_ROTATE_HALF, true), OnAll, 0x00FF00, 1, 5, 9);
+
+    // A double-byte character whose lead byte fails its pair test goes into
+    // byte mode whole: its trail byte never starts a segment or a pair of its
+    // own. The same texts are read back as text by zxing-cpp on Linux.
+    add("dbcs_extension_before_kanji", u"\u519dA" + Repeat(u"\u65e5\u672c\u8a9e", 4), Opt(QR_LEVEL_M), On932);
+    add("dbcs_extension_trail_capital", u"\u2171\u2172\u2173 ABCDEFGHIJKLMNOP", Opt(QR_LEVEL_M), On932);
+    add("dbcs_extensions_between_kanji",
+        u"\u6f22\u5b57\u7994A" + Repeat(u"\u65e5\u672c\u8a9e", 4) + u"\u589eAB" + Repeat(u"\u65e5\u672c\u8a9e", 4),
+        Opt(QR_LEVEL_M), On932);
+    add("dbcs_kana_and_extensions", u"\uff76\uff80\uff76\uff85\u2171BCDEFGHIJKLMNOP\u7e8a\u9ad9", Opt(QR_LEVEL_M),
+        On932);
+    add("dbcs_kanji_unchanged", u"\u4fa1\u683c\u306f1234567890\u5186\u3067\u3059\u3002", Opt(QR_LEVEL_M), On932);
+    add("dbcs_gbk_trail_capital", u"\u4e04ABCDEFGHIJKLMNOP", Opt(QR_LEVEL_M), On936);
+    add("dbcs_gbk_only_characters", u"\u4e2d\u6587\u4e02\u4e05BCDEFGHIJKL 12345678901234567890", Opt(QR_LEVEL_M),
+        On936);
+    add("dbcs_switch_gbk_before_hanzi", u"\u4eed" + Repeat(u"\u4e2d\u6587", 30),
+        Opt(QR_LEVEL_M, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
+    add("dbcs_switch_gbk_capital_then_hanzi", u"\u4e04ABCDEFGHIJKLMN\u4e2d\u6587\u6c49\u5b57\u7f16\u7801\u6d4b\u8bd5",
+        Opt(QR_LEVEL_M, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
+    add("dbcs_switch_traditional_before_hanzi", u"\u570b" + Repeat(u"\u4e2d\u534e\u4eba\u6c11\u5171\u548c\u56fd", 2),
+        Opt(QR_LEVEL_M, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
+    add("dbcs_switch_gbk_capital_short", u"\u4e04ABCDEFGH\u4e2d\u6587\u6c49\u5b57",
+        Opt(QR_LEVEL_M, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
+    add("dbcs_switch_hanzi_unchanged", u"\u4e2d\u6587\u6c49\u5b57ABC123",
+        Opt(QR_LEVEL_M, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
 
     // Levels.
     for (uint32_t level : {QR_LEVEL_L, QR_LEVEL_M, QR_LEVEL_Q, QR_LEVEL_H})
