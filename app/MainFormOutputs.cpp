@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QScreen>
 
 #include "Bitmap.h"
@@ -15,6 +15,7 @@
 #include "Metafile.h"
 #include "Printing.h"
 #include "QRPreview.h"
+#include "SaveFile.h"
 #include "UserInterface.h"
 
 namespace {
@@ -50,8 +51,8 @@ TReferenceDevice ScreenReference()
 
 TOutputSymbol TfrmMain::OutputSymbol() const
 {
-    return {FPreview->Data(), FPreview->Options(), FPreview->ModuleSize(), ColorToRGB(clBox1->Selected()),
-            ScreenDpi()};
+    return {FPreview->Data().toStdU16String(), FPreview->Options(), FPreview->ModuleSize(),
+            ColorToRGB(clBox1->Selected()), ScreenDpi()};
 }
 
 bool TfrmMain::HasSymbol()
@@ -73,12 +74,17 @@ QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
     return path;
 }
 
-// All or nothing: a failed save leaves an existing file as it was.
+// All or nothing: a failed save leaves an existing file as it was; the tool saves the same way.
 void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 {
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
-        ShowError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+    std::string error;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(Bytes.constData()),
+                                         static_cast<size_t>(Bytes.size()));
+    if (!::SaveFile(QFile::encodeName(QDir::toNativeSeparators(Path)).toStdString(), bytes, &error)) {
+        QString text = QString::fromStdString(error);
+        text[0] = text[0].toUpper();
+        ShowError(text);
+    }
 }
 
 void TfrmMain::Button1Click()
@@ -87,7 +93,7 @@ void TfrmMain::Button1Click()
     if (dpi == 0 || !HasSymbol())
         return;
     const TOutputSymbol symbol = OutputSymbol();
-    QString error;
+    std::string error;
     if (LayOutSymbol(symbol, dpi).Result == 0) {
         ShowError(QStringLiteral("The symbol cannot be made at %1 dpi: it would be too large.").arg(dpi));
         return;
@@ -96,12 +102,12 @@ void TfrmMain::Button1Click()
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    const std::optional<QByteArray> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
+    const std::optional<TBytes> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
     if (!bytes) {
-        ShowError(error);
+        ShowError(QString::fromStdString(error));
         return;
     }
-    SaveFile(path, *bytes);
+    SaveFile(path, ToByteArray(*bytes));
 }
 
 void TfrmMain::Button2Click()
@@ -112,15 +118,14 @@ void TfrmMain::Button2Click()
     const QString path = AskFileName(QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("emf"));
     if (path.isEmpty())
         return;
-    QString error;
-    std::optional<QByteArray> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
-    if (!metafile) {
-        ShowError(QStringLiteral("The metafile could not be made: %1").arg(error));
+    std::string error;
+    std::optional<TBytes> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
+    if (!metafile || !WriteMetafile(*metafile, dpi)) {
+        ShowError(QStringLiteral("The metafile could not be made: %1").arg(QString::fromStdString(error)));
         return;
     }
     QCoreApplication::processEvents();
-    WriteMetafile(*metafile, dpi);
-    SaveFile(path, *metafile);
+    SaveFile(path, ToByteArray(*metafile));
 }
 
 void TfrmMain::Button3Click()

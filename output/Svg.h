@@ -2,10 +2,10 @@
 // sized in millimetres for the output resolution.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <optional>
+#include <string>
 
+#include "Bytes.h"
 #include "OutputSymbol.h"
 
-std::optional<QByteArray> WriteSvg(const TOutputSymbol& Symbol, int Dpi, QString* Error);
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error);
