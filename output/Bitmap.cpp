@@ -30,16 +30,13 @@ std::string NoSymbolText(int Dpi)
            " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
 }
 
-// The device context that paints into a raster: whole pixels, right and
-// bottom excluded, clipped to the picture, as FillRect paints.
-struct TRasterPainter {
-    TRaster& Raster;
-
-    static void Fill(void* User, const RECT* Rect, COLORREF Color)
+// Paints one rectangle into a raster: whole pixels, right and bottom
+// excluded, clipped to the picture, as FillRect paints.
+void Fill(TRaster& r, const RECT& Rect, COLORREF Color)
+{
     {
-        TRaster& r = static_cast<TRasterPainter*>(User)->Raster;
-        const int32_t left = std::max(Rect->left, 0), right = std::min(Rect->right, r.Width);
-        const int32_t top = std::max(Rect->top, 0), bottom = std::min(Rect->bottom, r.Height);
+        const int32_t left = std::max<int32_t>(Rect.left, 0), right = std::min<int32_t>(Rect.right, r.Width);
+        const int32_t top = std::max<int32_t>(Rect.top, 0), bottom = std::min<int32_t>(Rect.bottom, r.Height);
         if (left >= right || top >= bottom)
             return;
         for (int32_t y = top; y < bottom; ++y) {
@@ -59,7 +56,7 @@ struct TRasterPainter {
             }
         }
     }
-};
+}
 
 }  // namespace
 
@@ -104,9 +101,10 @@ std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool M
         if (restBits != 0)
             row[used] = static_cast<uint8_t>(0xFF00 >> restBits);
     }
-    TRasterPainter painter{raster};
-    TarnwickDC dc{&painter, nullptr, &TRasterPainter::Fill, nullptr};
-    PaintSymbol(Symbol, layout, &dc, kOutputMargin, kOutputMargin);
+    std::vector<RECT> rects;
+    SymbolRectangles(Symbol, layout, kOutputMargin, kOutputMargin, rects);
+    for (const RECT& rect : rects)
+        Fill(raster, rect, Symbol.Color);
     return raster;
 }
 

@@ -39,7 +39,7 @@ TRescaled Rescale(int64_t DeviceCx, int64_t DeviceCy, int64_t MillimetersCx, int
             std::trunc(static_cast<double>(FrameRight) / fx), std::trunc(static_cast<double>(FrameBottom) / fy)};
 }
 
-// The recording device context: every callback appends records and keeps
+// The recording: every drawing step appends records and keeps
 // the counts and the drawn extent that the header needs at the end.
 struct TRecorder {
     TBytes Bytes;
@@ -60,61 +60,58 @@ struct TRecorder {
         PutU32(Bytes, Index);
     }
 
-    static void CreateBrush(void* User, COLORREF Color)
+    void CreateBrush(COLORREF Color)
     {
-        auto& self = *static_cast<TRecorder*>(User);
-        self.BeginRecord(emf::kCreateBrushIndirect, emf::kCreateBrushSize);
-        PutU32(self.Bytes, kBrushIndex);
-        PutU32(self.Bytes, emf::kSolidBrush);
-        PutU32(self.Bytes, Color);
-        PutU32(self.Bytes, 0);  // hatch: unused by a solid brush
-        self.ObjectRecord(emf::kSelectObject, kBrushIndex);
+        BeginRecord(emf::kCreateBrushIndirect, emf::kCreateBrushSize);
+        PutU32(Bytes, kBrushIndex);
+        PutU32(Bytes, emf::kSolidBrush);
+        PutU32(Bytes, Color);
+        PutU32(Bytes, 0);  // hatch: unused by a solid brush
+        ObjectRecord(emf::kSelectObject, kBrushIndex);
     }
 
-    static void FillRect(void* User, const RECT* Rect, COLORREF)
+    void FillRect(const RECT* Rect)
     {
-        auto& self = *static_cast<TRecorder*>(User);
         if (Rect->right <= Rect->left || Rect->bottom <= Rect->top)
             return;
         const int32_t right = Rect->right - 1, bottom = Rect->bottom - 1;
-        if (!self.Drawn) {
-            self.Left = Rect->left, self.Top = Rect->top, self.Right = right, self.Bottom = bottom;
-            self.Drawn = true;
+        if (!Drawn) {
+            Left = Rect->left, Top = Rect->top, Right = right, Bottom = bottom;
+            Drawn = true;
         } else {
-            self.Left = std::min(self.Left, Rect->left);
-            self.Top = std::min(self.Top, Rect->top);
-            self.Right = std::max(self.Right, right);
-            self.Bottom = std::max(self.Bottom, bottom);
+            Left = std::min<int32_t>(Left, Rect->left);
+            Top = std::min<int32_t>(Top, Rect->top);
+            Right = std::max<int32_t>(Right, right);
+            Bottom = std::max<int32_t>(Bottom, bottom);
         }
-        self.BeginRecord(emf::kBitBlt, emf::kBitBltSize);
+        BeginRecord(emf::kBitBlt, emf::kBitBltSize);
         // Bounds, inclusive
-        PutI32(self.Bytes, Rect->left);
-        PutI32(self.Bytes, Rect->top);
-        PutI32(self.Bytes, right);
-        PutI32(self.Bytes, bottom);
+        PutI32(Bytes, Rect->left);
+        PutI32(Bytes, Rect->top);
+        PutI32(Bytes, right);
+        PutI32(Bytes, bottom);
         // Destination
-        PutI32(self.Bytes, Rect->left);
-        PutI32(self.Bytes, Rect->top);
-        PutI32(self.Bytes, Rect->right - Rect->left);
-        PutI32(self.Bytes, Rect->bottom - Rect->top);
-        PutU32(self.Bytes, emf::kPatCopy);
-        PutI32(self.Bytes, 0);  // xSrc
-        PutI32(self.Bytes, 0);  // ySrc
+        PutI32(Bytes, Rect->left);
+        PutI32(Bytes, Rect->top);
+        PutI32(Bytes, Rect->right - Rect->left);
+        PutI32(Bytes, Rect->bottom - Rect->top);
+        PutU32(Bytes, emf::kPatCopy);
+        PutI32(Bytes, 0);  // xSrc
+        PutI32(Bytes, 0);  // ySrc
         // Source transform: identity (eM11 eM12 eM21 eM22 eDx eDy)
         for (float value : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
-            PutF32(self.Bytes, value);
-        PutU32(self.Bytes, 0);  // source background colour
-        PutU32(self.Bytes, 0);  // source colour usage: DIB_RGB_COLORS
+            PutF32(Bytes, value);
+        PutU32(Bytes, 0);  // source background colour
+        PutU32(Bytes, 0);  // source colour usage: DIB_RGB_COLORS
         for (int i = 0; i < 4; ++i)
-            PutU32(self.Bytes, 0);  // offBmiSrc, cbBmiSrc, offBitsSrc, cbBitsSrc: no source bitmap
+            PutU32(Bytes, 0);  // offBmiSrc, cbBmiSrc, offBitsSrc, cbBitsSrc: no source bitmap
     }
 
-    static void DeleteBrush(void* User, COLORREF)
+    void DeleteBrush()
     {
-        auto& self = *static_cast<TRecorder*>(User);
         // A selected object must not be deleted: put the stock brush back first.
-        self.ObjectRecord(emf::kSelectObject, emf::kWhiteBrush);
-        self.ObjectRecord(emf::kDeleteObject, kBrushIndex);
+        ObjectRecord(emf::kSelectObject, emf::kWhiteBrush);
+        ObjectRecord(emf::kDeleteObject, kBrushIndex);
     }
 };
 
@@ -188,8 +185,14 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const
     PutI32(out, Reference.WidthMillimeters * 1000);
     PutI32(out, Reference.HeightMillimeters * 1000);
 
-    TarnwickDC dc{&recorder, &TRecorder::CreateBrush, &TRecorder::FillRect, &TRecorder::DeleteBrush};
-    PaintSymbol(Symbol, layout, &dc, kOutputMargin, kOutputMargin);
+    // As the library paints into a device context: one brush, a block
+    // transfer per rectangle, the brush deleted.
+    std::vector<RECT> rects;
+    SymbolRectangles(Symbol, layout, kOutputMargin, kOutputMargin, rects);
+    recorder.CreateBrush(Symbol.Color);
+    for (const RECT& rect : rects)
+        recorder.FillRect(&rect);
+    recorder.DeleteBrush();
 
     recorder.BeginRecord(emf::kEof, emf::kEofSize);
     PutU32(out, 0);              // nPalEntries

@@ -36,3 +36,17 @@ uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, H
     return DrawQRCode(DC, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, nullptr,
                       Layout.ModuleSize, Symbol.Color, Symbol.Options);
 }
+
+uint32_t SymbolRectangles(const TOutputSymbol& Symbol, const TOutputLayout& Layout, int32_t Left, int32_t Top,
+                          std::vector<RECT>& Rects)
+{
+    // The library writes as many rectangles as it returns, without a capacity:
+    // room for the most that a symbol of this size can have.
+    const int64_t modules = Layout.ModuleSize > 0 ? (Layout.Width() - 2 * int64_t{kOutputMargin}) / Layout.ModuleSize : 0;
+    Rects.resize(modules > 0 && modules <= 177 ? static_cast<size_t>(QR_MAX_RECTS(modules)) : QR_MAX_RECTS_ANY);
+    RECT bounds = {Left, Top, 0, 0};
+    const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds,
+                                       Rects.data(), Layout.ModuleSize, Symbol.Color, Symbol.Options);
+    Rects.resize(QRResultCount(result));
+    return result;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Tarnwick.h"
 
@@ -43,3 +44,9 @@ TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi);
 
 // Paints the symbol into DC with its top-left module at (Left, Top).
 uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int32_t Left, int32_t Top);
+
+// The rectangles the library paints, in its order, with the symbol's top-left
+// module at (Left, Top): what the writers consume, on every platform (on
+// Windows a device context is GDI's, not ours). Returns the result word.
+uint32_t SymbolRectangles(const TOutputSymbol& Symbol, const TOutputLayout& Layout, int32_t Left, int32_t Top,
+                          std::vector<RECT>& Rects);

@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string Describe(const std::string& Path, int Errno)
-{
-    return "cannot write " + Path + ": " + std::strerror(Errno);
-}
-
 // A name unlikely to be in use: the process, the thread, a clock reading and
 // the attempt; creating it exclusively settles any remaining clash.
 std::string TemporaryName(const std::string& Target, unsigned Attempt)
@@ -82,6 +77,22 @@ bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std:
         *Error = "cannot write " + Path + ": it is a folder";
         return false;
     }
+    // A device (NUL, CON, a pipe) is written through, never replaced.
+    if (attributes != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) {
+        HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (existing != INVALID_HANDLE_VALUE) {
+            if (GetFileType(existing) != FILE_TYPE_DISK) {
+                const bool written = WriteAll(existing, Bytes);
+                const bool closed = CloseHandle(existing) != 0;
+                if (written && closed)
+                    return true;
+                *Error = LastError(Path);
+                return false;
+            }
+            CloseHandle(existing);
+        }
+    }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = Wide(TemporaryName(Path, attempt));
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
@@ -107,6 +118,11 @@ bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std:
 #else
 
 namespace {
+
+std::string Describe(const std::string& Path, int Errno)
+{
+    return "cannot write " + Path + ": " + std::strerror(Errno);
+}
 
 bool WriteAll(int Descriptor, std::span<const std::uint8_t> Bytes)
 {

@@ -6,8 +6,6 @@
 
 namespace {
 
-void Collect(void* User, const RECT* Rect, COLORREF) { static_cast<std::vector<RECT>*>(User)->push_back(*Rect); }
-
 void Append(std::string& Out, int64_t Value)
 {
     char digits[24];
@@ -33,10 +31,7 @@ std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string
 {
     const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
     std::vector<RECT> rects;
-    TarnwickDC dc{};
-    dc.user = &rects;
-    dc.fill_rect = Collect;
-    if (layout.Result == 0 || PaintSymbol(Symbol, layout, &dc, kOutputMargin, kOutputMargin) == 0) {
+    if (layout.Result == 0 || SymbolRectangles(Symbol, layout, kOutputMargin, kOutputMargin, rects) == 0) {
         if (Error != nullptr)
             *Error = "There is no symbol at " + std::to_string(Dpi) +
                      " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
