@@ -1,10 +1,14 @@
 #include "Verify.h"
 
-#include <ZXing/ReadBarcode.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <unistd.h>
 
 #include "CodePage.h"
+#include "Decoder.h"
 #include "Text.h"
 
 namespace {
@@ -139,6 +143,47 @@ TGrayImage Shrink(const TGrayImage& Picture, int Factor)
     return out;
 }
 
+// The decoder module: beside the tool, or in the library folder it is
+// installed in, or wherever the dynamic loader finds it.
+struct TDecoderModule {
+    void* Handle = nullptr;
+    TDecodeFunction Decode = nullptr;
+    TDecodedFreeFunction Free = nullptr;
+    std::string Problem;
+
+    TDecoderModule()
+    {
+        std::string folder;
+        char self[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            folder.assign(self, static_cast<size_t>(n));
+            folder.erase(folder.rfind('/') + 1);
+        }
+        for (const std::string& path : {folder + kDecodeModule, folder + "../lib/tarnwick/" + kDecodeModule,
+                                        std::string(kDecodeModule)}) {
+            Handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (Handle != nullptr)
+                break;
+            if (Problem.empty())
+                Problem = dlerror();
+        }
+        if (Handle == nullptr)
+            return;
+        Decode = reinterpret_cast<TDecodeFunction>(dlsym(Handle, kDecodeFunction));
+        Free = reinterpret_cast<TDecodedFreeFunction>(dlsym(Handle, kDecodedFreeFunction));
+        if (Decode == nullptr || Free == nullptr)
+            Problem = std::string(kDecodeModule) + " lacks its functions";
+    }
+    // Left loaded: the process ends soon, and unloading a C++ library at exit gains nothing.
+};
+
+const TDecoderModule& Decoder()
+{
+    static const TDecoderModule module;  // loaded once, on first use; thread-safe since C++11
+    return module;
+}
+
 }  // namespace
 
 std::string ExpectedBytes(const std::u16string& Text, bool Hanzi)
@@ -166,37 +211,39 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
 
     const int codePage = Expected.Hanzi ? tarnwick::CodePageGbk : tarnwick::AnsiCodePage();
     const std::string characterSet = CharacterSetOf(codePage);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true).setTryRotate(true).setReturnErrors(true);
-    if (!characterSet.empty())
-        hints.setCharacterSet(characterSet);
-    const ZXing::Result result =
-        ZXing::ReadBarcode(ZXing::ImageView(page.data(), width, height, ZXing::ImageFormat::Lum, width), hints);
-    if (!result.isValid()) {
-        if (result.format() == ZXing::BarcodeFormat::None)
+    const TDecoderModule& decoder = Decoder();
+    if (decoder.Decode == nullptr || decoder.Free == nullptr)
+        return {false, "the decoder cannot be loaded: " + decoder.Problem};
+    TDecoded decoded{};
+    if (decoder.Decode(page.data(), width, height, width, characterSet.c_str(), &decoded) == 0)
+        return {false, "not enough memory to decode the picture"};
+    const std::unique_ptr<TDecoded, TDecodedFreeFunction> owner(&decoded, decoder.Free);
+    if (!decoded.Valid) {
+        if (!decoded.Found)
             return {false, "no QR Code symbol could be read from it: none was found, or it is too damaged to decode"};
-        return {false, "a QR Code symbol was found but could not be read: " + ZXing::ToString(result.error())};
+        return {false, std::string("a QR Code symbol was found but could not be read: ") + decoded.Error};
     }
+    const std::string ecLevel = decoded.Level;
 
-    const std::string read(result.bytes().begin(), result.bytes().end());
+    const std::string read(decoded.Bytes, decoded.ByteCount);
     const std::string expected = ExpectedBytes(Expected.Text, Expected.Hanzi);
     if (read != expected)
         return {false, DescribeDifference(read, expected)};
     // The bytes alone can agree while the characters do not: a character
     // whose bytes are split over two segments decodes as two broken ones.
     if (!characterSet.empty()) {
-        const std::optional<std::u16string> decoded = Utf8ToUtf16(result.text());
+        const std::optional<std::u16string> text = Utf8ToUtf16(decoded.Text);
         const std::u32string wanted = CodePoints(Expected.Text);
-        if (!decoded || CodePoints(*decoded) != wanted)
-            return {false, DescribeTexts(decoded ? CodePoints(*decoded) : std::u32string(), wanted,
+        if (!text || CodePoints(*text) != wanted)
+            return {false, DescribeTexts(text ? CodePoints(*text) : std::u32string(), wanted,
                                          "it holds the text's bytes, but they read as ")};
     }
     if (Expected.Level) {
         const std::string level(1, "LMQH"[*Expected.Level & 3]);
-        if (result.ecLevel() != level)
-            return {false, "it reads as the text, but at level " + result.ecLevel() + " where level " + level +
+        if (ecLevel != level)
+            return {false, "it reads as the text, but at level " + ecLevel + " where level " + level +
                                " was asked for"};
     }
     return {true, "it reads back as the text (" + std::to_string(read.size()) + " bytes, level " +
-                      result.ecLevel() + ")"};
+                      ecLevel + ")"};
 }
