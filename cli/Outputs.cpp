@@ -11,17 +11,23 @@
 
 std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, std::string* Error)
 {
+    return MakeFile(Format, Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
+}
+
+std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error)
+{
     // As the program decides it: only exact black makes a 1-bit picture.
     const bool monochrome = Symbol.Color == 0;
     switch (Format) {
     case TFormat::Bitmap:
-        return WriteBitmap(Symbol, Dpi, monochrome, Error);
+        return WriteBitmap(Symbol, Picture, Dpi, monochrome, Error);
     case TFormat::Png:
-        return WritePng(Symbol, Dpi, monochrome, Error);
+        return WritePng(Symbol, Picture, Dpi, monochrome, Error);
     case TFormat::Svg:
-        return WriteSvg(Symbol, Dpi, Error);
+        return WriteSvg(Symbol, Picture, Dpi, Error);
     case TFormat::Metafile: {
-        std::optional<TBytes> metafile = CreateMetafile(Symbol, Dpi, kToolReference, Error);
+        std::optional<TBytes> metafile = CreateMetafile(Symbol, Picture, Dpi, kToolReference, Error);
         if (metafile && !WriteMetafile(*metafile, Dpi)) {
             *Error = "the metafile's header cannot be rescaled to " + std::to_string(Dpi) + " dpi";
             return std::nullopt;

@@ -16,6 +16,9 @@ inline constexpr TReferenceDevice kToolReference{1920, 1080, 508, 286};
 
 // The file's bytes; nothing, with Error set, when the picture cannot be made.
 std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, std::string* Error);
+// The same from a picture already laid out for Dpi.
+std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error);
 
 // A file to check, read whole but bounded: nothing, with Error set and Status
 // 4 when it cannot be read, 3 when it is too large or plainly no picture.

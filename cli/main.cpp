@@ -75,13 +75,12 @@ int VerifyFile(TReport& Out, const std::string& Path, const TExpected& Expected)
 
 int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Text, const std::string& OutputPath)
 {
-    uint32_t result = 0;
-    const std::optional<TModuleMatrix> modules = SymbolModules(Text, Line.Options(), &result);
-    if (!modules)
-        return Out.Fail(kNoSymbol, kCapacityMessage + CapacityExplanation(Line));
     const TExpected expected{Text, Line.Hanzi, Line.Level};
-
     if (Line.Format == TFormat::Terminal) {
+        uint32_t result = 0;
+        const std::optional<TModuleMatrix> modules = SymbolModules(Text, Line.Options(), &result);
+        if (!modules)
+            return Out.Fail(kNoSymbol, kCapacityMessage + CapacityExplanation(Line));
         const std::string drawing = TerminalText(*modules, Line.Invert);
         if (std::fwrite(drawing.data(), 1, drawing.size(), stdout) != drawing.size() || std::fflush(stdout) != 0)
             return Out.Fail(kFileError, "cannot write to standard output");
@@ -95,14 +94,20 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
         return Report(Out, "the terminal drawing", VerifyPicture(MatrixImage(*grid, kTerminalPixels), expected));
     }
 
+    // One encoding makes the layout, the rectangles and the summary.
     const TOutputSymbol symbol{Text, Line.Options(), Line.ModuleSize, Line.Color, kScreenDpi};
+    const TOutputPicture picture = LayOutPicture(symbol, Line.Dpi);
+    // No symbol: either the text does not fit at all, or not at this size.
+    if (picture.Layout.Result == 0 && !SymbolModules(Text, Line.Options(), nullptr))
+        return Out.Fail(kNoSymbol, kCapacityMessage + CapacityExplanation(Line));
     std::string error;
-    const std::optional<TBytes> file = MakeFile(Line.Format, symbol, Line.Dpi, &error);
+    const std::optional<TBytes> file = MakeFile(Line.Format, symbol, picture, Line.Dpi, &error);
     if (!file)
         return Out.Fail(kNoSymbol, error);
     if (!SaveFile(OutputPath, *file, &error))
         return Out.Fail(kFileError, error);
-    Out.Say(Summary(Line, result, modules->Size));
+    const TOutputLayout& layout = picture.Layout;
+    Out.Say(Summary(Line, layout.Result, (layout.Width() - 2 * kOutputMargin) / layout.ModuleSize));
     return Line.Verify ? VerifyFile(Out, OutputPath, expected) : kWritten;
 }
 

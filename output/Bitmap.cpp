@@ -66,12 +66,18 @@ int32_t PngPixelsPerMeter(int Dpi) { return static_cast<int32_t>(std::lround(Dpi
 
 std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {
+    return RenderPicture(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
+}
+
+std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     bool Monochrome, std::string* Error)
+{
     const auto fail = [Error](std::string Message) {
         if (Error != nullptr)
             *Error = std::move(Message);
         return std::nullopt;
     };
-    const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
+    const TOutputLayout& layout = Picture.Layout;
     if (layout.Result == 0)
         return fail(NoSymbolText(Dpi));
     const int bits = Monochrome ? 1 : 24;
@@ -101,16 +107,20 @@ std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool M
         if (restBits != 0)
             row[used] = static_cast<uint8_t>(0xFF00 >> restBits);
     }
-    std::vector<RECT> rects;
-    SymbolRectangles(Symbol, layout, kOutputMargin, kOutputMargin, rects);
-    for (const RECT& rect : rects)
+    for (const RECT& rect : Picture.Rects)
         Fill(raster, rect, Symbol.Color);
     return raster;
 }
 
 std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {
-    const std::optional<TRaster> raster = RenderSymbol(Symbol, Dpi, Monochrome, Error);
+    return WriteBitmap(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
+}
+
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                  bool Monochrome, std::string* Error)
+{
+    const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
     if (!raster)
         return std::nullopt;
     const uint32_t palette = Monochrome ? 2 : 0;
@@ -148,7 +158,13 @@ std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Mon
 
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {
-    const std::optional<TRaster> raster = RenderSymbol(Symbol, Dpi, Monochrome, Error);
+    return WritePng(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
+}
+
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
+                               std::string* Error)
+{
+    const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
     if (!raster)
         return std::nullopt;
     return EncodePng(*raster, PngPixelsPerMeter(Dpi), Error);

@@ -35,3 +35,12 @@ std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool M
 
 std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
+
+// The same from a picture already laid out for Dpi (LayOutPicture), so that
+// a caller that needs the layout too encodes only once.
+std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     bool Monochrome, std::string* Error);
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                  bool Monochrome, std::string* Error);
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
+                               std::string* Error);

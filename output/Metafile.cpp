@@ -120,12 +120,18 @@ struct TRecorder {
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
                                      std::string* Error)
 {
+    return CreateMetafile(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Reference, Error);
+}
+
+std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     const TReferenceDevice& Reference, std::string* Error)
+{
     const auto fail = [Error](std::string Message) {
         if (Error)
             *Error = std::move(Message);
         return std::nullopt;
     };
-    const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
+    const TOutputLayout& layout = Picture.Layout;
     if (layout.Result == 0)
         return fail("no symbol");
     if (Reference.WidthPixels <= 0 || Reference.HeightPixels <= 0 || Reference.WidthMillimeters <= 0 ||
@@ -149,7 +155,7 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const
         return fail("the metafile's header cannot hold a picture of " + std::to_string(layout.Width()) + " x " +
                     std::to_string(layout.Height()) + " pixels at " + std::to_string(Dpi) +
                     " dpi: its 32-bit size fields would overflow; lower the resolution or the module size");
-    const size_t records = QRResultCount(layout.Result);
+    const size_t records = Picture.Rects.size();
     const size_t total = emf::kHeaderSize + emf::kCreateBrushSize + 3 * emf::kObjectRecordSize + emf::kEofSize +
                          emf::kBitBltSize * records;
     if (total > std::numeric_limits<uint32_t>::max())
@@ -187,10 +193,8 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const
 
     // As the library paints into a device context: one brush, a block
     // transfer per rectangle, the brush deleted.
-    std::vector<RECT> rects;
-    SymbolRectangles(Symbol, layout, kOutputMargin, kOutputMargin, rects);
     recorder.CreateBrush(Symbol.Color);
-    for (const RECT& rect : rects)
+    for (const RECT& rect : Picture.Rects)
         recorder.FillRect(&rect);
     recorder.DeleteBrush();
 

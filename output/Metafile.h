@@ -25,6 +25,9 @@ struct TReferenceDevice {
 // Dpi, would not fit its 32-bit fields; Error then says why.
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
                                      std::string* Error = nullptr);
+// The same from a picture already laid out for Dpi.
+std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     const TReferenceDevice& Reference, std::string* Error = nullptr);
 
 // Rescales a recorded metafile's header to Dpi: the reference device's size
 // in pixels is multiplied, and the frame's right and bottom divided, by the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi)
 {
@@ -37,16 +38,26 @@ uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, H
                       Layout.ModuleSize, Symbol.Color, Symbol.Options);
 }
 
-uint32_t SymbolRectangles(const TOutputSymbol& Symbol, const TOutputLayout& Layout, int32_t Left, int32_t Top,
-                          std::vector<RECT>& Rects)
+
+TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi)
 {
-    // The library writes as many rectangles as it returns, without a capacity:
-    // room for the most that a symbol of this size can have.
-    const int64_t modules = Layout.ModuleSize > 0 ? (Layout.Width() - 2 * int64_t{kOutputMargin}) / Layout.ModuleSize : 0;
-    Rects.resize(modules > 0 && modules <= 177 ? static_cast<size_t>(QR_MAX_RECTS(modules)) : QR_MAX_RECTS_ANY);
-    RECT bounds = {Left, Top, 0, 0};
-    const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds,
-                                       Rects.data(), Layout.ModuleSize, Symbol.Color, Symbol.Options);
-    Rects.resize(QRResultCount(result));
-    return result;
+    TOutputPicture picture;
+    TOutputLayout& layout = picture.Layout;
+    layout.ModuleSize = OutputModuleSize(Dpi, Symbol.ModuleSize, Symbol.ScreenDpi);
+    // Room for the most rectangles any symbol has, left uninitialised: only
+    // what the library writes is touched.
+    const std::unique_ptr<RECT[]> rects(new RECT[QR_MAX_RECTS_ANY]);
+    RECT bounds = {kOutputMargin, kOutputMargin, 0, 0};
+    layout.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, rects.get(),
+                               layout.ModuleSize, Symbol.Color, Symbol.Options);
+    if (layout.Result == 0)
+        return picture;
+    if (int64_t{bounds.right} + kOutputMargin > std::numeric_limits<int32_t>::max() ||
+        int64_t{bounds.bottom} + kOutputMargin > std::numeric_limits<int32_t>::max()) {
+        layout.Result = 0;
+        return picture;
+    }
+    layout.Rect = {0, 0, bounds.right + kOutputMargin, bounds.bottom + kOutputMargin};
+    picture.Rects.assign(rects.get(), rects.get() + QRResultCount(layout.Result));
+    return picture;
 }

@@ -42,11 +42,16 @@ int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi);
 // No symbol (Result 0) also when the rectangle would leave the 32-bit range.
 TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi);
 
+// The symbol laid out together with its rectangles, from one encoding: what
+// the writers draw. The rectangles are in the library's order, the symbol's
+// top-left module 8 pixels in from the rectangle's corner.
+struct TOutputPicture {
+    TOutputLayout Layout;
+    std::vector<RECT> Rects;
+};
+
+TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi);
+
 // Paints the symbol into DC with its top-left module at (Left, Top).
 uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int32_t Left, int32_t Top);
 
-// The rectangles the library paints, in its order, with the symbol's top-left
-// module at (Left, Top): what the writers consume, on every platform (on
-// Windows a device context is GDI's, not ours). Returns the result word.
-uint32_t SymbolRectangles(const TOutputSymbol& Symbol, const TOutputLayout& Layout, int32_t Left, int32_t Top,
-                          std::vector<RECT>& Rects);

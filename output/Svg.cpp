@@ -29,9 +29,15 @@ std::string Millimeters(int32_t Pixels, int Dpi)
 
 std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error)
 {
-    const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
-    std::vector<RECT> rects;
-    if (layout.Result == 0 || SymbolRectangles(Symbol, layout, kOutputMargin, kOutputMargin, rects) == 0) {
+    return WriteSvg(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
+}
+
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error)
+{
+    const TOutputLayout& layout = Picture.Layout;
+    const std::vector<RECT>& rects = Picture.Rects;
+    if (layout.Result == 0) {
         if (Error != nullptr)
             *Error = "There is no symbol at " + std::to_string(Dpi) +
                      " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";

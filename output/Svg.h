@@ -9,3 +9,6 @@
 #include "OutputSymbol.h"
 
 std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error);
+// The same from a picture already laid out for Dpi.
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error);
