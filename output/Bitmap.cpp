@@ -39,22 +39,35 @@ void Fill(TRaster& r, const RECT& Rect, COLORREF Color)
         const int32_t top = std::max<int32_t>(Rect.top, 0), bottom = std::min<int32_t>(Rect.bottom, r.Height);
         if (left >= right || top >= bottom)
             return;
-        for (int32_t y = top; y < bottom; ++y) {
-            uint8_t* row = r.Pixels.data() + static_cast<size_t>(y) * r.Stride;
-            if (r.Monochrome) {
-                // Any painted colour is black in a monochrome picture.
-                for (int32_t x = left; x < right; ++x)
-                    row[x >> 3] &= static_cast<uint8_t>(~(0x80u >> (x & 7)));
-            } else {
-                const uint8_t blue = static_cast<uint8_t>(Color >> 16), green = static_cast<uint8_t>(Color >> 8),
-                              red = static_cast<uint8_t>(Color);
-                for (int32_t x = left; x < right; ++x) {
-                    row[3 * x] = blue;
-                    row[3 * x + 1] = green;
-                    row[3 * x + 2] = red;
+        if (r.Monochrome) {
+            // Any painted colour is black in a monochrome picture: clear the
+            // span's bits in each row, the whole bytes between at once.
+            const int32_t leftByte = left >> 3, lastByte = (right - 1) >> 3;
+            uint8_t leftMask = static_cast<uint8_t>(0xFFu >> (left & 7));
+            const uint8_t rightMask = static_cast<uint8_t>(0xFF00u >> (((right - 1) & 7) + 1));
+            if (leftByte == lastByte)
+                leftMask &= rightMask;
+            for (int32_t y = top; y < bottom; ++y) {
+                uint8_t* row = r.Pixels.data() + static_cast<size_t>(y) * r.Stride;
+                row[leftByte] &= static_cast<uint8_t>(~leftMask);
+                if (lastByte > leftByte) {
+                    std::fill(row + leftByte + 1, row + lastByte, uint8_t{0});
+                    row[lastByte] &= static_cast<uint8_t>(~rightMask);
                 }
             }
+            return;
         }
+        const uint8_t blue = static_cast<uint8_t>(Color >> 16), green = static_cast<uint8_t>(Color >> 8),
+                      red = static_cast<uint8_t>(Color);
+        uint8_t* first = r.Pixels.data() + static_cast<size_t>(top) * r.Stride;
+        for (int32_t x = left; x < right; ++x) {
+            first[3 * x] = blue;
+            first[3 * x + 1] = green;
+            first[3 * x + 2] = red;
+        }
+        // Every row of a rectangle is the same as its first: its span is copied down.
+        for (int32_t y = top + 1; y < bottom; ++y)
+            std::copy(first + 3 * left, first + 3 * right, r.Pixels.data() + static_cast<size_t>(y) * r.Stride + 3 * left);
     }
 }
 
