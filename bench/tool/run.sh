@@ -20,7 +20,9 @@ cd "$work"
 export TARNWICK_CODEPAGE=65001
 
 url="https://shop.example.com/products/item-004711?ref=5f3a9c1e"
-# zint: QR Code is symbology 58; --scale 3 gives modules close to tarnwick's.
+# zint: QR Code is symbology 58. Each tool at its defaults: tarnwick's PNG is
+# 643 pixels square (19-pixel modules at 300 dpi), zint's 66 (2-pixel
+# modules), qrencode's 123; "png-2px" in the batch has tarnwick at zint's size.
 files=(
   "png tarnwick: $tool -o t.png $url"
   "png qrencode: qrencode -o q.png $url"
@@ -50,6 +52,8 @@ mkdir -p out
 batch=(
   "batch png tarnwick: rm -rf out && mkdir out && $tool --batch urls.txt -o 'out/{n:05}.png'"
   "batch png zint: rm -rf out && mkdir out && zint -b 58 --batch -o 'out/~~~~~.png' -i urls.txt"
+  "batch png-2px tarnwick: rm -rf out && mkdir out && $tool --module 2 --dpi 96 --batch urls.txt -o 'out/{n:05}.png'"
+  "batch png-2px zint: rm -rf out && mkdir out && zint -b 58 --batch -o 'out/~~~~~.png' -i urls.txt"
   "batch svg tarnwick: rm -rf out && mkdir out && $tool --batch urls.txt -o 'out/{n:05}.svg'"
   "batch svg zint: rm -rf out && mkdir out && zint -b 58 --batch -o 'out/~~~~~.svg' -i urls.txt"
 )

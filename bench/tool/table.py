@@ -16,7 +16,7 @@ for command, samples in times.items():
     case, tool = command.split(": ", 1)[0].rsplit(" ", 1)
     rows[case][tool] = (statistics.median(samples) * 1000, len(samples))
 
-print("| case | tarnwick ms | qrencode ms | zint ms | qrencode / tarnwick | zint / tarnwick | runs |")
+print("| case | tarnwick ms | qrencode ms | zint ms | qrencode / tarnwick | zint / tarnwick | runs (ours/qrencode/zint) |")
 print("|---|---|---|---|---|---|---|")
 for case, tools in rows.items():
     ours = tools.get("tarnwick", (None, 0))[0]
@@ -25,5 +25,5 @@ for case, tools in rows.items():
         cells.append(f"{tools[tool][0]:.1f}" if tool in tools else "—")
     for tool in ("qrencode", "zint"):
         cells.append(f"{tools[tool][0] / ours:.2f}" if tool in tools and ours else "—")
-    runs = min(n for _, n in tools.values())
+    runs = "/".join(str(tools[t][1]) if t in tools else "—" for t in ("tarnwick", "qrencode", "zint"))
     print(f"| {case} | " + " | ".join(cells) + f" | {runs} |")

@@ -220,6 +220,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------
+// The pictures --check reads, as ImageMagick writes them: BMPs of 1, 24 and
+// 32 bits, bottom-up and top-down, PNGs of every colour type; other BMPs are
+// refused by name.
+
+struct TVariantCase {
+    const char* Name;
+    const char* Convert;  // ImageMagick's options and output ({} the file) from the tool's BMP to the variant
+    const char* Extension;
+    int Exit;
+    const char* Says;
+};
+
+class Variants : public ::testing::TestWithParam<TVariantCase> {};
+
+TEST_P(Variants, AreReadOrRefused_convert)
+{
+    const TVariantCase& c = GetParam();
+    TFolder dir;
+    ASSERT_EQ(Shell(dir, Tool() + " --dpi 96 --color 204080 -o " + (dir / "good.bmp") + " 'read me back'").Exit, 0);
+    const std::string variant = dir / (std::string("variant.") + c.Extension);
+    std::string options = c.Convert;
+    options.replace(options.find("{}"), 2, variant);
+    const TRun convert = Shell(dir, "convert " + (dir / "good.bmp") + " " + options);
+    ASSERT_EQ(convert.Exit, 0) << convert.Err;
+    const TRun run = Shell(dir, Tool() + " --check " + variant + " 'read me back'");
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Variants,
+    ::testing::Values(
+        TVariantCase{"Bmp1", "-threshold 50% -type bilevel BMP3:{}", "bmp", 0, "reads back as the text"},
+        TVariantCase{"Bmp24", "-type truecolor BMP3:{}", "bmp", 0, "reads back as the text"},
+        TVariantCase{"Bmp32BitFields", "-type truecoloralpha -define bmp:format=bmp4 {}", "bmp", 0,
+                     "reads back as the text"},
+        TVariantCase{"Bmp16Refused", "-define bmp:subtype=RGB565 {}", "bmp", 3, "16 bits a pixel"},
+        TVariantCase{"PngGray", "-colorspace gray -type grayscale {}", "png", 0, "reads back as the text"},
+        TVariantCase{"PngRgbAlpha", "-alpha set -type truecoloralpha PNG32:{}", "png", 0, "reads back as the text"},
+        TVariantCase{"PngPalette", "PNG8:{}", "png", 0, "reads back as the text"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The same bytes can be other characters: qrencode puts 88 9F in a Kanji
+// segment, which every reader decodes as Shift JIS "亜"; in GBK the same two
+// bytes are "垷". Comparing bytes alone would pass it under code page 936.
+TEST(Check, ComparesTheTextNotOnlyTheBytes_qrencode)
+{
+    TFolder dir;
+    const std::string path = dir / "kanji.png";
+    ASSERT_EQ(Shell(dir, "printf '\\210\\237' | qrencode -k -o " + path).Exit, 0);
+    const TRun gbk = Shell(dir, "TARNWICK_CODEPAGE=936 " + Tool() + " --check " + path + " 垷");
+    EXPECT_EQ(gbk.Exit, 3) << gbk.Err;
+    EXPECT_NE(gbk.Err.find("it holds the text's bytes, but they read as \"亜\" where the text is \"垷\""),
+              std::string::npos)
+        << gbk.Err;
+    const TRun shiftJis = Shell(dir, "TARNWICK_CODEPAGE=932 " + Tool() + " --check " + path + " 亜");
+    EXPECT_EQ(shiftJis.Exit, 0) << shiftJis.Err;
+}
+
+// ---------------------------------------------------------------------------
 // Where the bytes go.
 
 TEST(Targets, DevicesAndFifosAreWrittenInPlaceNeverReplaced)
@@ -343,7 +403,7 @@ TEST(Batch, StopsBeforeWritingWhenNamesClash)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.tsv"});
 }
 
-TEST(Batch, ParallelFilesEqualOneAtATimeRuns)
+TEST(Batch, ParallelFilesEqualOneAtATimeRuns_threads)
 {
     TFolder dir;
     std::string lines;
