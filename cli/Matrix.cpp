@@ -1,11 +1,16 @@
 #include "Matrix.h"
 
+#include <memory>
+#include <span>
+
 std::optional<TModuleMatrix> SymbolModules(const std::u16string& Text, uint32_t Options, uint32_t* Result)
 {
-    std::vector<RECT> rects(QR_MAX_RECTS_ANY);
+    // Room for the most rectangles any symbol has, left uninitialised: only
+    // what the library writes is touched.
+    const std::unique_ptr<RECT[]> buffer(new RECT[QR_MAX_RECTS_ANY]);
     RECT bounds = {0, 0, 0, 0};
     const uint32_t result =
-        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), &bounds, rects.data(), 1, 0, Options);
+        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), &bounds, buffer.get(), 1, 0, Options);
     if (Result != nullptr)
         *Result = result;
     if (result == 0)
@@ -13,8 +18,7 @@ std::optional<TModuleMatrix> SymbolModules(const std::u16string& Text, uint32_t 
     TModuleMatrix matrix;
     matrix.Size = bounds.right - bounds.left;
     matrix.Dark.assign(static_cast<size_t>(matrix.Size) * matrix.Size, false);
-    rects.resize(QRResultCount(result));
-    for (const RECT& r : rects)
+    for (const RECT& r : std::span(buffer.get(), QRResultCount(result)))
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 matrix.Dark[static_cast<size_t>(y) * matrix.Size + x] = true;
