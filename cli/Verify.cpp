@@ -143,8 +143,8 @@ TGrayImage Shrink(const TGrayImage& Picture, int Factor)
     return out;
 }
 
-// The decoder module: beside the tool, or in the library folder it is
-// installed in, or wherever the dynamic loader finds it.
+// The decoder module: beside the tool (the build tree), or in the library
+// folder it is installed in, or wherever the dynamic loader finds it.
 struct TDecoderModule {
     void* Handle = nullptr;
     TDecodeFunction Decode = nullptr;
@@ -160,8 +160,8 @@ struct TDecoderModule {
             folder.assign(self, static_cast<size_t>(n));
             folder.erase(folder.rfind('/') + 1);
         }
-        for (const std::string& path : {folder + kDecodeModule, folder + "../lib/tarnwick/" + kDecodeModule,
-                                        std::string(kDecodeModule)}) {
+        for (const std::string& path : {folder + kDecodeModule, folder + TARNWICK_DECODER_DIR + kDecodeModule,
+                                        folder + "../lib/tarnwick/" + kDecodeModule, std::string(kDecodeModule)}) {
             Handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (Handle != nullptr)
                 break;
