@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QScreen>
 
 #include "Bitmap.h"
@@ -14,6 +14,7 @@
 #include "Metafile.h"
 #include "Printing.h"
 #include "QRPreview.h"
+#include "SaveFile.h"
 #include "UserInterface.h"
 
 namespace {
@@ -45,8 +46,8 @@ TReferenceDevice ScreenReference()
 
 TOutputSymbol TfrmMain::OutputSymbol() const
 {
-    return {FPreview->Data(), FPreview->Options(), FPreview->ModuleSize(), ColorToRGB(clBox1->Selected()),
-            ScreenDpi()};
+    return {FPreview->Data().toStdU16String(), FPreview->Options(), FPreview->ModuleSize(),
+            ColorToRGB(clBox1->Selected()), ScreenDpi()};
 }
 
 bool TfrmMain::HasSymbol()
@@ -76,12 +77,19 @@ QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
     return path;
 }
 
-// All or nothing: a failed save leaves an existing file as it was.
+// All or nothing: a failed save leaves an existing file as it was; the tool saves the same way.
 void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 {
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
-        ShowError(Tr(TText::CannotWriteFile, {QDir::toNativeSeparators(Path), file.errorString()}));
+    std::string error;
+    const std::string path = QFile::encodeName(QDir::toNativeSeparators(Path)).toStdString();
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(Bytes.constData()),
+                                         static_cast<size_t>(Bytes.size()));
+    if (!::SaveFile(path, bytes, &error)) {
+        // The saver says "cannot write <path>: <reason>"; the window says it in its own language.
+        const std::string prefix = "cannot write " + path + ": ";
+        const std::string reason = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
+        ShowError(Tr(TText::CannotWriteFile, {QDir::toNativeSeparators(Path), QString::fromStdString(reason)}));
+    }
 }
 
 void TfrmMain::Button1Click()
@@ -90,7 +98,7 @@ void TfrmMain::Button1Click()
     if (dpi == 0 || !HasSymbol())
         return;
     const TOutputSymbol symbol = OutputSymbol();
-    QString error;
+    std::string error;
     if (LayOutSymbol(symbol, dpi).Result == 0) {
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
@@ -99,12 +107,12 @@ void TfrmMain::Button1Click()
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    const std::optional<QByteArray> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
+    const std::optional<TBytes> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
     if (!bytes) {
-        ShowError(error);
+        ShowError(QString::fromStdString(error));
         return;
     }
-    SaveFile(path, *bytes);
+    SaveFile(path, ToByteArray(*bytes));
 }
 
 void TfrmMain::Button2Click()
@@ -115,15 +123,14 @@ void TfrmMain::Button2Click()
     const QString path = AskFileName(Tr(TText::MetafileFilter), QStringLiteral("emf"));
     if (path.isEmpty())
         return;
-    QString error;
-    std::optional<QByteArray> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
-    if (!metafile) {
-        ShowError(Tr(TText::MetafileFailed, {error}));
+    std::string error;
+    std::optional<TBytes> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
+    if (!metafile || !WriteMetafile(*metafile, dpi)) {
+        ShowError(Tr(TText::MetafileFailed, {QString::fromStdString(error)}));
         return;
     }
     QCoreApplication::processEvents();
-    WriteMetafile(*metafile, dpi);
-    SaveFile(path, *metafile);
+    SaveFile(path, ToByteArray(*metafile));
 }
 
 void TfrmMain::Button3Click()

@@ -1,11 +1,16 @@
 #include "Matrix.h"
 
-std::optional<TModuleMatrix> SymbolModules(const QString& Text, uint32_t Options, uint32_t* Result)
+#include <memory>
+#include <span>
+
+std::optional<TModuleMatrix> SymbolModules(const std::u16string& Text, uint32_t Options, uint32_t* Result)
 {
-    std::vector<RECT> rects(QR_MAX_RECTS_ANY);
+    // Room for the most rectangles any symbol has, left uninitialised: only
+    // what the library writes is touched.
+    const std::unique_ptr<RECT[]> buffer(new RECT[QR_MAX_RECTS_ANY]);
     RECT bounds = {0, 0, 0, 0};
     const uint32_t result =
-        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.utf16()), &bounds, rects.data(), 1, 0, Options);
+        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), &bounds, buffer.get(), 1, 0, Options);
     if (Result != nullptr)
         *Result = result;
     if (result == 0)
@@ -13,24 +18,20 @@ std::optional<TModuleMatrix> SymbolModules(const QString& Text, uint32_t Options
     TModuleMatrix matrix;
     matrix.Size = bounds.right - bounds.left;
     matrix.Dark.assign(static_cast<size_t>(matrix.Size) * matrix.Size, false);
-    rects.resize(QRResultCount(result));
-    for (const RECT& r : rects)
+    for (const RECT& r : std::span(buffer.get(), QRResultCount(result)))
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 matrix.Dark[static_cast<size_t>(y) * matrix.Size + x] = true;
     return matrix;
 }
 
-QImage MatrixImage(const TModuleMatrix& Matrix, int PixelsPerModule)
+TGrayImage MatrixImage(const TModuleMatrix& Matrix, int PixelsPerModule)
 {
     const int side = Matrix.Size * PixelsPerModule;
-    QImage image(side, side, QImage::Format_Grayscale8);
-    if (image.isNull())
-        return image;
-    for (int y = 0; y < side; ++y) {
-        uchar* row = image.scanLine(y);
+    TGrayImage image{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side)};
+    for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            row[x] = Matrix.At(x / PixelsPerModule, y / PixelsPerModule) ? 0 : 255;
-    }
+            image.Pixels[static_cast<size_t>(y) * side + x] =
+                Matrix.At(x / PixelsPerModule, y / PixelsPerModule) ? 0 : 255;
     return image;
 }

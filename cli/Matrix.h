@@ -2,11 +2,11 @@
 // module: what the terminal shows, and what its verification decodes.
 #pragma once
 
-#include <QImage>
-#include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "Picture.h"
 #include "Tarnwick.h"
 
 struct TModuleMatrix {
@@ -17,7 +17,7 @@ struct TModuleMatrix {
 };
 
 // Nothing when the library makes no symbol; Result receives its result word.
-std::optional<TModuleMatrix> SymbolModules(const QString& Text, uint32_t Options, uint32_t* Result);
+std::optional<TModuleMatrix> SymbolModules(const std::u16string& Text, uint32_t Options, uint32_t* Result);
 
 // Dark modules black, light ones white, PixelsPerModule a side each.
-QImage MatrixImage(const TModuleMatrix& Matrix, int PixelsPerModule);
+TGrayImage MatrixImage(const TModuleMatrix& Matrix, int PixelsPerModule);

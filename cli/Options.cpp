@@ -1,11 +1,18 @@
 #include "Options.h"
 
-#include <QFileInfo>
 #include <cctype>
 
 namespace {
 
-QString Quoted(const std::string& Text) { return QStringLiteral("'%1'").arg(QString::fromUtf8(Text)); }
+std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
+
+// Message with %1 replaced by Value.
+std::string Fill(std::string Message, const std::string& Value)
+{
+    if (const size_t at = Message.find("%1"); at != std::string::npos)
+        Message.replace(at, 2, Value);
+    return Message;
+}
 
 // Plain decimal digits only: no sign, no spaces, no hex; nothing when out of Low..High.
 std::optional<int> Number(const std::string& Text, int Low, int High)
@@ -50,7 +57,7 @@ std::optional<COLORREF> Colour(std::string Text)
 bool TakesValue(const std::string& Name)
 {
     for (const char* name : {"-o", "--output", "--level", "--mask", "--symversion", "--rotate", "--module", "--dpi",
-                             "--color", "--check"})
+                             "--color", "--check", "--batch", "--column", "--name-column"})
         if (Name == name)
             return true;
     return false;
@@ -58,24 +65,32 @@ bool TakesValue(const std::string& Name)
 
 }  // namespace
 
-std::optional<TFormat> FormatOfPath(const QString& Path)
+std::optional<TFormat> FormatOfPath(const std::string& Path)
 {
-    const QString suffix = QFileInfo(Path).suffix().toLower();
-    if (suffix == QLatin1String("bmp"))
+    // The extension of the last path component: what follows its last dot.
+    const size_t slash = Path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return std::nullopt;
+    std::string suffix = name.substr(dot + 1);
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (suffix == "bmp")
         return TFormat::Bitmap;
-    if (suffix == QLatin1String("png"))
+    if (suffix == "png")
         return TFormat::Png;
-    if (suffix == QLatin1String("svg"))
+    if (suffix == "svg")
         return TFormat::Svg;
-    if (suffix == QLatin1String("emf"))
+    if (suffix == "emf")
         return TFormat::Metafile;
     return std::nullopt;
 }
 
-std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, QString* Error)
+std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, std::string* Error)
 {
     TCommandLine line;
-    const auto fail = [Error](const QString& Message) {
+    const auto fail = [Error](const std::string& Message) {
         *Error = Message;
         return std::nullopt;
     };
@@ -88,7 +103,7 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
             continue;
         }
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            line.Text = QByteArray::fromStdString(argument);
+            line.Text = argument;
             ++texts;
             continue;
         }
@@ -118,70 +133,81 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
                 flag = &line.Help;
             else if (name == "--version")
                 flag = &line.Version;
+            else if (name == "--tsv")
+                flag = &line.Tsv;
             if (flag == nullptr)
-                return fail(QStringLiteral("unknown option %1 (tarnwick --help lists them)").arg(Quoted(name)));
+                return fail(Fill("unknown option %1 (tarnwick --help lists them)", Quoted(name)));
             if (value)
-                return fail(QStringLiteral("%1 takes no value").arg(QString::fromStdString(name)));
+                return fail(Fill("%1 takes no value", name));
             *flag = true;
             continue;
         }
 
-        const QString option = QString::fromStdString(name);
+        const std::string& option = name;
         if (!value) {
             if (i + 1 == Arguments.size())
-                return fail(QStringLiteral("%1 needs a value (tarnwick --help describes it)").arg(option));
+                return fail(Fill("%1 needs a value (tarnwick --help describes it)", option));
             value = Arguments[++i];
         }
         const std::string& v = *value;
         if (name == "-o" || name == "--output") {
             if (v.empty())
-                return fail(QStringLiteral("%1 needs a file name, or - for the terminal").arg(option));
-            line.OutputPath = QString::fromUtf8(v);
+                return fail(Fill("%1 needs a file name, or - for the terminal", option));
+            line.OutputPath = v;
         } else if (name == "--check") {
             if (v.empty())
-                return fail(QStringLiteral("--check needs the name of a PNG, BMP or EMF file"));
-            line.CheckPath = QString::fromUtf8(v);
+                return fail(std::string("--check needs the name of a PNG, BMP or EMF file"));
+            line.CheckPath = v;
+        } else if (name == "--batch") {
+            if (v.empty())
+                return fail("--batch needs the name of a file of texts, or - for standard input");
+            line.BatchPath = v;
+        } else if (name == "--column") {
+            if (v.empty())
+                return fail("--column needs the header of the text column");
+            line.Column = v;
+        } else if (name == "--name-column") {
+            if (v.empty())
+                return fail("--name-column needs the header of the column of file names");
+            line.NameColumn = v;
         } else if (name == "--level") {
             static const std::string levels = "LMQH";
             const size_t index = v.size() == 1 ? levels.find(static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))))
                                                : std::string::npos;
             if (index == std::string::npos)
-                return fail(QStringLiteral("--level takes L, M, Q or H, not %1").arg(Quoted(v)));
+                return fail(Fill("--level takes L, M, Q or H, not %1", Quoted(v)));
             line.Level = static_cast<uint32_t>(index);
             line.LevelGiven = true;
         } else if (name == "--mask") {
             const std::optional<int> mask = Number(v, 0, 7);
             if (v != "auto" && !mask)
-                return fail(QStringLiteral("--mask takes auto or a pattern from 0 to 7, not %1").arg(Quoted(v)));
+                return fail(Fill("--mask takes auto or a pattern from 0 to 7, not %1", Quoted(v)));
             line.MaskItem = mask ? static_cast<uint32_t>(*mask + 1) : uint32_t{QR_MASK_AUTO};
         } else if (name == "--symversion") {
             const std::optional<int> version = Number(v, 1, 40);
             if (v != "auto" && !version)
-                return fail(QStringLiteral("--symversion takes auto or a version from 1 to 40, not %1").arg(Quoted(v)));
+                return fail(Fill("--symversion takes auto or a version from 1 to 40, not %1", Quoted(v)));
             line.VersionItem = version ? static_cast<uint32_t>(*version) : uint32_t{QR_VERSION_AUTO};
         } else if (name == "--rotate") {
             const std::optional<int> rotation = Number(v, 0, 3);
             if (!rotation)
-                return fail(QStringLiteral("--rotate takes 0 (none), 1 (a quarter turn left), 2 (a quarter turn "
-                                           "right) or 3 (a half turn), not %1")
-                                .arg(Quoted(v)));
+                return fail(Fill("--rotate takes 0 (none), 1 (a quarter turn left), 2 (a quarter turn "
+                                           "right) or 3 (a half turn), not %1", Quoted(v)));
             line.Rotation = static_cast<uint32_t>(*rotation);
         } else if (name == "--module") {
             const std::optional<int> size = Number(v, 1, 9999);
             if (!size)
-                return fail(QStringLiteral("--module takes a whole number of screen pixels from 1 to 9999, not %1")
-                                .arg(Quoted(v)));
+                return fail(Fill("--module takes a whole number of screen pixels from 1 to 9999, not %1", Quoted(v)));
             line.ModuleSize = *size;
         } else if (name == "--dpi") {
             const std::optional<int> dpi = Number(v, 1, 9999);
             if (!dpi)
-                return fail(QStringLiteral("--dpi takes a whole number from 1 to 9999, not %1").arg(Quoted(v)));
+                return fail(Fill("--dpi takes a whole number from 1 to 9999, not %1", Quoted(v)));
             line.Dpi = *dpi;
         } else if (name == "--color") {
             const std::optional<COLORREF> colour = Colour(v);
             if (!colour)
-                return fail(QStringLiteral("--color takes six hexadecimal digits RRGGBB (000000 is black), not %1")
-                                .arg(Quoted(v)));
+                return fail(Fill("--color takes six hexadecimal digits RRGGBB (000000 is black), not %1", Quoted(v)));
             line.Color = *colour;
         }
     }
@@ -189,34 +215,48 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
     if (line.Help || line.Version)
         return line;
     if (texts > 1)
-        return fail(QStringLiteral("give the text as one argument (in quotes if it has spaces), or on standard "
+        return fail(std::string("give the text as one argument (in quotes if it has spaces), or on standard "
                                    "input"));
-    if (!line.CheckPath.isEmpty()) {
-        if (!line.OutputPath.isEmpty())
-            return fail(QStringLiteral("--check reads a file and writes none: leave out -o"));
+    if ((!line.Column.empty() || !line.NameColumn.empty() || line.Tsv) && line.BatchPath.empty())
+        return fail(std::string("--column, --name-column and --tsv go with --batch"));
+    if (!line.NameColumn.empty() && line.Column.empty())
+        return fail(std::string("--name-column needs --column: names come from a CSV or TSV"));
+    if (!line.BatchPath.empty()) {
+        if (texts > 0)
+            return fail(std::string("--batch reads its texts from the file: give no TEXT"));
+        if (!line.CheckPath.empty())
+            return fail(std::string("--batch writes files: leave out --check"));
+        if (line.OutputPath.empty() || line.OutputPath == "-")
+            return fail(std::string("--batch needs -o with a file name template, e.g. -o 'label-{n}.png'"));
+        if (line.BatchPath.ends_with(".tsv") || line.BatchPath.ends_with(".TSV"))
+            line.Tsv = true;
+    }
+    if (!line.CheckPath.empty()) {
+        if (!line.OutputPath.empty())
+            return fail(std::string("--check reads a file and writes none: leave out -o"));
         if (FormatOfPath(line.CheckPath) == TFormat::Svg)
-            return fail(QStringLiteral("--check reads PNG, BMP or EMF, not SVG"));
+            return fail(std::string("--check reads PNG, BMP or EMF, not SVG"));
         return line;
     }
-    if (!line.OutputPath.isEmpty() && line.OutputPath != QLatin1String("-")) {
+    if (!line.OutputPath.empty() && line.OutputPath != "-") {
         const std::optional<TFormat> format = FormatOfPath(line.OutputPath);
         if (!format)
-            return fail(QStringLiteral("-o: cannot tell the format of '%1' from its name: end it in .bmp, .png, "
-                                       ".svg or .emf, or give - for the terminal")
-                            .arg(line.OutputPath));
+            return fail(Fill("-o: cannot tell the format of '%1' from its name: end it in .bmp, .png, "
+                                       ".svg or .emf, or give - for the terminal", line.OutputPath));
         line.Format = *format;
     }
     if (line.Verify && line.Format == TFormat::Svg)
-        return fail(QStringLiteral("--verify reads PNG, BMP, EMF or the terminal only, not SVG"));
+        return fail(std::string("--verify reads PNG, BMP, EMF or the terminal only, not SVG"));
     if (line.Invert && line.Format != TFormat::Terminal)
-        return fail(QStringLiteral("--invert is for the terminal only"));
+        return fail(std::string("--invert is for the terminal only"));
     return line;
 }
 
-QString UsageText()
+std::string UsageText()
 {
-    return QStringLiteral(
+    return std::string(
         "Usage: tarnwick [options] [TEXT]\n"
+        "       tarnwick [options] --batch FILE -o TEMPLATE\n"
         "Encodes TEXT as a QR Code symbol and writes it to a file or the terminal.\n"
         "\n"
         "Without TEXT, or with TEXT -, the text is read from standard input as UTF-8,\n"
@@ -252,18 +292,32 @@ QString UsageText()
         "                      and compare it with the text\n"
         "  --check FILE        write nothing: decode the PNG, BMP or EMF FILE and\n"
         "                      compare it with the text (--hanzi and --level apply)\n"
+        "  --batch FILE        one symbol a row of FILE (- for standard input): a text\n"
+        "                      a line, blank lines skipped; or with --column a CSV\n"
+        "                      (a TSV when FILE ends in .tsv or with --tsv). -o is\n"
+        "                      then a template: {n} the row's number from 1, {n:05}\n"
+        "                      the same with zeros to five digits, {name} the name\n"
+        "                      column's value. Rows are made in parallel; every other\n"
+        "                      option applies to each row\n"
+        "  --column NAME       the header of the text column of a CSV or TSV batch\n"
+        "  --name-column NAME  the header of the column that names the files\n"
+        "  --tsv               the batch file is tab-separated\n"
         "  -h, --help          show this help\n"
         "  --version           show the version\n"
         "\n"
         "One line on standard error reports the symbol, e.g.\n"
         "  version 2, mask 5, level M, 25 x 25 modules, 40.2 x 40.2 mm at 300 dpi\n"
-        "Files are replaced whole or not at all.\n"
+        "Files are replaced whole or not at all; a device or pipe (/dev/stdout, a\n"
+        "FIFO) is written as it is. A text may have at most 28356 bytes of UTF-8.\n"
+        "A batch ends with one line: written, failed and seconds; its exit status is\n"
+        "0 when every row was written, else the highest status of a failed row.\n"
         "\n"
         "Exit status:\n"
         "  0  written (and, with --verify or --check, read back as the text)\n"
         "  1  no symbol: the text is empty, does not fit, or the picture would be too\n"
         "     large at this resolution\n"
         "  2  bad usage, or input that is not UTF-8 text\n"
-        "  3  verification failed: the picture does not read back as the text\n"
+        "  3  verification failed: the picture does not read back as the text, or\n"
+        "     the file to check is too large or malformed\n"
         "  4  a file could not be read or written\n");
 }

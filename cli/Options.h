@@ -2,8 +2,6 @@
 // mistake is reported before any text is read or any file is touched.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +11,7 @@
 enum class TFormat { Terminal, Bitmap, Png, Svg, Metafile };
 
 struct TCommandLine {
-    QString OutputPath;             // empty when -o is absent; "-" is the terminal too
+    std::string OutputPath;         // empty when -o is absent; "-" is the terminal too
     TFormat Format = TFormat::Terminal;
     uint32_t Level = QR_LEVEL_L;    // the program's default
     bool LevelGiven = false;
@@ -25,20 +23,24 @@ struct TCommandLine {
     int Dpi = 300;
     COLORREF Color = 0;             // 0x00BBGGRR, from RRGGBB on the command line
     bool Verify = false;
-    QString CheckPath;              // --check: decode this file instead of writing one
+    std::string CheckPath;          // --check: decode this file instead of writing one
     bool Invert = false;            // terminal: draw the light modules instead of the dark ones
     bool Help = false;
     bool Version = false;
-    std::optional<QByteArray> Text; // TEXT as given, still undecoded; none or "-" reads standard input
+    std::optional<std::string> Text;  // TEXT as given, still undecoded; none or "-" reads standard input
+    std::string BatchPath;          // --batch: one text a row from this file ("-": standard input)
+    std::string Column;             // --column: the header of the text column of a CSV or TSV
+    std::string NameColumn;         // --name-column: the header of the column that names the files
+    bool Tsv = false;               // --tsv, or a .tsv batch file: tab-separated rather than CSV
 
     uint32_t Options() const { return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0); }
     bool ReadsStandardInput() const { return !Text || *Text == "-"; }
 };
 
 // Arguments without the program name. Nothing, with Error set, on bad usage.
-std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, QString* Error);
+std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, std::string* Error);
 
 // The format a file name asks for, by its extension (any letter case).
-std::optional<TFormat> FormatOfPath(const QString& Path);
+std::optional<TFormat> FormatOfPath(const std::string& Path);
 
-QString UsageText();
+std::string UsageText();

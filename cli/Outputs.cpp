@@ -1,41 +1,72 @@
 #include "Outputs.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "Bitmap.h"
+#include "Picture.h"
 #include "Svg.h"
 
-std::optional<QByteArray> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, QString* Error)
+std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, std::string* Error)
+{
+    return MakeFile(Format, Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
+}
+
+std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error)
 {
     // As the program decides it: only exact black makes a 1-bit picture.
     const bool monochrome = Symbol.Color == 0;
     switch (Format) {
     case TFormat::Bitmap:
-        return WriteBitmap(Symbol, Dpi, monochrome, Error);
+        return WriteBitmap(Symbol, Picture, Dpi, monochrome, Error);
     case TFormat::Png:
-        return WritePng(Symbol, Dpi, monochrome, Error);
+        return WritePng(Symbol, Picture, Dpi, monochrome, Error);
     case TFormat::Svg:
-        return WriteSvg(Symbol, Dpi, Error);
+        return WriteSvg(Symbol, Picture, Dpi, Error);
     case TFormat::Metafile: {
-        std::optional<QByteArray> metafile = CreateMetafile(Symbol, Dpi, kToolReference, Error);
-        if (metafile)
-            WriteMetafile(*metafile, Dpi);
+        std::optional<TBytes> metafile = CreateMetafile(Symbol, Picture, Dpi, kToolReference, Error);
+        if (metafile && !WriteMetafile(*metafile, Dpi)) {
+            *Error = "the metafile's header cannot be rescaled to " + std::to_string(Dpi) + " dpi";
+            return std::nullopt;
+        }
         return metafile;
     }
     case TFormat::Terminal:
         break;
     }
-    *Error = QStringLiteral("the terminal is no file");
+    *Error = "the terminal is no file";
     return std::nullopt;
 }
 
-bool SaveAtomically(const QString& Path, const QByteArray& Bytes, QString* Error)
+std::optional<std::string> ReadPictureFile(const std::string& Path, int* Status, std::string* Error)
 {
-    QSaveFile file(Path);
-    if (file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size() && file.commit())
-        return true;
-    *Error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(Path), file.errorString());
-    file.cancelWriting();
-    return false;
+    const auto fail = [&](int Code, std::string Message) {
+        *Status = Code;
+        *Error = std::move(Message);
+        return std::nullopt;
+    };
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(Path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return fail(4, "cannot read " + Path + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, n);
+        // Stop at once for what is plainly no picture (/dev/zero, a text), and
+        // at the size limit for anything endless.
+        if (!MayBePicture(bytes))
+            return fail(3, "verify: " + Path + ": not a PNG, BMP or EMF picture");
+        if (bytes.size() > kMaxPictureBytes)
+            return fail(3, "verify: " + Path + ": the file is larger than " + std::to_string(kMaxPictureBytes >> 20) +
+                               " MiB, more than this reads");
+        if (n < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get()))
+        return fail(4, "cannot read " + Path + ": " + std::strerror(errno));
+    return bytes;
 }

@@ -2,10 +2,10 @@
 // make them, and saved all or nothing.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <optional>
+#include <string>
 
+#include "Bytes.h"
 #include "Metafile.h"
 #include "Options.h"
 #include "OutputSymbol.h"
@@ -15,8 +15,11 @@
 inline constexpr TReferenceDevice kToolReference{1920, 1080, 508, 286};
 
 // The file's bytes; nothing, with Error set, when the picture cannot be made.
-std::optional<QByteArray> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, QString* Error);
+std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, std::string* Error);
+// The same from a picture already laid out for Dpi.
+std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error);
 
-// Replaces Path with Bytes through a temporary file, so that a failure leaves
-// whatever was there whole. False, with Error set, on failure.
-bool SaveAtomically(const QString& Path, const QByteArray& Bytes, QString* Error);
+// A file to check, read whole but bounded: nothing, with Error set and Status
+// 4 when it cannot be read, 3 when it is too large or plainly no picture.
+std::optional<std::string> ReadPictureFile(const std::string& Path, int* Status, std::string* Error);

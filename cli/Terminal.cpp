@@ -1,12 +1,12 @@
 #include "Terminal.h"
 
-#include <QString>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// Indexed by ink in the upper row + 2 * ink in the lower row.
-constexpr char32_t kBlocks[4] = {U' ', U'\u2580', U'\u2584', U'\u2588'};
+// Indexed by ink in the upper row + 2 * ink in the lower row, as UTF-8.
+constexpr std::string_view kBlocks[4] = {" ", "\u2580", "\u2584", "\u2588"};
 
 }  // namespace
 
@@ -21,43 +21,57 @@ std::string TerminalText(const TModuleMatrix& Symbol, bool Invert)
         const bool dark = sx >= 0 && sy >= 0 && sx < Symbol.Size && sy < Symbol.Size && Symbol.At(sx, sy);
         return dark != Invert;
     };
-    std::u32string text;
+    std::string text;
+    text.reserve(static_cast<size_t>((side + 1) / 2) * (static_cast<size_t>(side) * 3 + 1));
     for (int y = 0; y < side; y += 2) {
         for (int x = 0; x < side; ++x)
             text += kBlocks[(ink(x, y) ? 1 : 0) + (ink(x, y + 1) ? 2 : 0)];
-        text += U'\n';
+        text += '\n';
     }
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    return text;
 }
 
 std::optional<TModuleMatrix> ParseTerminalText(std::string_view Text, bool Invert)
 {
-    const QString all = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    QStringList lines = all.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    qsizetype width = 0;
-    for (const QString& line : lines)
+    // Each line as indexes into the blocks.
+    std::vector<std::vector<int>> lines(1);
+    for (size_t at = 0; at < Text.size();) {
+        if (Text[at] == '\n') {
+            lines.emplace_back();
+            ++at;
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 4; ++i)
+            if (Text.substr(at).starts_with(kBlocks[i])) {
+                found = i;
+                break;
+            }
+        if (found < 0)
+            return std::nullopt;
+        lines.back().push_back(found);
+        at += kBlocks[found].size();
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    size_t width = 0;
+    for (const auto& line : lines)
         width = std::max(width, line.size());
     // A square grid, perhaps with the half row that pads an odd count.
-    const qsizetype rows = 2 * lines.size();
+    const size_t rows = 2 * lines.size();
     if (width == 0 || (rows != width && rows != width + 1))
         return std::nullopt;
     TModuleMatrix grid;
     grid.Size = static_cast<int>(width);
-    grid.Dark.assign(static_cast<size_t>(width * width), false);
-    for (qsizetype l = 0; l < lines.size(); ++l) {
-        for (qsizetype x = 0; x < width; ++x) {
+    grid.Dark.assign(width * width, false);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        for (size_t x = 0; x < width; ++x) {
             // Trailing blanks may be lost on the way (a copy from the terminal): they are no ink.
-            const char32_t c = x < lines[l].size() ? lines[l][x].unicode() : U' ';
-            const auto found = std::find(std::begin(kBlocks), std::end(kBlocks), c);
-            if (found == std::end(kBlocks))
-                return std::nullopt;
-            const int index = static_cast<int>(found - std::begin(kBlocks));
+            const int index = x < lines[l].size() ? lines[l][x] : 0;
             for (int half = 0; half < 2; ++half) {
-                const qsizetype y = 2 * l + half;
+                const size_t y = 2 * l + static_cast<size_t>(half);
                 if (y < width)
-                    grid.Dark[static_cast<size_t>(y * width + x)] = ((index >> half & 1) != 0) != Invert;
+                    grid.Dark[y * width + x] = ((index >> half & 1) != 0) != Invert;
             }
         }
     }

@@ -1,156 +1,249 @@
 #include "Verify.h"
 
-#include <QPainter>
-#include <ZXing/ReadBarcode.h>
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <unistd.h>
 
 #include "CodePage.h"
-#include "MetafileImage.h"
+#include "Decoder.h"
+#include "Text.h"
 
 namespace {
 
-constexpr int kMaxSide = 4000;  // pixels; larger pictures are decoded scaled down
-constexpr qsizetype kExcerpt = 24;  // characters shown either side of a difference
+constexpr int kMaxSide = 4000;     // pixels; larger pictures are decoded scaled down
+constexpr size_t kExcerpt = 24;    // characters shown either side of a difference
 
 // Control characters and the like as escapes, so that the message stays one line.
-QString Printable(const QString& Text)
+std::string Printable(const std::u32string& Text)
 {
-    QString out;
-    for (const QChar c : Text) {
-        if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('"'))
-            out += QStringLiteral("\\\"");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
+    std::string out;
+    for (const char32_t c : Text) {
+        if (c == U'\n')
+            out += "\\n";
+        else if (c == U'\r')
+            out += "\\r";
+        else if (c == U'\t')
+            out += "\\t";
+        else if (c == U'\\')
+            out += "\\\\";
+        else if (c == U'"')
+            out += "\\\"";
+        else if (c < 0x20 || c == 0x7F) {
+            const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += Utf16ToUtf8(c < 0x10000 ? std::u16string(1, static_cast<char16_t>(c))
+                                           : std::u16string{static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                                                            static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))});
+        }
     }
     return out;
 }
 
-QString Excerpt(const QString& Text, qsizetype From)
+std::u32string CodePoints(const std::u16string& Text)
 {
-    const qsizetype start = std::max<qsizetype>(0, From - kExcerpt);
-    QString out = Printable(Text.mid(start, From - start + kExcerpt));
+    std::u32string out;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        char32_t c = Text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00);
+        out += c;
+    }
+    return out;
+}
+
+std::string Excerpt(const std::u32string& Text, size_t From)
+{
+    const size_t start = From > kExcerpt ? From - kExcerpt : 0;
+    std::string out = Printable(Text.substr(start, From - start + kExcerpt));
     if (start > 0)
-        out.prepend(QStringLiteral("..."));
+        out = "..." + out;
     if (From + kExcerpt < Text.size())
-        out += QStringLiteral("...");
-    return QLatin1Char('"') + out + QLatin1Char('"');
+        out += "...";
+    return '"' + out + '"';
 }
 
-std::optional<QString> StrictUtf8(const QByteArray& Bytes)
+std::string Hex(const std::string& Bytes, size_t From)
 {
-    if (!Bytes.isValidUtf8())
-        return std::nullopt;
-    return QString::fromUtf8(Bytes);
+    if (From >= Bytes.size())
+        return "(the end)";
+    std::string out;
+    const char digits[] = "0123456789abcdef";
+    for (size_t i = From; i < std::min(Bytes.size(), From + 8); ++i) {
+        if (!out.empty())
+            out += ' ';
+        out += digits[static_cast<unsigned char>(Bytes[i]) >> 4];
+        out += digits[static_cast<unsigned char>(Bytes[i]) & 15];
+    }
+    return out;
 }
 
-QString Hex(const QByteArray& Bytes, qsizetype From)
+// One line on where two texts first differ.
+std::string DescribeTexts(const std::u32string& Read, const std::u32string& Expected, const char* Lead)
 {
-    const QByteArray part = Bytes.mid(From, 8);
-    return part.isEmpty() ? QStringLiteral("(the end)") : QString::fromLatin1(part.toHex(' '));
+    const auto at = std::mismatch(Read.begin(), Read.end(), Expected.begin(), Expected.end());
+    const size_t character = static_cast<size_t>(at.first - Read.begin());
+    return std::string(Lead) + Excerpt(Read, character) + " where the text is " + Excerpt(Expected, character) +
+           " (" + std::to_string(Read.size()) + " characters read, " + std::to_string(Expected.size()) +
+           " in the text, the first difference at character " + std::to_string(character + 1) + ")";
 }
 
 // One line on what the symbol holds that the text does not.
-QString DescribeDifference(const QByteArray& Read, const QByteArray& Expected)
+std::string DescribeDifference(const std::string& Read, const std::string& Expected)
 {
     const auto mismatch = std::mismatch(Read.begin(), Read.end(), Expected.begin(), Expected.end());
-    const qsizetype byte = mismatch.first - Read.begin();
-    const std::optional<QString> readText = StrictUtf8(Read);
-    const std::optional<QString> expectedText = StrictUtf8(Expected);
-    if (readText && expectedText) {
-        const auto at = std::mismatch(readText->begin(), readText->end(), expectedText->begin(), expectedText->end());
-        const qsizetype character = at.first - readText->begin();
-        return QStringLiteral("it reads %1 where the text is %2 (%3 characters read, %4 in the text, the first "
-                              "difference at character %5)")
-            .arg(Excerpt(*readText, character), Excerpt(*expectedText, character))
-            .arg(readText->size())
-            .arg(expectedText->size())
-            .arg(character + 1);
+    const size_t byte = static_cast<size_t>(mismatch.first - Read.begin());
+    const std::optional<std::u16string> readText = Utf8ToUtf16(Read);
+    const std::optional<std::u16string> expectedText = Utf8ToUtf16(Expected);
+    if (readText && expectedText)
+        return DescribeTexts(CodePoints(*readText), CodePoints(*expectedText), "it reads ");
+    return "it holds " + std::to_string(Read.size()) + " bytes where the text makes " +
+           std::to_string(Expected.size()) + " in the code page; from byte " + std::to_string(byte + 1) +
+           " it holds " + Hex(Read, byte) + " where the text makes " + Hex(Expected, byte);
+}
+
+// The decoder's name for the character set of a code page; empty where it has none.
+std::string CharacterSetOf(int CodePage)
+{
+    switch (CodePage) {
+    case 65001: return "UTF-8";
+    case 932: return "Shift_JIS";
+    case 936: return "GB18030";
+    case 949: return "EUC-KR";
+    case 950: return "Big5";
+    case 437: return "Cp437";
+    case 1250: return "windows-1250";
+    case 1251: return "windows-1251";
+    case 1252: return "windows-1252";
+    case 1256: return "windows-1256";
+    default: return {};
     }
-    return QStringLiteral("it holds %1 bytes where the text makes %2 in the code page; from byte %3 it holds %4 "
-                          "where the text makes %5")
-        .arg(Read.size())
-        .arg(Expected.size())
-        .arg(byte + 1)
-        .arg(Hex(Read, byte), Hex(Expected, byte));
+}
+
+// Averages Factor x Factor blocks: a large picture made small enough to decode quickly.
+TGrayImage Shrink(const TGrayImage& Picture, int Factor)
+{
+    TGrayImage out{Picture.Width / Factor, Picture.Height / Factor, {}};
+    out.Width = std::max(1, out.Width);
+    out.Height = std::max(1, out.Height);
+    out.Pixels.assign(static_cast<size_t>(out.Width) * out.Height, 255);
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x) {
+            unsigned sum = 0, count = 0;
+            for (int dy = 0; dy < Factor && y * Factor + dy < Picture.Height; ++dy)
+                for (int dx = 0; dx < Factor && x * Factor + dx < Picture.Width; ++dx, ++count)
+                    sum += Picture.Pixels[static_cast<size_t>(y * Factor + dy) * Picture.Width + x * Factor + dx];
+            out.Pixels[static_cast<size_t>(y) * out.Width + x] = static_cast<uint8_t>(count ? sum / count : 255);
+        }
+    return out;
+}
+
+// The decoder module: beside the tool (the build tree), or in the library
+// folder it is installed in, or wherever the dynamic loader finds it.
+struct TDecoderModule {
+    void* Handle = nullptr;
+    TDecodeFunction Decode = nullptr;
+    TDecodedFreeFunction Free = nullptr;
+    std::string Problem;
+
+    TDecoderModule()
+    {
+        std::string folder;
+        char self[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            folder.assign(self, static_cast<size_t>(n));
+            folder.erase(folder.rfind('/') + 1);
+        }
+        for (const std::string& path : {folder + kDecodeModule, folder + TARNWICK_DECODER_DIR + kDecodeModule,
+                                        folder + "../lib/tarnwick/" + kDecodeModule, std::string(kDecodeModule)}) {
+            Handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (Handle != nullptr)
+                break;
+            if (Problem.empty())
+                Problem = dlerror();
+        }
+        if (Handle == nullptr)
+            return;
+        Decode = reinterpret_cast<TDecodeFunction>(dlsym(Handle, kDecodeFunction));
+        Free = reinterpret_cast<TDecodedFreeFunction>(dlsym(Handle, kDecodedFreeFunction));
+        if (Decode == nullptr || Free == nullptr)
+            Problem = std::string(kDecodeModule) + " lacks its functions";
+    }
+    // Left loaded: the process ends soon, and unloading a C++ library at exit gains nothing.
+};
+
+const TDecoderModule& Decoder()
+{
+    static const TDecoderModule module;  // loaded once, on first use; thread-safe since C++11
+    return module;
 }
 
 }  // namespace
 
-QByteArray ExpectedBytes(const QString& Text, bool Hanzi)
+std::string ExpectedBytes(const std::u16string& Text, bool Hanzi)
 {
     const int codePage = Hanzi ? tarnwick::CodePageGbk : tarnwick::AnsiCodePage();
-    const std::string bytes =
-        tarnwick::ConvertText(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()),
-                                                  static_cast<size_t>(Text.size())),
-                              codePage);
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return tarnwick::ConvertText(Text, codePage);
 }
 
-std::optional<QImage> LoadPicture(const QByteArray& Bytes, QString* Error)
+TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
 {
-    if (LooksLikeMetafile(Bytes))
-        return MetafileImage(Bytes, Error);
-    QImage image;
-    if (!image.loadFromData(Bytes)) {
-        *Error = QStringLiteral("not a PNG, BMP or EMF picture");
-        return std::nullopt;
+    const int longest = std::max(Picture.Width, Picture.Height);
+    const TGrayImage* picture = &Picture;
+    TGrayImage small;
+    if (longest > kMaxSide) {
+        small = Shrink(Picture, (longest + kMaxSide - 1) / kMaxSide);
+        picture = &small;
     }
-    return image;
-}
-
-TVerdict VerifyPicture(const QImage& Picture, const TExpected& Expected)
-{
     // A white page round the picture, as a scanner would see it printed.
-    QImage gray = Picture.convertToFormat(QImage::Format_Grayscale8);
-    if (std::max(gray.width(), gray.height()) > kMaxSide)
-        gray = gray.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const int border = std::max(16, std::max(gray.width(), gray.height()) / 8);
-    QImage page(gray.width() + 2 * border, gray.height() + 2 * border, QImage::Format_Grayscale8);
-    if (gray.isNull() || page.isNull())
-        return {false, QStringLiteral("not enough memory to decode the picture")};
-    page.fill(255);
-    {
-        QPainter painter(&page);
-        painter.drawImage(border, border, gray);
-    }
+    const int border = std::max(16, std::max(picture->Width, picture->Height) / 8);
+    const int width = picture->Width + 2 * border, height = picture->Height + 2 * border;
+    std::vector<uint8_t> page(static_cast<size_t>(width) * height, 255);
+    for (int y = 0; y < picture->Height; ++y)
+        std::copy_n(picture->Pixels.begin() + static_cast<ptrdiff_t>(y) * picture->Width, picture->Width,
+                    page.begin() + static_cast<ptrdiff_t>(y + border) * width + border);
 
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true).setTryRotate(true).setReturnErrors(true);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                         static_cast<int>(page.bytesPerLine())),
-        hints);
-    if (!result.isValid()) {
-        if (result.format() == ZXing::BarcodeFormat::None)
-            return {false, QStringLiteral("no QR Code symbol could be read from it: none was found, or it is too "
-                                          "damaged to decode")};
-        return {false, QStringLiteral("a QR Code symbol was found but could not be read: %1")
-                           .arg(QString::fromStdString(ZXing::ToString(result.error())))};
+    const int codePage = Expected.Hanzi ? tarnwick::CodePageGbk : tarnwick::AnsiCodePage();
+    const std::string characterSet = CharacterSetOf(codePage);
+    const TDecoderModule& decoder = Decoder();
+    if (decoder.Decode == nullptr || decoder.Free == nullptr)
+        return {false, "the decoder cannot be loaded: " + decoder.Problem};
+    TDecoded decoded{};
+    if (decoder.Decode(page.data(), width, height, width, characterSet.c_str(), &decoded) == 0)
+        return {false, "not enough memory to decode the picture"};
+    const std::unique_ptr<TDecoded, TDecodedFreeFunction> owner(&decoded, decoder.Free);
+    if (!decoded.Valid) {
+        if (!decoded.Found)
+            return {false, "no QR Code symbol could be read from it: none was found, or it is too damaged to decode"};
+        return {false, std::string("a QR Code symbol was found but could not be read: ") + decoded.Error};
     }
+    const std::string ecLevel = decoded.Level;
 
-    const QByteArray read(reinterpret_cast<const char*>(result.bytes().data()),
-                          static_cast<qsizetype>(result.bytes().size()));
-    const QByteArray expected = ExpectedBytes(Expected.Text, Expected.Hanzi);
+    const std::string read(decoded.Bytes, decoded.ByteCount);
+    const std::string expected = ExpectedBytes(Expected.Text, Expected.Hanzi);
     if (read != expected)
         return {false, DescribeDifference(read, expected)};
-    if (Expected.Level) {
-        const QString level = QString(QLatin1Char("LMQH"[*Expected.Level & 3]));
-        const QString readLevel = QString::fromStdString(result.ecLevel());
-        if (readLevel != level)
-            return {false, QStringLiteral("it reads as the text, but at level %1 where level %2 was asked for")
-                               .arg(readLevel, level)};
+    // The bytes alone can agree while the characters do not: a character
+    // whose bytes are split over two segments decodes as two broken ones.
+    if (!characterSet.empty()) {
+        const std::optional<std::u16string> text = Utf8ToUtf16(decoded.Text);
+        const std::u32string wanted = CodePoints(Expected.Text);
+        if (!text || CodePoints(*text) != wanted)
+            return {false, DescribeTexts(text ? CodePoints(*text) : std::u32string(), wanted,
+                                         "it holds the text's bytes, but they read as ")};
     }
-    return {true, QStringLiteral("it reads back as the text (%1 bytes, level %2)")
-                      .arg(read.size())
-                      .arg(QString::fromStdString(result.ecLevel()))};
+    if (Expected.Level) {
+        const std::string level(1, "LMQH"[*Expected.Level & 3]);
+        if (ecLevel != level)
+            return {false, "it reads as the text, but at level " + ecLevel + " where level " + level +
+                               " was asked for"};
+    }
+    return {true, "it reads back as the text (" + std::to_string(read.size()) + " bytes, level " +
+                      ecLevel + ")"};
 }

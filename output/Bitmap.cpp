@@ -1,145 +1,184 @@
 #include "Bitmap.h"
 
-#include <QBuffer>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
-#include "PainterDevice.h"
+#include "Png.h"
 
 namespace {
 
-constexpr int kBmpHeaders = 14 + 40;  // file header and BITMAPINFOHEADER
-constexpr int kXPelsPerMeter = 38;    // offsets in the file
-constexpr int kYPelsPerMeter = 42;
-// A bitmap is painted in 32 bits first; beyond this it is refused rather than
-// risking the machine's memory.
-constexpr qint64 kMaxImageBytes = qint64{2} << 30;
+constexpr int64_t kBmpHeaders = 14 + 40;  // file header and BITMAPINFOHEADER
+// Beyond this a picture is refused rather than risking the machine's memory
+// (the size of the same picture at 32 bits a pixel, so that the limit reads
+// the same for every depth).
+constexpr int64_t kMaxImageBytes = int64_t{2} << 30;
 
-// What a BMP of this image takes on disk: rows padded to four bytes.
-qint64 BitmapFileSize(qint64 Width, qint64 Height, int BitsPerPixel)
+int64_t RowBytes(int64_t Width, int BitsPerPixel) { return (Width * BitsPerPixel + 31) / 32 * 4; }
+
+// What a BMP of this picture takes on disk: rows padded to four bytes.
+int64_t BitmapFileSize(int64_t Width, int64_t Height, int BitsPerPixel)
 {
-    const qint64 row = (Width * BitsPerPixel + 31) / 32 * 4;
-    const qint64 palette = BitsPerPixel == 1 ? 2 * 4 : 0;
-    return kBmpHeaders + palette + row * Height;
+    const int64_t palette = BitsPerPixel == 1 ? 2 * 4 : 0;
+    return kBmpHeaders + palette + RowBytes(Width, BitsPerPixel) * Height;
 }
 
-// The converter leaves the bits after the last pixel of a 1-bit row as they
-// were in memory, and the BMP writer copies whole rows: clear them so that
-// the same symbol always gives the same file.
-void ClearRowPadding(QImage& Image)
+std::string NoSymbolText(int Dpi)
 {
-    const int usedBytes = Image.width() / 8;
-    const int usedBits = Image.width() % 8;
-    for (int y = 0; y < Image.height(); ++y) {
-        uchar* row = Image.scanLine(y);
-        int next = usedBytes;
-        if (usedBits != 0)
-            row[next++] &= static_cast<uchar>(0xFF00 >> usedBits);
-        std::fill(row + next, row + Image.bytesPerLine(), uchar{0});
+    return "There is no symbol at " + std::to_string(Dpi) +
+           " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
+}
+
+// Paints one rectangle into a raster: whole pixels, right and bottom
+// excluded, clipped to the picture, as FillRect paints.
+void Fill(TRaster& r, const RECT& Rect, COLORREF Color)
+{
+    {
+        const int32_t left = std::max<int32_t>(Rect.left, 0), right = std::min<int32_t>(Rect.right, r.Width);
+        const int32_t top = std::max<int32_t>(Rect.top, 0), bottom = std::min<int32_t>(Rect.bottom, r.Height);
+        if (left >= right || top >= bottom)
+            return;
+        if (r.Monochrome) {
+            // Any painted colour is black in a monochrome picture: clear the
+            // span's bits in each row, the whole bytes between at once.
+            const int32_t leftByte = left >> 3, lastByte = (right - 1) >> 3;
+            uint8_t leftMask = static_cast<uint8_t>(0xFFu >> (left & 7));
+            const uint8_t rightMask = static_cast<uint8_t>(0xFF00u >> (((right - 1) & 7) + 1));
+            if (leftByte == lastByte)
+                leftMask &= rightMask;
+            for (int32_t y = top; y < bottom; ++y) {
+                uint8_t* row = r.Pixels.data() + static_cast<size_t>(y) * r.Stride;
+                row[leftByte] &= static_cast<uint8_t>(~leftMask);
+                if (lastByte > leftByte) {
+                    std::fill(row + leftByte + 1, row + lastByte, uint8_t{0});
+                    row[lastByte] &= static_cast<uint8_t>(~rightMask);
+                }
+            }
+            return;
+        }
+        const uint8_t blue = static_cast<uint8_t>(Color >> 16), green = static_cast<uint8_t>(Color >> 8),
+                      red = static_cast<uint8_t>(Color);
+        uint8_t* first = r.Pixels.data() + static_cast<size_t>(top) * r.Stride;
+        for (int32_t x = left; x < right; ++x) {
+            first[3 * x] = blue;
+            first[3 * x + 1] = green;
+            first[3 * x + 2] = red;
+        }
+        // Every row of a rectangle is the same as its first: its span is copied down.
+        for (int32_t y = top + 1; y < bottom; ++y)
+            std::copy(first + 3 * left, first + 3 * right, r.Pixels.data() + static_cast<size_t>(y) * r.Stride + 3 * left);
     }
-}
-
-QByteArray Encode(const QImage& Image, const char* Format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return Image.save(&buffer, Format) ? bytes : QByteArray();
 }
 
 }  // namespace
 
 int32_t BitmapPixelsPerMeter(int Dpi) { return static_cast<int32_t>(Dpi * 1000.0 / 25.4) + 1; }
 
-std::optional<QImage> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error)
+int32_t PngPixelsPerMeter(int Dpi) { return static_cast<int32_t>(std::lround(Dpi / 0.0254)); }
+
+std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {
-    const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
-    if (layout.Result == 0) {
+    return RenderPicture(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
+}
+
+std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     bool Monochrome, std::string* Error)
+{
+    const auto fail = [Error](std::string Message) {
         if (Error != nullptr)
-            *Error = QStringLiteral("There is no symbol at %1 dpi: the text is empty or does not fit, or the "
-                                    "symbol would be too large at this resolution.")
-                         .arg(Dpi);
+            *Error = std::move(Message);
         return std::nullopt;
-    }
+    };
+    const TOutputLayout& layout = Picture.Layout;
+    if (layout.Result == 0)
+        return fail(NoSymbolText(Dpi));
     const int bits = Monochrome ? 1 : 24;
-    if (BitmapFileSize(layout.Width(), layout.Height(), bits) > std::numeric_limits<uint32_t>::max() ||
-        qint64{layout.Width()} * layout.Height() * 4 > kMaxImageBytes) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("The bitmap of %1 x %2 pixels is too large to make; lower the "
-                                    "resolution or the module size.")
-                         .arg(layout.Width())
-                         .arg(layout.Height());
-        return std::nullopt;
+    const int64_t width = layout.Width(), height = layout.Height();
+    if (BitmapFileSize(width, height, bits) > std::numeric_limits<uint32_t>::max() ||
+        width * height * 4 > kMaxImageBytes)
+        return fail("The bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels is too large to make; lower the resolution or the module size.");
+
+    TRaster raster;
+    raster.Width = layout.Width();
+    raster.Height = layout.Height();
+    raster.Monochrome = Monochrome;
+    raster.Stride = static_cast<size_t>(RowBytes(width, bits));
+    try {
+        raster.Pixels.assign(raster.Stride * static_cast<size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        return fail("There is not enough memory for a bitmap of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels; lower the resolution or the module size.");
     }
-    QImage image(layout.Width(), layout.Height(), QImage::Format_RGB32);
-    if (image.isNull()) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("There is not enough memory for a bitmap of %1 x %2 pixels; lower the "
-                                    "resolution or the module size.")
-                         .arg(layout.Width())
-                         .arg(layout.Height());
-        return std::nullopt;
+    // White, the row padding left zero.
+    const size_t used = Monochrome ? static_cast<size_t>(width / 8) : static_cast<size_t>(width * 3);
+    const int restBits = Monochrome ? static_cast<int>(width % 8) : 0;
+    for (int32_t y = 0; y < raster.Height; ++y) {
+        uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
+        std::fill(row, row + used, uint8_t{0xFF});
+        if (restBits != 0)
+            row[used] = static_cast<uint8_t>(0xFF00 >> restBits);
     }
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        TPainterDevice device(painter);
-        PaintSymbol(Symbol, layout, device.DC(), 8, 8);
-    }
-    const int dotsPerMeter = static_cast<int>(std::lround(Dpi / 0.0254));
-    if (Monochrome) {
-        // Colour 0 black, colour 1 white: the only two values painted.
-        image = image.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
-                                      Qt::ThresholdDither);
-        if (image.isNull()) {
-            if (Error != nullptr)
-                *Error = QStringLiteral("There is not enough memory for the bitmap.");
-            return std::nullopt;
-        }
-        ClearRowPadding(image);
-    }
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    return image;
+    for (const RECT& rect : Picture.Rects)
+        Fill(raster, rect, Symbol.Color);
+    return raster;
 }
 
-namespace {
-
-std::optional<QByteArray> EncodeSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, const char* Format,
-                                       QString* Error)
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {
-    const std::optional<QImage> image = RenderSymbol(Symbol, Dpi, Monochrome, Error);
-    if (!image)
-        return std::nullopt;
-    QByteArray bytes = Encode(*image, Format);
-    if (bytes.isEmpty()) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("The %1 could not be encoded.").arg(QLatin1String(Format));
-        return std::nullopt;
-    }
-    return bytes;
+    return WriteBitmap(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
 }
 
-}  // namespace
-
-std::optional<QByteArray> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error)
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                  bool Monochrome, std::string* Error)
 {
-    std::optional<QByteArray> bytes = EncodeSymbol(Symbol, Dpi, Monochrome, "BMP", Error);
-    if (!bytes || bytes->size() < kBmpHeaders) {
-        if (bytes && Error != nullptr)
-            *Error = QStringLiteral("The BMP could not be encoded.");
+    const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
+    if (!raster)
         return std::nullopt;
-    }
-    // Qt rounds the resolution its own way; the header carries ours.
+    const uint32_t palette = Monochrome ? 2 : 0;
+    const uint32_t offBits = static_cast<uint32_t>(kBmpHeaders) + 4 * palette;
+    const uint32_t imageSize = static_cast<uint32_t>(raster->Stride * static_cast<size_t>(raster->Height));
     const int32_t ppm = BitmapPixelsPerMeter(Dpi);
-    qToLittleEndian<int32_t>(ppm, bytes->data() + kXPelsPerMeter);
-    qToLittleEndian<int32_t>(ppm, bytes->data() + kYPelsPerMeter);
-    return bytes;
+    TBytes out;
+    out.reserve(offBits + imageSize);
+    // BITMAPFILEHEADER
+    out.push_back('B');
+    out.push_back('M');
+    PutU32(out, offBits + imageSize);  // bfSize
+    PutU32(out, 0);                    // bfReserved1, bfReserved2
+    PutU32(out, offBits);
+    // BITMAPINFOHEADER: rows from the bottom, uncompressed
+    PutU32(out, 40);
+    PutI32(out, raster->Width);
+    PutI32(out, raster->Height);
+    PutU16(out, 1);                    // biPlanes
+    PutU16(out, Monochrome ? 1 : 24);  // biBitCount
+    PutU32(out, 0);                    // biCompression: BI_RGB
+    PutU32(out, imageSize);
+    PutI32(out, ppm);                  // biXPelsPerMeter
+    PutI32(out, ppm);                  // biYPelsPerMeter
+    PutU32(out, palette);              // biClrUsed
+    PutU32(out, palette);              // biClrImportant
+    if (Monochrome) {
+        PutU32(out, 0x00000000);  // colour 0: black
+        PutU32(out, 0x00FFFFFF);  // colour 1: white
+    }
+    for (int32_t y = raster->Height; y-- > 0;)
+        out.insert(out.end(), raster->Row(y), raster->Row(y) + raster->Stride);
+    return out;
 }
 
-std::optional<QByteArray> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error)
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {
-    return EncodeSymbol(Symbol, Dpi, Monochrome, "PNG", Error);
+    return WritePng(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
+}
+
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
+                               std::string* Error)
+{
+    const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
+    if (!raster)
+        return std::nullopt;
+    return EncodePng(*raster, PngPixelsPerMeter(Dpi), Error);
 }

@@ -2,21 +2,45 @@
 // output resolution, or a PNG with the same in its pHYs chunk.
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
-#include <QString>
 #include <optional>
+#include <string>
 
+#include "Bytes.h"
 #include "OutputSymbol.h"
 
 // Pixels per metre as the BMP header carries it: the integer part of
 // Dpi * 1000 / 25.4, plus 1 (11,812 for 300 dpi).
 int32_t BitmapPixelsPerMeter(int Dpi);
 
-// The layout's rectangle as a white image with the symbol painted 8 pixels
-// in. Monochrome (1 bit, black and white) when Monochrome, else 32-bit.
-// Nothing when there is no symbol or the image cannot be held; Error says why.
-std::optional<QImage> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error);
+// Pixels per metre rounded, as the PNG's pHYs chunk carries it (11,811 for 300 dpi).
+int32_t PngPixelsPerMeter(int Dpi);
 
-std::optional<QByteArray> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error);
-std::optional<QByteArray> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, QString* Error);
+// The picture in memory, rows from the top, each row Stride bytes (a multiple
+// of four, as in a BMP, the padding zero). Monochrome: one bit a pixel, the
+// leftmost the most significant, 0 black and 1 white. Otherwise three bytes a
+// pixel in the order blue, green, red.
+struct TRaster {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Monochrome = false;
+    size_t Stride = 0;
+    TBytes Pixels;
+    const uint8_t* Row(int32_t Y) const { return Pixels.data() + static_cast<size_t>(Y) * Stride; }
+};
+
+// The layout's rectangle as a white picture with the symbol painted 8 pixels
+// in. Nothing when there is no symbol or the picture would be too large;
+// Error then says why.
+std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
+
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
+
+// The same from a picture already laid out for Dpi (LayOutPicture), so that
+// a caller that needs the layout too encodes only once.
+std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     bool Monochrome, std::string* Error);
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                  bool Monochrome, std::string* Error);
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
+                               std::string* Error);

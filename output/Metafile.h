@@ -2,30 +2,35 @@
 // header that gives its physical size at the output resolution.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <optional>
+#include <string>
 
+#include "Bytes.h"
 #include "OutputSymbol.h"
 
 // The device a metafile is recorded against: the screen in the program, a
 // 96-dpi device of its own in the command-line tool.
 struct TReferenceDevice {
-    int WidthPixels = 1920;
-    int HeightPixels = 1080;
-    int WidthMillimeters = 508;
-    int HeightMillimeters = 286;
+    int32_t WidthPixels = 1920;
+    int32_t HeightPixels = 1080;
+    int32_t WidthMillimeters = 508;
+    int32_t HeightMillimeters = 286;
 };
 
 // Records the symbol at resolution Dpi: the picture is the layout's rectangle
 // (in reference-device pixels), the symbol painted 8 units in from its corner,
 // one brush, one PATCOPY block transfer per rectangle. Returns the metafile's
 // bytes as recorded (reference device and frame from Reference), or nothing
-// when no symbol could be made; Error then says why.
-std::optional<QByteArray> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
-                                         QString* Error = nullptr);
+// when no symbol could be made or its header, as recorded or as rescaled to
+// Dpi, would not fit its 32-bit fields; Error then says why.
+std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
+                                     std::string* Error = nullptr);
+// The same from a picture already laid out for Dpi.
+std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                     const TReferenceDevice& Reference, std::string* Error = nullptr);
 
 // Rescales a recorded metafile's header to Dpi: the reference device's size
 // in pixels is multiplied, and the frame's right and bottom divided, by the
-// ratio of Dpi to the reference device's resolution, each truncated.
-void WriteMetafile(QByteArray& Metafile, int Dpi);
+// ratio of Dpi to the reference device's resolution, each truncated. False,
+// and nothing changed, when the header is not one or a result would not fit.
+bool WriteMetafile(TBytes& Metafile, int Dpi);

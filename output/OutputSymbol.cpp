@@ -1,12 +1,16 @@
 #include "OutputSymbol.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi)
 {
     // Exact in double for every value the fields allow (four digits each).
     const double exact = static_cast<double>(Dpi) * ModuleSize / ScreenDpi;
-    return static_cast<int32_t>(std::nearbyint(exact));  // the default rounding mode: halves to even
+    const double rounded = std::nearbyint(exact);  // the default rounding mode: halves to even
+    return static_cast<int32_t>(std::clamp(rounded, 1.0, double{std::numeric_limits<int32_t>::max()}));
 }
 
 TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi)
@@ -14,16 +18,46 @@ TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi)
     TOutputLayout layout;
     layout.ModuleSize = OutputModuleSize(Dpi, Symbol.ModuleSize, Symbol.ScreenDpi);
     RECT bounds = {0, 0, 0, 0};
-    layout.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.utf16()), &bounds, nullptr,
+    layout.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, nullptr,
                                layout.ModuleSize, 0, Symbol.Options);
-    if (layout.Result != 0)
-        layout.Rect = {0, 0, bounds.right + 16, bounds.bottom + 16};
+    if (layout.Result == 0)
+        return layout;
+    if (int64_t{bounds.right} + 2 * kOutputMargin > std::numeric_limits<int32_t>::max() ||
+        int64_t{bounds.bottom} + 2 * kOutputMargin > std::numeric_limits<int32_t>::max()) {
+        layout.Result = 0;
+        return layout;
+    }
+    layout.Rect = {0, 0, bounds.right + 2 * kOutputMargin, bounds.bottom + 2 * kOutputMargin};
     return layout;
 }
 
-uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int Left, int Top)
+uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int32_t Left, int32_t Top)
 {
     RECT bounds = {Left, Top, 0, 0};
-    return DrawQRCode(DC, reinterpret_cast<const QRChar*>(Symbol.Text.utf16()), &bounds, nullptr,
+    return DrawQRCode(DC, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, nullptr,
                       Layout.ModuleSize, Symbol.Color, Symbol.Options);
+}
+
+
+TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi)
+{
+    TOutputPicture picture;
+    TOutputLayout& layout = picture.Layout;
+    layout.ModuleSize = OutputModuleSize(Dpi, Symbol.ModuleSize, Symbol.ScreenDpi);
+    // Room for the most rectangles any symbol has, left uninitialised: only
+    // what the library writes is touched.
+    const std::unique_ptr<RECT[]> rects(new RECT[QR_MAX_RECTS_ANY]);
+    RECT bounds = {kOutputMargin, kOutputMargin, 0, 0};
+    layout.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, rects.get(),
+                               layout.ModuleSize, Symbol.Color, Symbol.Options);
+    if (layout.Result == 0)
+        return picture;
+    if (int64_t{bounds.right} + kOutputMargin > std::numeric_limits<int32_t>::max() ||
+        int64_t{bounds.bottom} + kOutputMargin > std::numeric_limits<int32_t>::max()) {
+        layout.Result = 0;
+        return picture;
+    }
+    layout.Rect = {0, 0, bounds.right + kOutputMargin, bounds.bottom + kOutputMargin};
+    picture.Rects.assign(rects.get(), rects.get() + QRResultCount(layout.Result));
+    return picture;
 }

@@ -1,13 +1,21 @@
-// What every output paints: the preview's text and option word, its module
-// size in screen pixels, and the colour as plain RGB.
+// The geometry every output shares: what it paints (the preview's text and
+// option word, its module size in screen pixels, the colour as plain RGB),
+// the output module size at a resolution, and the output rectangle with its
+// margin. Both programs and the tool take these numbers from here only.
 #pragma once
 
-#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Tarnwick.h"
 
+// Pixels between the output rectangle's edge and the symbol, on every side,
+// in bitmaps and metafiles.
+inline constexpr int32_t kOutputMargin = 8;
+
 struct TOutputSymbol {
-    QString Text;
+    std::u16string Text;
     uint32_t Options = 0;
     int32_t ModuleSize = 6;  // screen pixels per module
     COLORREF Color = 0;      // 0x00BBGGRR
@@ -15,22 +23,35 @@ struct TOutputSymbol {
 };
 
 // The symbol laid out for a resolution: the output module size and the
-// rectangle (0, 0, n*s + 16, n*s + 16) that holds the symbol with its 8-pixel
-// margin on every side.
+// rectangle (0, 0, n*m + 16, n*m + 16) that holds the symbol with its margin.
 struct TOutputLayout {
-    int32_t ModuleSize = 0;  // output pixels per module; 0 means 3
+    int32_t ModuleSize = 0;  // output pixels per module, at least 1
     RECT Rect = {0, 0, 0, 0};
     uint32_t Result = 0;     // the library's result word; 0 when there is no symbol
-    int Width() const { return Rect.right - Rect.left; }
-    int Height() const { return Rect.bottom - Rect.top; }
+    int32_t Width() const { return Rect.right - Rect.left; }
+    int32_t Height() const { return Rect.bottom - Rect.top; }
 };
 
 // Screen module size scaled to Dpi: Dpi * ModuleSize / ScreenDpi, rounded to
-// the nearest integer with halves to the even neighbour (18.75 gives 19, 4.5 gives 4).
+// the nearest integer with halves to the even neighbour (18.75 gives 19, 4.5
+// gives 4), and never below 1: the library would draw a 0 as 3, so that a low
+// resolution would make the symbol larger, not smaller.
 int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi);
 
 // Encodes at the output module size (without painting) to learn the extent.
+// No symbol (Result 0) also when the rectangle would leave the 32-bit range.
 TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi);
 
+// The symbol laid out together with its rectangles, from one encoding: what
+// the writers draw. The rectangles are in the library's order, the symbol's
+// top-left module 8 pixels in from the rectangle's corner.
+struct TOutputPicture {
+    TOutputLayout Layout;
+    std::vector<RECT> Rects;
+};
+
+TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi);
+
 // Paints the symbol into DC with its top-left module at (Left, Top).
-uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int Left, int Top);
+uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int32_t Left, int32_t Top);
+

@@ -1,55 +1,77 @@
 #include "Svg.h"
 
+#include <charconv>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-void Collect(void* User, const RECT* Rect, COLORREF) { static_cast<std::vector<RECT>*>(User)->push_back(*Rect); }
+void Append(std::string& Out, int64_t Value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+    Out.append(digits, end);
+}
 
 // Truncated to 0.1 micrometre, so that a renderer at Dpi never rounds up to a
 // pixel more than the picture has.
-QString Millimeters(int Pixels, int Dpi)
+std::string Millimeters(int32_t Pixels, int Dpi)
 {
     const long long tenthMicrometres = static_cast<long long>(Pixels) * 254000 / Dpi;
-    return QString::number(tenthMicrometres / 10000.0, 'f', 4) + QStringLiteral("mm");
+    // to_chars: the C locale's decimal point whatever the program's locale.
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(tenthMicrometres) / 10000.0,
+                                   std::chars_format::fixed, 4).ptr;
+    return std::string(text, end) + "mm";
 }
 
 }  // namespace
 
-std::optional<QByteArray> WriteSvg(const TOutputSymbol& Symbol, int Dpi, QString* Error)
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error)
 {
-    const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
-    std::vector<RECT> rects;
-    TarnwickDC dc{};
-    dc.user = &rects;
-    dc.fill_rect = Collect;
-    if (layout.Result == 0 || PaintSymbol(Symbol, layout, &dc, 8, 8) == 0) {
+    return WriteSvg(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
+}
+
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error)
+{
+    const TOutputLayout& layout = Picture.Layout;
+    const std::vector<RECT>& rects = Picture.Rects;
+    if (layout.Result == 0) {
         if (Error != nullptr)
-            *Error = QStringLiteral("There is no symbol at %1 dpi: the text is empty or does not fit, or the "
-                                    "symbol would be too large at this resolution.")
-                         .arg(Dpi);
+            *Error = "There is no symbol at " + std::to_string(Dpi) +
+                     " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
         return std::nullopt;
     }
-    QString path;
-    path.reserve(static_cast<qsizetype>(rects.size()) * 24);
-    for (const RECT& r : rects)
-        path += QStringLiteral("M%1 %2h%3v%4h%5z").arg(r.left).arg(r.top).arg(r.right - r.left).arg(r.bottom - r.top).arg(r.left - r.right);
+    std::string path;
+    path.reserve(rects.size() * 24);
+    for (const RECT& r : rects) {
+        path += 'M';
+        Append(path, r.left);
+        path += ' ';
+        Append(path, r.top);
+        path += 'h';
+        Append(path, int64_t{r.right} - r.left);
+        path += 'v';
+        Append(path, int64_t{r.bottom} - r.top);
+        path += 'h';
+        Append(path, int64_t{r.left} - r.right);
+        path += 'z';
+    }
     const COLORREF c = Symbol.Color;
-    const QString color = QStringLiteral("#%1%2%3")
-                              .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
-                              .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                              .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-    const int w = layout.Width(), h = layout.Height();
-    const QString svg = QStringLiteral(
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%1\" height=\"%2\" "
-                            "viewBox=\"0 0 %3 %4\" shape-rendering=\"crispEdges\">\n"
-                            "<rect width=\"%3\" height=\"%4\" fill=\"#ffffff\"/>\n"
-                            "<path fill=\"%5\" d=\"%6\"/>\n"
-                            "</svg>\n")
-                            .arg(Millimeters(w, Dpi), Millimeters(h, Dpi))
-                            .arg(w)
-                            .arg(h)
-                            .arg(color, path);
-    return svg.toUtf8();
+    char color[8];
+    std::snprintf(color, sizeof color, "#%02x%02x%02x", static_cast<unsigned>(c & 0xFF),
+                  static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
+    const std::string w = std::to_string(layout.Width()), h = std::to_string(layout.Height());
+    std::string svg;
+    svg.reserve(path.size() + 400);
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    svg += Millimeters(layout.Width(), Dpi) + "\" height=\"" + Millimeters(layout.Height(), Dpi);
+    svg += "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
+    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    svg += "<path fill=\"";
+    svg += color;
+    svg += "\" d=\"" + path + "\"/>\n</svg>\n";
+    return TBytes(svg.begin(), svg.end());
 }

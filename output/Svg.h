@@ -2,10 +2,13 @@
 // sized in millimetres for the output resolution.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <optional>
+#include <string>
 
+#include "Bytes.h"
 #include "OutputSymbol.h"
 
-std::optional<QByteArray> WriteSvg(const TOutputSymbol& Symbol, int Dpi, QString* Error);
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error);
+// The same from a picture already laid out for Dpi.
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               std::string* Error);

@@ -53,8 +53,8 @@ private slots:
         // Module size 6 on a 96-dpi screen at 300 dpi: 19-pixel modules, 491 pixels in all.
         QCOMPARE(qFromLittleEndian<int32_t>(bmp.constData() + 18), 491);
         QCOMPARE(qFromLittleEndian<int32_t>(bmp.constData() + 38), 11812);
-        const TOutputSymbol symbol{form->Preview()->Data(), form->Preview()->Options(), 6, 0, 96};
-        QCOMPARE(bmp, *WriteBitmap(symbol, 300, true, nullptr));
+        const TOutputSymbol symbol{form->Preview()->Data().toStdU16String(), form->Preview()->Options(), 6, 0, 96};
+        QCOMPARE(bmp, ToByteArray(*WriteBitmap(symbol, 300, true, nullptr)));
 
         // An empty resolution field means 300 dpi; another one is used as given.
         form->Edit6->setText(QStringLiteral("150"));

@@ -90,6 +90,8 @@ void WriteAll(const QString& Path, const QByteArray& Bytes)
     ASSERT_EQ(file.write(Bytes), Bytes.size());
 }
 
+QByteArray Bytes(const TBytes& In) { return QByteArray(reinterpret_cast<const char*>(In.data()), static_cast<qsizetype>(In.size())); }
+
 int32_t At(const QByteArray& Bytes, int Offset) { return qFromLittleEndian<int32_t>(Bytes.constData() + Offset); }
 
 // The library's own answer, for what the summary line and the drawing must show.
@@ -232,10 +234,10 @@ TEST_P(StandardInput, KeepsTheTextLessOneFinalLineEnd)
     const QString path = dir.filePath("in.bmp");
     const TRun run = Tool(QStringList{"-o", path} + c.Arguments, c.Input);
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
-    QString error;
-    const std::optional<QByteArray> expected = WriteBitmap({c.Expected, 0, 6, 0, 96}, 300, true, &error);
-    ASSERT_TRUE(expected) << error.toStdString();
-    EXPECT_TRUE(ReadAll(path) == *expected);
+    std::string error;
+    const std::optional<TBytes> expected = WriteBitmap({c.Expected.toStdU16String(), 0, 6, 0, 96}, 300, true, &error);
+    ASSERT_TRUE(expected) << error;
+    EXPECT_TRUE(ReadAll(path) == Bytes(*expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,17 +377,18 @@ class SameAsProgram : public ::testing::TestWithParam<TSameCase> {};
 TEST_P(SameAsProgram, EveryFormatByteIdentical)
 {
     const TSameCase& c = GetParam();
-    const TOutputSymbol symbol{c.Text, c.Options, c.Module, c.Color, 96};
-    QString error;
-    const std::optional<QByteArray> bmp = WriteBitmap(symbol, c.Dpi, c.Color == 0, &error);
-    const std::optional<QByteArray> png = WritePng(symbol, c.Dpi, c.Color == 0, &error);
-    const std::optional<QByteArray> svg = WriteSvg(symbol, c.Dpi, &error);
-    std::optional<QByteArray> emf = CreateMetafile(symbol, c.Dpi, TReferenceDevice{1920, 1080, 508, 286}, &error);
-    ASSERT_TRUE(bmp && png && svg && emf) << error.toStdString();
-    WriteMetafile(*emf, c.Dpi);
+    const TOutputSymbol symbol{c.Text.toStdU16String(), c.Options, c.Module, c.Color, 96};
+    std::string error;
+    const std::optional<TBytes> bmp = WriteBitmap(symbol, c.Dpi, c.Color == 0, &error);
+    const std::optional<TBytes> png = WritePng(symbol, c.Dpi, c.Color == 0, &error);
+    const std::optional<TBytes> svg = WriteSvg(symbol, c.Dpi, &error);
+    std::optional<TBytes> emf = CreateMetafile(symbol, c.Dpi, TReferenceDevice{1920, 1080, 508, 286}, &error);
+    ASSERT_TRUE(bmp && png && svg && emf) << error;
+    ASSERT_TRUE(WriteMetafile(*emf, c.Dpi));
 
     QTemporaryDir dir;
-    const std::pair<QString, QByteArray> expected[] = {{"bmp", *bmp}, {"png", *png}, {"svg", *svg}, {"emf", *emf}};
+    const std::pair<QString, QByteArray> expected[] = {
+        {"bmp", Bytes(*bmp)}, {"png", Bytes(*png)}, {"svg", Bytes(*svg)}, {"emf", Bytes(*emf)}};
     for (const auto& [extension, bytes] : expected) {
         const QString path = dir.filePath("same." + extension);
         const TRun run = Tool(QStringList{"-o", path, "--module", QString::number(c.Module), "--dpi",
@@ -585,8 +588,8 @@ TEST_P(Check, CatchesDamage)
 
 QByteArray OtherText(const QByteArray&)
 {
-    QString error;
-    return WriteBitmap({QStringLiteral("damage mE"), 0, 6, 0, 96}, 96, true, &error).value_or(QByteArray());
+    std::string error;
+    return Bytes(WriteBitmap({u"damage mE", 0, 6, 0, 96}, 96, true, &error).value_or(TBytes()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -607,16 +610,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A 2 x 2 block: within what level L corrects, so it still reads as the text.
         TDamageCase{"CorrectableDamage", [](const QByteArray& b) { return FlipModules(b, 6, 9, 9, 2); }, {"damage me"},
                     0, "reads back as the text"},
-        // Qt reads what there is of a cut-off bitmap: too little to find a symbol in.
+        // A cut-off bitmap is refused as such, not decoded from what there is of it.
         TDamageCase{"Truncated", [](const QByteArray& b) { return b.left(200); }, {"damage me"}, 3,
-                    "no QR Code symbol could be read from it"},
+                    "the BMP is cut off"},
         TDamageCase{"NotAPicture", [](const QByteArray&) { return QByteArray("damage me\n"); }, {"damage me"}, 3,
                     "not a PNG, BMP or EMF picture"},
         TDamageCase{"MetafileCut", [](const QByteArray&) {
-                        QString error;
-                        std::optional<QByteArray> emf =
-                            CreateMetafile({"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{}, &error);
-                        return emf ? emf->left(emf->size() - 20) : QByteArray();
+                        std::string error;
+                        std::optional<TBytes> emf =
+                            CreateMetafile({u"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{}, &error);
+                        return emf ? Bytes(*emf).left(static_cast<qsizetype>(emf->size()) - 20) : QByteArray();
                     },
                     {"damage me"}, 3, "no end record"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -665,8 +668,8 @@ TEST(Files, ReplacesALongerFileCompletely)
     const QString path = dir.filePath("replace.png");
     ASSERT_EQ(Tool({"-o", path, "--symversion", "20", "long"}).Exit, 0);
     ASSERT_EQ(Tool({"-o", path, "short"}).Exit, 0);
-    QString error;
-    EXPECT_TRUE(ReadAll(path) == WritePng({"short", 0, 6, 0, 96}, 300, true, &error).value_or(QByteArray()));
+    std::string error;
+    EXPECT_TRUE(ReadAll(path) == Bytes(WritePng({u"short", 0, 6, 0, 96}, 300, true, &error).value_or(TBytes())));
 }
 
 TEST(Files, UnwritableDirectoryLeavesTheFile)

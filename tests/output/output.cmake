@@ -4,7 +4,8 @@ if(NOT TARGET ZXing::ZXing)
 endif()
 
 add_executable(tst_metafile ${CMAKE_CURRENT_LIST_DIR}/tst_metafile.cpp)
-target_link_libraries(tst_metafile PRIVATE tarnwick_output GTest::gtest_main)
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+target_link_libraries(tst_metafile PRIVATE tarnwick_output Tarnwick Qt6::Core GTest::gtest_main)
 gtest_discover_tests(tst_metafile TEST_PREFIX "metafile." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")
 
 # Inkscape, emf2svg (with rsvg-convert) and zbarimg: scripts/install-deps installs them.
@@ -27,7 +28,7 @@ target_compile_definitions(tst_metafile_inkscape_emf2svg PRIVATE
   # Inkscape's preferences and caches go under a home of its own here.
   RENDERER_HOME="${CMAKE_CURRENT_BINARY_DIR}/metafile-home")
 target_include_directories(tst_metafile_inkscape_emf2svg PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
-target_link_libraries(tst_metafile_inkscape_emf2svg PRIVATE tarnwick_output ZXing::ZXing GTest::gtest)
+target_link_libraries(tst_metafile_inkscape_emf2svg PRIVATE tarnwick_output Tarnwick Qt6::Gui ZXing::ZXing GTest::gtest)
 gtest_discover_tests(tst_metafile_inkscape_emf2svg
   TEST_PREFIX "metafile_inkscape_emf2svg."
   NO_PRETTY_VALUES

@@ -17,7 +17,14 @@ namespace {
 
 TOutputSymbol Symbol(const QString& Text, uint32_t Options = 0, int ModuleSize = 6, COLORREF Color = 0)
 {
-    return {Text, Options, ModuleSize, Color, 96};
+    return {Text.toStdU16String(), Options, ModuleSize, Color, 96};
+}
+
+std::optional<QByteArray> Bytes(const std::optional<TBytes>& In)
+{
+    if (!In)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(In->data()), static_cast<qsizetype>(In->size()));
 }
 
 // Runs a program and returns its standard output; empty when it failed.
@@ -50,7 +57,7 @@ TEST(OutputGeometry, ModuleSizeRoundsHalvesToEven)
     EXPECT_EQ(OutputModuleSize(600, 6, 96), 38);  // 37.5
     EXPECT_EQ(OutputModuleSize(240, 3, 96), 8);   // 7.5
     EXPECT_EQ(OutputModuleSize(96, 6, 96), 6);
-    EXPECT_EQ(OutputModuleSize(10, 1, 96), 0);    // the library then uses 3
+    EXPECT_EQ(OutputModuleSize(10, 1, 96), 1);    // 0.104: never 0, which the library would draw as 3
     EXPECT_EQ(BitmapPixelsPerMeter(300), 11812);
     EXPECT_EQ(BitmapPixelsPerMeter(96), 3780);
 }
@@ -60,9 +67,9 @@ TEST(Bitmap, ThreeHundredDpiVersionTwo_identify_zbar)
 {
     QTemporaryDir dir;
     const TOutputSymbol symbol = Symbol(QStringLiteral("Tarnwick v2"), QRPackOptions(QR_LEVEL_M, 0, 2, 0, 0));
-    QString error;
-    const std::optional<QByteArray> bmp = WriteBitmap(symbol, 300, true, &error);
-    ASSERT_TRUE(bmp) << error.toStdString();
+    std::string error;
+    const std::optional<QByteArray> bmp = Bytes(WriteBitmap(symbol, 300, true, &error));
+    ASSERT_TRUE(bmp) << error;
     EXPECT_EQ(bmp->left(2), QByteArray("BM"));
     EXPECT_EQ(At(*bmp, 2), bmp->size());
     EXPECT_EQ(At(*bmp, 18), 491);  // width
@@ -94,9 +101,9 @@ TEST(Bitmap, ColourForEveryColourButBlack_identify_zbar)
 {
     QTemporaryDir dir;
     const COLORREF green = 0x00208020;
-    QString error;
-    const std::optional<QByteArray> bmp = WriteBitmap(Symbol(QStringLiteral("colour"), 0, 3, green), 150, false, &error);
-    ASSERT_TRUE(bmp) << error.toStdString();
+    std::string error;
+    const std::optional<QByteArray> bmp = Bytes(WriteBitmap(Symbol(QStringLiteral("colour"), 0, 3, green), 150, false, &error));
+    ASSERT_TRUE(bmp) << error;
     EXPECT_GE(qFromLittleEndian<uint16_t>(bmp->constData() + 28), 24);
     EXPECT_EQ(At(*bmp, 38), BitmapPixelsPerMeter(150));
     QImage image;
@@ -110,24 +117,24 @@ TEST(Bitmap, ColourForEveryColourButBlack_identify_zbar)
 
 TEST(Bitmap, NoSymbolOrTooLargeWritesNothing)
 {
-    QString error;
+    std::string error;
     EXPECT_FALSE(WriteBitmap(Symbol(QString()), 300, true, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.empty());
     error.clear();
     EXPECT_FALSE(WriteBitmap(Symbol(QString(3000, QLatin1Char('q'))), 300, true, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.empty());
     // Version 40 at 9999 pixels per module: far beyond a BMP's 32-bit size.
     error.clear();
     EXPECT_FALSE(WriteBitmap(Symbol(QStringLiteral("big"), QRPackOptions(0, 0, 40, 0, 0), 9999), 96, false, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+    EXPECT_TRUE(error.find("too large") != std::string::npos) << error;
 }
 
 TEST(Png, ResolutionInPhys_identify_zbar)
 {
     QTemporaryDir dir;
-    QString error;
-    const std::optional<QByteArray> png = WritePng(Symbol(QStringLiteral("png 600"), 0, 2), 600, true, &error);
-    ASSERT_TRUE(png) << error.toStdString();
+    std::string error;
+    const std::optional<QByteArray> png = Bytes(WritePng(Symbol(QStringLiteral("png 600"), 0, 2), 600, true, &error));
+    ASSERT_TRUE(png) << error;
     const QString path = WriteTemporary(dir, "s.png", *png);
     EXPECT_EQ(RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%[fx:round(resolution.x*100)]", path}), "23622");
     EXPECT_EQ(RunProgram("zbarimg", {"--nodbus", "-q", "--raw", path}), "png 600");
@@ -136,10 +143,10 @@ TEST(Png, ResolutionInPhys_identify_zbar)
 TEST(Svg, RenderedByRsvgAndRead_zbar)
 {
     QTemporaryDir dir;
-    QString error;
+    std::string error;
     const TOutputSymbol symbol = Symbol(QStringLiteral("vector"), QRPackOptions(QR_LEVEL_Q, 0, 0, 1, 0), 6, 0x00800000);
-    const std::optional<QByteArray> svg = WriteSvg(symbol, 300, &error);
-    ASSERT_TRUE(svg) << error.toStdString();
+    const std::optional<QByteArray> svg = Bytes(WriteSvg(symbol, 300, &error));
+    ASSERT_TRUE(svg) << error;
     EXPECT_TRUE(svg->contains("shape-rendering=\"crispEdges\""));
     // Version 1 at 19 pixels a module: 21 * 19 + 16 = 415 pixels, 35.1366 mm at 300 dpi.
     EXPECT_TRUE(svg->contains("width=\"35.1366mm\" height=\"35.1366mm\"")) << svg->left(300).toStdString();

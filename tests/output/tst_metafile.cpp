@@ -16,6 +16,9 @@
 
 namespace {
 
+// An output's bytes as the Qt-based checks here hold them.
+inline QByteArray Bytes(const TBytes& In) { return QByteArray(reinterpret_cast<const char*>(In.data()), static_cast<qsizetype>(In.size())); }
+
 constexpr uint32_t kHeader = 1;             // EMR_HEADER
 constexpr uint32_t kEof = 0x0E;             // EMR_EOF
 constexpr uint32_t kSelectObject = 0x25;    // EMR_SELECTOBJECT
@@ -78,7 +81,7 @@ std::vector<RECT> PaintedRectangles(const TOutputSymbol& Symbol, int Dpi)
 TOutputSymbol Symbol(const char* Text, uint32_t Options, int32_t ModuleSize, COLORREF Color)
 {
     TOutputSymbol s;
-    s.Text = QString::fromUtf8(Text);
+    s.Text = QString::fromUtf8(Text).toStdU16String();
     s.Options = Options;
     s.ModuleSize = ModuleSize;
     s.Color = Color;
@@ -99,9 +102,9 @@ TEST(Metafile, WorkedExampleRescalesHeaderTo300Dpi)
     ASSERT_EQ(LayOutSymbol(symbol, 300).Width(), 491);
     ASSERT_EQ(LayOutSymbol(symbol, 300).ModuleSize, 19);
 
-    const std::optional<QByteArray> recorded = CreateMetafile(symbol, 300, kScreen);
+    const std::optional<TBytes> recorded = CreateMetafile(symbol, 300, kScreen);
     ASSERT_TRUE(recorded.has_value());
-    const QByteArray before = *recorded;
+    const QByteArray before = Bytes(*recorded);
     // Frame as recorded: 491 reference pixels over 508 mm / 1920 px and 286 mm / 1080 px, in 0.01 mm.
     EXPECT_EQ(I32(before, 24), 0);
     EXPECT_EQ(I32(before, 28), 0);
@@ -110,8 +113,9 @@ TEST(Metafile, WorkedExampleRescalesHeaderTo300Dpi)
     EXPECT_EQ(I32(before, 72), 1920);
     EXPECT_EQ(I32(before, 76), 1080);
 
-    QByteArray after = before;
-    WriteMetafile(after, 300);
+    TBytes afterBytes = *recorded;
+    ASSERT_TRUE(WriteMetafile(afterBytes, 300));
+    const QByteArray after = Bytes(afterBytes);
     // fx = 300 / (1920 * 25.4 / 508) = 3.125; fy = 300 / (1080 * 25.4 / 286) = 3.12773...
     EXPECT_EQ(I32(after, 72), 6000);
     EXPECT_EQ(I32(after, 76), 3377);
@@ -133,7 +137,7 @@ TEST(Metafile, WorkedExampleRescalesHeaderTo300Dpi)
 TEST(Metafile, WorkedExampleHeaderFields)
 {
     const TOutputSymbol symbol = WorkedExampleSymbol();
-    const QByteArray b = *CreateMetafile(symbol, 300, kScreen);
+    const QByteArray b = Bytes(*CreateMetafile(symbol, 300, kScreen));
     const std::vector<RECT> rects = PaintedRectangles(symbol, 300);
     ASSERT_FALSE(rects.empty());
 
@@ -186,7 +190,8 @@ TEST_P(MetafileRecords, OneBlockTransferPerRectangle)
 {
     const RecordCase& c = GetParam();
     const TOutputSymbol symbol = Symbol(c.Text, c.Options, c.ModuleSize, c.Color);
-    const std::optional<QByteArray> emf = CreateMetafile(symbol, c.Dpi, c.Reference);
+    const std::optional<TBytes> emfBytes = CreateMetafile(symbol, c.Dpi, c.Reference);
+    const std::optional<QByteArray> emf = emfBytes ? std::optional<QByteArray>(Bytes(*emfBytes)) : std::nullopt;
     ASSERT_TRUE(emf.has_value());
     const QByteArray& b = *emf;
     const std::vector<RECT> rects = PaintedRectangles(symbol, c.Dpi);
@@ -278,13 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Metafile, NoSymbolGivesNothingAndSaysWhy)
 {
-    QString error;
+    std::string error;
     EXPECT_FALSE(CreateMetafile(Symbol("", 0, 6, 0), 300, kScreen, &error).has_value());
-    EXPECT_EQ(error, QStringLiteral("no symbol"));
+    EXPECT_EQ(error, "no symbol");
     // Level 4 is outside the level field's values: the library makes no symbol.
     error.clear();
     EXPECT_FALSE(CreateMetafile(Symbol("abc", 4u << 12, 6, 0), 300, kScreen, &error).has_value());
-    EXPECT_EQ(error, QStringLiteral("no symbol"));
+    EXPECT_EQ(error, "no symbol");
     EXPECT_FALSE(CreateMetafile(Symbol("", 0, 6, 0), 300, kScreen).has_value());  // no error sink
 }
 
@@ -292,8 +297,8 @@ TEST(Metafile, RescaleToTheReferenceResolutionChangesNothing)
 {
     // A 96-dpi device of its own: 960 px over 254 mm. At 96 dpi the ratio is exactly 1.
     const TReferenceDevice device{960, 960, 254, 254};
-    const QByteArray recorded = *CreateMetafile(WorkedExampleSymbol(), 96, device);
-    QByteArray rescaled = recorded;
-    WriteMetafile(rescaled, 96);
+    const TBytes recorded = *CreateMetafile(WorkedExampleSymbol(), 96, device);
+    TBytes rescaled = recorded;
+    ASSERT_TRUE(WriteMetafile(rescaled, 96));
     EXPECT_EQ(rescaled, recorded);
 }

@@ -284,16 +284,16 @@ protected:
     {
         const RenderCase& c = GetParam();
         ASSERT_TRUE(Dir.isValid());
-        FSymbol.Text = QString::fromUtf8(c.Text);
+        FSymbol.Text = QString::fromUtf8(c.Text).toStdU16String();
         FSymbol.Options = c.Options;
         FSymbol.ModuleSize = c.ModuleSize;
         FSymbol.Color = c.Color;
         Layout = LayOutSymbol(FSymbol, c.Dpi);
         ASSERT_EQ(QRResultVersion(Layout.Result), c.Version);
-        std::optional<QByteArray> emf = CreateMetafile(FSymbol, c.Dpi, c.Reference);
+        std::optional<TBytes> emf = CreateMetafile(FSymbol, c.Dpi, c.Reference);
         ASSERT_TRUE(emf.has_value());
-        WriteMetafile(*emf, c.Dpi);
-        Emf = *emf;
+        ASSERT_TRUE(WriteMetafile(*emf, c.Dpi));
+        Emf = QByteArray(reinterpret_cast<const char*>(emf->data()), static_cast<qsizetype>(emf->size()));
         Head = ReadHeader(Emf);
         Rects = PaintedRectangles(FSymbol, Layout);
         EmfPath = Dir.filePath(QStringLiteral("symbol.emf"));

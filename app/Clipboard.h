@@ -16,3 +16,6 @@ inline const QString kMimePng = QStringLiteral("image/png");
 
 std::unique_ptr<QMimeData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
                                              const TReferenceDevice& Reference, QString* Error);
+
+// Bytes of an output as Qt holds them.
+QByteArray ToByteArray(const TBytes& Bytes);

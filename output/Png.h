@@ -1,0 +1,12 @@
+// The one place that turns a raster into PNG bytes. On Linux libpng does it;
+// the Windows build, which has no libpng, has a small chunk writer over zlib.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Bitmap.h"
+
+// An 8-bit RGB PNG, or for a monochrome raster a 1-bit one with the palette
+// black, white; pHYs carries PixelsPerMeter on both axes.
+std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error);

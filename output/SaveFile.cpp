@@ -1,0 +1,232 @@
+#include "SaveFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A name unlikely to be in use: the process, the thread, a clock reading and
+// the attempt; creating it exclusively settles any remaining clash.
+std::string TemporaryName(const std::string& Target, unsigned Attempt)
+{
+    const size_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    const auto ticks = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+#if defined(_WIN32)
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    return Target + ".tmp-" + std::to_string(process) + "-" + std::to_string(thread % 1000000007ULL) + "-" +
+           std::to_string(ticks % 1000000007ULL) + "-" + std::to_string(Attempt);
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+
+namespace {
+
+std::wstring Wide(const std::string& Utf8)
+{
+    if (Utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string LastError(const std::string& Path)
+{
+    return "cannot write " + Path + ": Windows error " + std::to_string(GetLastError());
+}
+
+bool WriteAll(HANDLE File, std::span<const std::uint8_t> Bytes)
+{
+    size_t done = 0;
+    while (done < Bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(Bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(File, Bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std::string* Error)
+{
+    const std::wstring target = Wide(Path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *Error = "cannot write " + Path + ": it is a folder";
+        return false;
+    }
+    // A device (NUL, CON, a pipe) is written through, never replaced.
+    if (attributes != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) {
+        HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (existing != INVALID_HANDLE_VALUE) {
+            if (GetFileType(existing) != FILE_TYPE_DISK) {
+                const bool written = WriteAll(existing, Bytes);
+                const bool closed = CloseHandle(existing) != 0;
+                if (written && closed)
+                    return true;
+                *Error = LastError(Path);
+                return false;
+            }
+            CloseHandle(existing);
+        }
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring temporary = Wide(TemporaryName(Path, attempt));
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            *Error = LastError(Path);
+            return false;
+        }
+        const bool written = WriteAll(file, Bytes);
+        const bool closed = CloseHandle(file) != 0;
+        if (written && closed && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        *Error = LastError(Path);
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    *Error = "cannot write " + Path + ": no free temporary name beside it";
+    return false;
+}
+
+#else
+
+namespace {
+
+std::string Describe(const std::string& Path, int Errno)
+{
+    return "cannot write " + Path + ": " + std::strerror(Errno);
+}
+
+bool WriteAll(int Descriptor, std::span<const std::uint8_t> Bytes)
+{
+    size_t done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t n = write(Descriptor, Bytes.data() + done, Bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Not a regular file: write through it as it is (a terminal, a pipe, a
+// device), neither truncating nor replacing it.
+bool WriteInPlace(const std::string& Path, std::span<const std::uint8_t> Bytes, std::string* Error)
+{
+    int descriptor;
+    do
+        descriptor = open(Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        *Error = Describe(Path, errno);
+        return false;
+    }
+    const bool written = WriteAll(descriptor, Bytes);
+    const int writeErrno = errno;
+    if (close(descriptor) != 0 && written && errno != EINTR) {
+        *Error = Describe(Path, errno);
+        return false;
+    }
+    if (!written) {
+        *Error = Describe(Path, writeErrno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std::string* Error)
+{
+    // The file the path names once links are followed: a link stays, its target is replaced.
+    std::string target = Path;
+    struct stat info;
+    const bool exists = stat(Path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        *Error = Describe(Path, EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(info.st_mode))
+        return WriteInPlace(Path, Bytes, Error);
+    struct stat link;
+    if (exists && lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(Path.c_str(), resolved) == nullptr) {
+            *Error = Describe(Path, errno);
+            return false;
+        }
+        target = resolved;
+        // A regular file reached through /proc or /dev (as /dev/stdout is when
+        // the output is redirected to a file) is another program's open file:
+        // write into it, as into a terminal, rather than replace it.
+        if (Path.starts_with("/dev/") || Path.starts_with("/proc/"))
+            return WriteInPlace(Path, Bytes, Error);
+    }
+
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = TemporaryName(target, attempt);
+        // 0666 less the umask, as for any new file; an existing file's mode is copied below.
+        const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (descriptor < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            *Error = Describe(Path, errno);
+            return false;
+        }
+        bool ok = WriteAll(descriptor, Bytes);
+        int failure = ok ? 0 : errno;
+        if (ok && exists) {
+            // The owner when allowed (root may); the permission bits always.
+            if (fchown(descriptor, info.st_uid, info.st_gid) != 0) {
+            }
+            if (fchmod(descriptor, info.st_mode & 07777) != 0)
+                ok = false, failure = errno;
+        }
+        if (close(descriptor) != 0 && ok)
+            ok = false, failure = errno;
+        if (ok && rename(temporary.c_str(), target.c_str()) != 0)
+            ok = false, failure = errno;
+        if (!ok) {
+            unlink(temporary.c_str());
+            *Error = Describe(Path, failure);
+            return false;
+        }
+        return true;
+    }
+    *Error = "cannot write " + Path + ": no free temporary name beside it";
+    return false;
+}
+
+#endif

@@ -1,0 +1,434 @@
+// The tool from the outside, without any toolkit: where files go (devices,
+// FIFOs, links, permissions), bounded input and what it says past a limit,
+// the metafile header's range, low resolutions, and batches. Pictures are
+// read back by zbarimg and ImageMagick's identify.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadAll(const fs::path& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteAll(const fs::path& Path, const std::string& Bytes)
+{
+    std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+// A scratch folder of its own, removed afterwards.
+struct TFolder {
+    fs::path Path;
+    TFolder()
+    {
+        char name[] = "/tmp/tarnwick-test-XXXXXX";
+        Path = mkdtemp(name);
+    }
+    ~TFolder() { fs::remove_all(Path); }
+    std::string operator/(const std::string& Name) const { return (Path / Name).string(); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// Runs a shell command line; its output and errors are caught in files of Folder.
+TRun Shell(const TFolder& Folder, const std::string& Command)
+{
+    const std::string out = Folder / ".out", err = Folder / ".err";
+    const int status = std::system(("(" + Command + ") >'" + out + "' 2>'" + err + "'").c_str());
+    TRun run;
+    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadAll(out);
+    run.Err = ReadAll(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+std::string Tool() { return "'" TARNWICK_TOOL "'"; }
+
+std::string Zbar(const std::string& Path)
+{
+    FILE* pipe = popen(("zbarimg --nodbus -q --raw '" + Path + "'").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    pclose(pipe);
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+std::string Identify(const std::string& Format, const std::string& Path)
+{
+    FILE* pipe = popen(("identify -format '" + Format + "' '" + Path + "'").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+void PutU32(std::string& Out, uint32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        Out += static_cast<char>(Value >> (8 * i));
+}
+
+// The smallest header a metafile reader accepts: EMR_HEADER with " EMF".
+std::string MetafileHeader()
+{
+    std::string out;
+    PutU32(out, 1);   // EMR_HEADER
+    PutU32(out, 88);
+    out.append(32, '\0');
+    PutU32(out, 0x464D4520);
+    out.append(88 - out.size(), '\0');
+    return out;
+}
+
+std::string BitBlt(int32_t X, int32_t Y, int32_t Cx, int32_t Cy)
+{
+    std::string out;
+    PutU32(out, 76);  // EMR_BITBLT
+    PutU32(out, 100);
+    out.append(16, '\0');
+    for (int32_t v : {X, Y, Cx, Cy})
+        PutU32(out, static_cast<uint32_t>(v));
+    PutU32(out, 0x00F00021);  // PATCOPY
+    out.append(100 - out.size(), '\0');
+    return out;
+}
+
+std::string Eof()
+{
+    std::string out;
+    PutU32(out, 14);
+    PutU32(out, 20);
+    PutU32(out, 0);
+    PutU32(out, 16);
+    PutU32(out, 20);
+    return out;
+}
+
+// A BMP header claiming Width x Height pixels at 24 bits, with no pixels.
+std::string HugeBitmap(int32_t Width, int32_t Height)
+{
+    std::string out = "BM";
+    PutU32(out, 54);
+    PutU32(out, 0);
+    PutU32(out, 54);
+    PutU32(out, 40);
+    PutU32(out, static_cast<uint32_t>(Width));
+    PutU32(out, static_cast<uint32_t>(Height));
+    out += std::string("\x01\x00\x18\x00", 4);
+    out.append(24, '\0');
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Endless, oversized and hostile input: each one its status and message, and
+// never an abort.
+
+struct TLimitCase {
+    const char* Name;
+    const char* Command;  // TOOL and DIR are replaced
+    int Exit;
+    const char* Says;
+};
+
+class Limits : public ::testing::TestWithParam<TLimitCase> {};
+
+TEST_P(Limits, EndWithAStatusAndAMessage)
+{
+    const TLimitCase& c = GetParam();
+    TFolder dir;
+    WriteAll(dir / "huge.bmp", HugeBitmap(30000, 30000));
+    WriteAll(dir / "negative.bmp", HugeBitmap(20000, -20000));
+    WriteAll(dir / "rle.bmp", [] {
+        std::string b = HugeBitmap(10, 10);
+        b[30] = 1;  // BI_RLE8
+        return b;
+    }());
+    std::string records = MetafileHeader();
+    for (int i = 0; i < 1000001; ++i)
+        records += std::string("\x46\x00\x00\x00\x08\x00\x00\x00", 8);  // EMR_GDICOMMENT, empty
+    WriteAll(dir / "records.emf", records);
+    std::string overdraw = MetafileHeader();
+    for (int i = 0; i < 40; ++i)
+        overdraw += BitBlt(0, 0, 1 << 30, 1 << 30);
+    WriteAll(dir / "overdraw.emf", overdraw + Eof());
+    WriteAll(dir / "badsize.emf", MetafileHeader() + std::string("\x4C\x00\x00\x00\xF0\xFF\xFF\x7F", 8));
+    std::string command = c.Command;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"TOOL", Tool()}, {"DIR", dir.Path.string()}})
+        for (size_t at; (at = command.find(from)) != std::string::npos;)
+            command.replace(at, from.size(), to);
+    const TRun run = Shell(dir, command);
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("bad_alloc"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Limits,
+    ::testing::Values(
+        TLimitCase{"EndlessZeros", "TOOL -o DIR/a.png < /dev/zero", 1, "longer than 28356 bytes"},
+        TLimitCase{"EndlessLines", "yes | TOOL -o DIR/a.png", 1, "longer than 28356 bytes"},
+        TLimitCase{"ArgumentTooLong", "TOOL -o DIR/a.png \"$(head -c 28357 /dev/zero | tr '\\0' 7)\"", 1,
+                   "longer than 28356 bytes"},
+        TLimitCase{"LongestTextIsReadWhole", "head -c 28356 /dev/zero | tr '\\0' 7 | TOOL -o DIR/a.png", 1,
+                   "数据超出容量。"},
+        TLimitCase{"CheckZeros", "TOOL --check /dev/zero Hello", 3, "not a PNG, BMP or EMF picture"},
+        TLimitCase{"CheckEndlessBitmap", "(printf BM; cat /dev/zero) | TOOL --check /dev/stdin Hello", 3,
+                   "larger than 256 MiB"},
+        TLimitCase{"TooManyPixels", "TOOL --check DIR/huge.bmp Hello", 3, "more than the 268435456"},
+        TLimitCase{"TooManyPixelsTopDown", "TOOL --check DIR/negative.bmp Hello", 3, "more than the 268435456"},
+        TLimitCase{"CompressedBitmap", "TOOL --check DIR/rle.bmp Hello", 3, "is compressed"},
+        TLimitCase{"TooManyRecords", "TOOL --check DIR/records.emf Hello", 3, "more than 1000000 records"},
+        TLimitCase{"PaintsTooMuch", "TOOL --check DIR/overdraw.emf Hello", 3, "over more than 16 times"},
+        TLimitCase{"RecordSizeBeyondFile", "TOOL --check DIR/badsize.emf Hello", 3, "has a bad size"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The pictures --check reads, as ImageMagick writes them: BMPs of 1, 24 and
+// 32 bits, bottom-up and top-down, PNGs of every colour type; other BMPs are
+// refused by name.
+
+struct TVariantCase {
+    const char* Name;
+    const char* Convert;  // ImageMagick's options and output ({} the file) from the tool's BMP to the variant
+    const char* Extension;
+    int Exit;
+    const char* Says;
+};
+
+class Variants : public ::testing::TestWithParam<TVariantCase> {};
+
+TEST_P(Variants, AreReadOrRefused_convert)
+{
+    const TVariantCase& c = GetParam();
+    TFolder dir;
+    ASSERT_EQ(Shell(dir, Tool() + " --dpi 96 --color 204080 -o " + (dir / "good.bmp") + " 'read me back'").Exit, 0);
+    const std::string variant = dir / (std::string("variant.") + c.Extension);
+    std::string options = c.Convert;
+    options.replace(options.find("{}"), 2, variant);
+    const TRun convert = Shell(dir, "convert " + (dir / "good.bmp") + " " + options);
+    ASSERT_EQ(convert.Exit, 0) << convert.Err;
+    const TRun run = Shell(dir, Tool() + " --check " + variant + " 'read me back'");
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Variants,
+    ::testing::Values(
+        TVariantCase{"Bmp1", "-threshold 50% -type bilevel BMP3:{}", "bmp", 0, "reads back as the text"},
+        TVariantCase{"Bmp24", "-type truecolor BMP3:{}", "bmp", 0, "reads back as the text"},
+        TVariantCase{"Bmp32BitFields", "-type truecoloralpha -define bmp:format=bmp4 {}", "bmp", 0,
+                     "reads back as the text"},
+        TVariantCase{"Bmp16Refused", "-define bmp:subtype=RGB565 {}", "bmp", 3, "16 bits a pixel"},
+        TVariantCase{"PngGray", "-colorspace gray -type grayscale {}", "png", 0, "reads back as the text"},
+        TVariantCase{"PngRgbAlpha", "-alpha set -type truecoloralpha PNG32:{}", "png", 0, "reads back as the text"},
+        TVariantCase{"PngPalette", "PNG8:{}", "png", 0, "reads back as the text"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The same bytes can be other characters: qrencode puts 88 9F in a Kanji
+// segment, which every reader decodes as Shift JIS "亜"; in GBK the same two
+// bytes are "垷". Comparing bytes alone would pass it under code page 936.
+TEST(Check, ComparesTheTextNotOnlyTheBytes_qrencode)
+{
+    TFolder dir;
+    const std::string path = dir / "kanji.png";
+    ASSERT_EQ(Shell(dir, "printf '\\210\\237' | qrencode -k -o " + path).Exit, 0);
+    const TRun gbk = Shell(dir, "TARNWICK_CODEPAGE=936 " + Tool() + " --check " + path + " 垷");
+    EXPECT_EQ(gbk.Exit, 3) << gbk.Err;
+    EXPECT_NE(gbk.Err.find("it holds the text's bytes, but they read as \"亜\" where the text is \"垷\""),
+              std::string::npos)
+        << gbk.Err;
+    const TRun shiftJis = Shell(dir, "TARNWICK_CODEPAGE=932 " + Tool() + " --check " + path + " 亜");
+    EXPECT_EQ(shiftJis.Exit, 0) << shiftJis.Err;
+}
+
+// ---------------------------------------------------------------------------
+// Where the bytes go.
+
+TEST(Targets, DevicesAndFifosAreWrittenInPlaceNeverReplaced)
+{
+    TFolder dir;
+    // A link to /dev/full: the device stays a device, and the failure is told.
+    fs::create_symlink("/dev/full", dir / "full.png");
+    TRun run = Shell(dir, Tool() + " -o " + (dir / "full.png") + " hi");
+    EXPECT_EQ(run.Exit, 4) << run.Err;
+    EXPECT_NE(run.Err.find("No space left on device"), std::string::npos) << run.Err;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_symlink(dir / "full.png"));
+
+    fs::create_symlink("/dev/null", dir / "null.bmp");
+    EXPECT_EQ(Shell(dir, Tool() + " -o " + (dir / "null.bmp") + " hi").Exit, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // Standard output redirected to a file, through /dev/stdout: that file gets the picture.
+    fs::create_symlink("/dev/stdout", dir / "stdout.png");
+    run = Shell(dir, Tool() + " -o " + (dir / "stdout.png") + " 'to standard output'");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    WriteAll(dir / "piped.png", run.Out);
+    EXPECT_EQ(Zbar(dir / "piped.png"), "to standard output");
+
+    // A FIFO: written through, still a FIFO afterwards, read whole by the other end.
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+    run = Shell(dir, "cat '" + (dir / "pipe.png") + "' > '" + (dir / "fromfifo.png") + "' & " + Tool() + " -o " +
+                         (dir / "pipe.png") + " fifo; wait");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.png"));
+    EXPECT_EQ(Zbar(dir / "fromfifo.png"), "fifo");
+}
+
+TEST(Targets, LinkKeptPermissionsKeptNothingLeftBehind)
+{
+    TFolder dir;
+    fs::create_directory(dir / "real");
+    ASSERT_EQ(Shell(dir, Tool() + " -o " + (dir / "real/target.png") + " first").Exit, 0);
+    ASSERT_EQ(chmod((dir / "real/target.png").c_str(), 0640), 0);
+    fs::create_symlink("real/target.png", dir / "link.png");
+    const TRun run = Shell(dir, Tool() + " -o " + (dir / "link.png") + " second");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_EQ(Zbar(dir / "real/target.png"), "second");
+    struct stat info;
+    ASSERT_EQ(stat((dir / "real/target.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.png", "real"}));
+    EXPECT_EQ(fs::directory_iterator(dir.Path / "real")->path().filename(), "target.png");
+
+    // A new file gets the usual permissions (0666 less the umask), not a temporary file's 0600.
+    ASSERT_EQ(Shell(dir, "umask 022; " + Tool() + " -o " + (dir / "new.svg") + " new").Exit, 0);
+    ASSERT_EQ(stat((dir / "new.svg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// ---------------------------------------------------------------------------
+// The metafile header's 32-bit fields, and the smallest module.
+
+TEST(Sizes, MetafileThatOverflowsItsHeaderIsRefused)
+{
+    TFolder dir;
+    const TRun run =
+        Shell(dir, Tool() + " --symversion 40 --module 9999 --dpi 9999 -o " + (dir / "v.emf") + " x");
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    EXPECT_NE(run.Err.find("32-bit"), std::string::npos) << run.Err;
+    EXPECT_TRUE(dir.Names().empty());
+    // The largest that fits is written, square.
+    const TRun fits = Shell(dir, Tool() + " --symversion 40 --module 100 --dpi 9999 -o " + (dir / "v.emf") + " x");
+    EXPECT_EQ(fits.Exit, 0) << fits.Err;
+}
+
+TEST(Sizes, LowResolutionKeepsOnePixelModules_identify)
+{
+    TFolder dir;
+    // Module 6 at 8 dpi is half a pixel: one pixel, not the library's 3.
+    for (const char* dpi : {"8", "1"}) {
+        const std::string path = dir / (std::string("low") + dpi + ".bmp");
+        const TRun run = Shell(dir, Tool() + " --dpi " + dpi + " -o " + path + " low");
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_EQ(Identify("%w %h", path), "37 37");  // 21 modules of 1 pixel and the two margins
+        EXPECT_NE(run.Err.find("21 x 21 modules"), std::string::npos) << run.Err;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Batches.
+
+TEST(Batch, CsvWithByteOrderMarkNamesAndAFailingRow_zbar)
+{
+    TFolder dir;
+    WriteAll(dir / "labels.csv",
+             "\xEF\xBB\xBFsku,url,note\r\n"
+             "A-1,https://example.org/a,\"quoted, with a comma\"\r\n"
+             "B-2,\"two\nlines\",x\r\n"
+             "\r\n"
+             ".hidden,https://example.org/c,x\r\n"
+             "D-4,https://example.org/d,x\r\n");
+    const TRun run = Shell(dir, "cd '" + dir.Path.string() + "' && " + Tool() +
+                                    " --batch labels.csv --column url --name-column sku -o '{name}-{n:03}.png'");
+    EXPECT_EQ(run.Exit, 2) << run.Err;
+    EXPECT_NE(run.Err.find("row 3: the name '.hidden' is not a plain file name"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("3 written, 1 failed"), std::string::npos) << run.Err;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"A-1-001.png", "B-2-002.png", "D-4-004.png", "labels.csv"}));
+    EXPECT_EQ(Zbar(dir / "A-1-001.png"), "https://example.org/a");
+    EXPECT_EQ(Zbar(dir / "B-2-002.png"), "two\r\nlines");  // a quoted line break is CR LF
+}
+
+TEST(Batch, StopsBeforeWritingWhenNamesClash)
+{
+    TFolder dir;
+    WriteAll(dir / "in.tsv", "name\ttext\nsame\tone\nsame\ttwo\n");
+    TRun run = Shell(dir, Tool() + " --batch " + (dir / "in.tsv") + " --column text --name-column name -o '" +
+                              (dir / "{name}.svg") + "'");
+    EXPECT_EQ(run.Exit, 2) << run.Err;
+    EXPECT_NE(run.Err.find("same file"), std::string::npos) << run.Err;
+    run = Shell(dir, "printf 'a\\nb\\n' | " + Tool() + " --batch - -o '" + (dir / "fixed.svg") + "'");
+    EXPECT_EQ(run.Exit, 2) << run.Err;
+    EXPECT_NE(run.Err.find("put {n} or {name} in it"), std::string::npos) << run.Err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.tsv"});
+}
+
+TEST(Batch, ParallelFilesEqualOneAtATimeRuns_threads)
+{
+    TFolder dir;
+    std::string lines;
+    for (int i = 1; i <= 200; ++i)
+        lines += "https://example.org/item/" + std::to_string(i * 7919) + (i % 3 == 0 ? "\r\n" : "\n");
+    lines += "\n\n";
+    WriteAll(dir / "urls.txt", lines);
+    fs::create_directory(dir / "batch");
+    for (const char* extension : {"png", "emf"}) {
+        const TRun run = Shell(dir, Tool() + " --level M --module 4 --batch " + (dir / "urls.txt") + " -o '" +
+                                        (dir / "batch/u{n:04}.") + extension + "'");
+        ASSERT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_NE(run.Err.find("200 written, 0 failed"), std::string::npos) << run.Err;
+    }
+    for (int i : {1, 2, 3, 77, 200}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "u%04d", i);
+        const std::string text = "https://example.org/item/" + std::to_string(i * 7919);
+        for (const char* extension : {".png", ".emf"}) {
+            const std::string single = dir / (std::string("single") + extension);
+            ASSERT_EQ(Shell(dir, Tool() + " --level M --module 4 -o " + single + " " + text).Exit, 0);
+            EXPECT_EQ(ReadAll(dir / ("batch/" + std::string(name) + extension)), ReadAll(single)) << name << extension;
+        }
+        EXPECT_EQ(Zbar(dir / ("batch/" + std::string(name) + ".png")), text);
+    }
+}
+
+}  // namespace

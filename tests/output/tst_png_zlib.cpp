@@ -1,0 +1,88 @@
+// The PNG writer of the Windows build (zlib and our own chunks), built here so
+// that outside readers judge it: ImageMagick must see exactly the BMP's
+// pixels, its resolution and its depth, and zbar must read the symbol.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Bitmap.h"
+#include "Png.h"
+
+namespace {
+
+std::string Output(const std::string& Command)
+{
+    FILE* pipe = popen(Command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+void Write(const std::string& Path, const TBytes& Bytes)
+{
+    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
+                                                static_cast<std::streamsize>(Bytes.size()));
+}
+
+struct TPngCase {
+    const char* Name;
+    const char16_t* Text;
+    uint32_t Options;
+    int32_t Module;
+    COLORREF Color;
+    int Dpi;
+    const char* Type;  // as identify reports it
+};
+
+class ZlibPng : public ::testing::TestWithParam<TPngCase> {};
+
+TEST_P(ZlibPng, SamePixelsAsTheBitmap_identify_compare_zbar)
+{
+    const TPngCase& c = GetParam();
+    const TOutputSymbol symbol{c.Text, c.Options, c.Module, c.Color, 96};
+    const bool monochrome = c.Color == 0;
+    std::string error;
+    const std::optional<TRaster> raster = RenderSymbol(symbol, c.Dpi, monochrome, &error);
+    ASSERT_TRUE(raster) << error;
+    const std::optional<TBytes> png = EncodePng(*raster, PngPixelsPerMeter(c.Dpi), &error);
+    const std::optional<TBytes> bmp = WriteBitmap(symbol, c.Dpi, monochrome, &error);
+    ASSERT_TRUE(png && bmp) << error;
+
+    char folder[] = "/tmp/tarnwick-png-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string pngPath = std::string(folder) + "/s.png", bmpPath = std::string(folder) + "/s.bmp";
+    Write(pngPath, *png);
+    Write(bmpPath, *bmp);
+    // pngcheck-like: the CRCs and the zlib stream as ImageMagick's libpng reads them.
+    EXPECT_EQ(Output("identify -units PixelsPerCentimeter -format '%w %h %[fx:round(resolution.x*100)] %[type]' " +
+                     pngPath + " 2>&1"),
+              std::to_string(raster->Width) + " " + std::to_string(raster->Height) + " " +
+                  std::to_string(PngPixelsPerMeter(c.Dpi)) + " " + c.Type);
+    EXPECT_EQ(Output("compare -metric AE " + pngPath + " " + bmpPath + " null: 2>&1"), "0");
+    EXPECT_EQ(Output("zbarimg --nodbus -q --raw " + pngPath), Output("zbarimg --nodbus -q --raw " + bmpPath));
+    EXPECT_FALSE(Output("zbarimg --nodbus -q --raw " + pngPath).empty());
+    std::system(("rm -rf " + std::string(folder)).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZlibPng,
+    ::testing::Values(
+        // Widths that are and are not whole bytes of 1-bit pixels.
+        TPngCase{"MonochromeOddWidth", u"zlib png", 0, 6, 0, 300, "Bilevel"},
+        TPngCase{"MonochromeLarge", u"version ten, larger than one IDAT chunk", QRPackOptions(0, 0, 10, 0, 0), 6, 0,
+                 600, "Bilevel"},
+        TPngCase{"ColourFiltered", u"colour rows filtered", 0, 4, 0x00204080, 150, "Palette"},
+        TPngCase{"ColourRotated", u"turned", QRPackOptions(2, 0, 0, 3, 0), 3, 0x000000C0, 96, "Palette"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
