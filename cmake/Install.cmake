@@ -92,14 +92,19 @@ endfunction()
 tarnwick_package_docs(libtarnwick1 Runtime)
 tarnwick_package_docs(libtarnwick-dev Development)
 
-if(TARNWICK_APP)
-  if(NOT SCDOC_EXECUTABLE)
-    message(FATAL_ERROR "scdoc makes the manual pages: Debian package scdoc (scripts/install-deps)")
-  endif()
+if((TARGET tarnwick OR TARGET Tasselgrid) AND NOT SCDOC_EXECUTABLE)
+  message(FATAL_ERROR "scdoc makes the manual pages: Debian package scdoc (scripts/install-deps)")
+endif()
+
+if(TARGET tarnwick)
   install(TARGETS tarnwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tool)
+  # The decoder behind --verify and --check, loaded on demand from here.
+  install(TARGETS tarnwick_decode LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tarnwick COMPONENT Tool)
   tarnwick_man_page(tarnwick 1 Tool)
   tarnwick_package_docs(tarnwick Tool)
+endif()
 
+if(TARGET Tasselgrid)
   install(TARGETS Tasselgrid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Program)
   install(FILES app/help/Tasselgrid.html DESTINATION ${TASSELGRID_HELP_DIR} COMPONENT Program)
   install(FILES data/org.tarnwick.Tasselgrid.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications

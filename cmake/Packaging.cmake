@@ -57,7 +57,10 @@ target Tarnwick::Tarnwick).")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME tarnwick)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION graphics)
-set(CPACK_COMPONENT_TOOL_DEPENDS Runtime)
+# A tool with the encoder linked in needs no libtarnwick1.
+if(NOT TARNWICK_TOOL_STATIC)
+  set(CPACK_COMPONENT_TOOL_DEPENDS Runtime)
+endif()
 set(CPACK_COMPONENT_TOOL_DESCRIPTION "QR Code symbols from the command line
 tarnwick encodes a text as a QR Code symbol and writes it as a BMP, PNG, SVG
 or Enhanced Metafile file, or prints it on the terminal in block characters.
