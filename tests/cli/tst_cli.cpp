@@ -1,98 +1,290 @@
 // The tarnwick tool from the outside: exit statuses, standard input, every
 // format read back by the programs people use (zbar, ImageMagick, librsvg),
 // the terminal drawing parsed back into modules, --verify and --check against
-// good and damaged files, and files byte-identical to the program's.
+// good and damaged files, and files byte-identical to output/'s. No toolkit:
+// the tool runs as a child process with its standard streams on pipes.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QtEndian>
-#include <cmath>
-#include <cstdlib>
-#include <functional>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "Metafile.h"
 #include "Svg.h"
 
+extern char** environ;
+
+namespace fs = std::filesystem;
+
 namespace {
+
+using TArgs = std::vector<std::string>;
+
+TArgs operator+(TArgs Left, const TArgs& Right)
+{
+    Left.insert(Left.end(), Right.begin(), Right.end());
+    return Left;
+}
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 struct TRun {
     int Exit = -1;
-    QByteArray Out;
-    QString Err;
+    std::string Out;
+    std::string Err;
 };
 
-// Runs the tool with Input on its standard input (closed at once when empty).
-TRun Tool(const QStringList& Arguments, const QByteArray& Input = {}, const QString& CodePage = {})
+// Runs Program (looked up on PATH when Search) with Input on its standard
+// input, closed once written (at once when empty), and both outputs caught.
+// CodePage, when given, replaces TARNWICK_CODEPAGE in the environment.
+// Exit stays -1, with a failure added, when it cannot start or is killed.
+TRun Spawn(const std::string& Program, const TArgs& Arguments, const std::string& Input, bool Search,
+           const std::string& CodePage = {})
 {
-    QProcess process;
-    if (!CodePage.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TARNWICK_CODEPAGE"), CodePage);
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QStringLiteral(TARNWICK_TOOL), Arguments);
     TRun run;
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "cannot start " << TARNWICK_TOOL;
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return run;
     }
-    process.write(Input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "tarnwick did not finish normally: " << Arguments.join(' ').toStdString();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    // The test ignores SIGPIPE; the child gets the default back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        if (CodePage.empty() || std::strncmp(*e, "TARNWICK_CODEPAGE=", 18) != 0)
+            environment.emplace_back(*e);
+    if (!CodePage.empty())
+        environment.push_back("TARNWICK_CODEPAGE=" + CodePage);
+    std::vector<char*> envp, argv;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string name = Program;
+    TArgs arguments = Arguments;
+    argv.push_back(name.data());
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = Search ? posix_spawnp(&pid, name.c_str(), &actions, &attributes, argv.data(), envp.data())
+                               : posix_spawn(&pid, name.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << Program << ": " << std::strerror(spawned);
+        close(in[1]);
+        close(out[0]);
+        close(err[0]);
         return run;
     }
-    run.Exit = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = QString::fromUtf8(process.readAllStandardError());
+
+    // Input written and both outputs read together, so that neither side
+    // blocks on a full pipe.
+    size_t written = 0;
+    int input = in[1];
+    if (Input.empty()) {
+        close(input);
+        input = -1;
+    } else {
+        fcntl(input, F_SETFL, O_NONBLOCK);
+    }
+    int outputs[2] = {out[0], err[0]};
+    std::string* into[2] = {&run.Out, &run.Err};
+    while (input >= 0 || outputs[0] >= 0 || outputs[1] >= 0) {
+        pollfd fds[3] = {{input, POLLOUT, 0}, {outputs[0], POLLIN, 0}, {outputs[1], POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            ADD_FAILURE() << "poll: " << std::strerror(errno);
+            break;
+        }
+        if (input >= 0 && fds[0].revents) {
+            const ssize_t n = write(input, Input.data() + written, Input.size() - written);
+            if (n > 0)
+                written += static_cast<size_t>(n);
+            // Done, or the tool stopped reading (EPIPE): either way no more input.
+            if (written == Input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                close(input);
+                input = -1;
+            }
+        }
+        for (int i = 0; i < 2; ++i)
+            if (outputs[i] >= 0 && fds[i + 1].revents) {
+                char buffer[65536];
+                const ssize_t n = read(outputs[i], buffer, sizeof buffer);
+                if (n > 0) {
+                    into[i]->append(buffer, static_cast<size_t>(n));
+                } else if (n == 0 || errno != EINTR) {
+                    close(outputs[i]);
+                    outputs[i] = -1;
+                }
+            }
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) {
+        ADD_FAILURE() << Program << " did not finish normally (status " << status << ")";
+        return run;
+    }
+    run.Exit = WEXITSTATUS(status);
+    return run;
+}
+
+// Runs the tool with Input on its standard input (closed at once when empty).
+TRun Tool(const TArgs& Arguments, const std::string& Input = {}, const std::string& CodePage = {})
+{
+    TRun run = Spawn(TARNWICK_TOOL, Arguments, Input, false, CodePage);
+    if (run.Exit < 0) {
+        std::string line;
+        for (const std::string& a : Arguments)
+            line += a + ' ';
+        ADD_FAILURE() << "tarnwick did not finish normally: " << line;
+    }
     return run;
 }
 
 // Another program's standard output, less its one final line end; empty when it failed.
-QString Program(const QString& Name, const QStringList& Arguments)
+std::string Program(const std::string& Name, const TArgs& Arguments)
 {
-    QProcess process;
-    process.start(Name, Arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << Name.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    TRun run = Spawn(Name, Arguments, {}, true);
+    if (run.Exit != 0) {
+        ADD_FAILURE() << Name << " failed: " << run.Err;
         return {};
     }
-    QByteArray out = process.readAllStandardOutput();
-    if (out.endsWith('\n'))
-        out.chop(1);
-    return QString::fromUtf8(out);
+    if (!run.Out.empty() && run.Out.back() == '\n')
+        run.Out.pop_back();
+    return run.Out;
 }
 
-QString Zbar(const QString& Path) { return Program(QStringLiteral("zbarimg"), {"--nodbus", "-q", "--raw", Path}); }
+std::string Zbar(const std::string& Path) { return Program("zbarimg", {"--nodbus", "-q", "--raw", Path}); }
 
-QByteArray ReadAll(const QString& Path)
+// A scratch folder of its own, removed afterwards.
+struct TFolder {
+    fs::path Path;
+    TFolder()
+    {
+        char name[] = "/tmp/tarnwick-cli-XXXXXX";
+        if (mkdtemp(name) == nullptr)
+            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+        Path = name;
+    }
+    ~TFolder()
+    {
+        std::error_code error;
+        fs::permissions(Path, fs::perms::owner_all, error);
+        fs::remove_all(Path, error);
+    }
+    TFolder(const TFolder&) = delete;
+    TFolder& operator=(const TFolder&) = delete;
+    std::string operator/(const std::string& Name) const { return (Path / Name).string(); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// An argument with DIR replaced by the scratch folder.
+std::string ReplaceDir(std::string Argument, const TFolder& Folder)
 {
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (size_t at; (at = Argument.find("DIR")) != std::string::npos;)
+        Argument.replace(at, 3, Folder.Path.string());
+    return Argument;
 }
 
-void WriteAll(const QString& Path, const QByteArray& Bytes)
+std::string ReadAll(const std::string& Path)
 {
-    QFile file(Path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(Bytes), Bytes.size());
+    std::ifstream in(Path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-QByteArray Bytes(const TBytes& In) { return QByteArray(reinterpret_cast<const char*>(In.data()), static_cast<qsizetype>(In.size())); }
+void WriteAll(const std::string& Path, const std::string& Bytes)
+{
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(out.is_open()) << Path;
+    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    out.close();
+    ASSERT_TRUE(out.good()) << Path;
+}
 
-int32_t At(const QByteArray& Bytes, int Offset) { return qFromLittleEndian<int32_t>(Bytes.constData() + Offset); }
+std::string Bytes(const TBytes& In) { return std::string(In.begin(), In.end()); }
+
+int32_t At(const std::string& Bytes, size_t Offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(Bytes.at(Offset + i));
+    return static_cast<int32_t>(value);
+}
+
+uint16_t U16(const std::string& Bytes, size_t Offset)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(Bytes.at(Offset)) |
+                                 static_cast<uint8_t>(Bytes.at(Offset + 1)) << 8);
+}
+
+// UTF-8 to UTF-16; the tests' texts are all valid UTF-8.
+std::u16string Utf16(const std::string& Text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < Text.size();) {
+        const auto byte = static_cast<uint8_t>(Text[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        for (int k = 1; k < length && i + k < Text.size(); ++k)
+            c = c << 6 | (static_cast<uint8_t>(Text[i + k]) & 0x3F);
+        i += length;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
 
 // The library's own answer, for what the summary line and the drawing must show.
 struct TLibrarySymbol {
@@ -101,12 +293,13 @@ struct TLibrarySymbol {
     std::vector<std::vector<bool>> Dark;
 };
 
-TLibrarySymbol Library(const QString& Text, uint32_t Options)
+TLibrarySymbol Library(const std::string& Text, uint32_t Options)
 {
     std::vector<RECT> rects(QR_MAX_RECTS_ANY);
     RECT bounds = {0, 0, 0, 0};
     TLibrarySymbol symbol;
-    symbol.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.utf16()), &bounds, rects.data(), 1, 0, Options);
+    const std::u16string text = Utf16(Text);
+    symbol.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(text.c_str()), &bounds, rects.data(), 1, 0, Options);
     symbol.Size = bounds.right;
     symbol.Dark.assign(symbol.Size, std::vector<bool>(symbol.Size, false));
     for (uint32_t i = 0; i < QRResultCount(symbol.Result); ++i)
@@ -116,16 +309,14 @@ TLibrarySymbol Library(const QString& Text, uint32_t Options)
     return symbol;
 }
 
-QString ExpectedSummary(const TLibrarySymbol& Symbol, char Level, int Module, int Dpi)
+std::string ExpectedSummary(const TLibrarySymbol& Symbol, char Level, int Module, int Dpi)
 {
     const double mm = Symbol.Size * OutputModuleSize(Dpi, Module, 96) * 25.4 / Dpi;
-    return QStringLiteral("version %1, mask %2, level %3, %4 x %4 modules, %5 x %5 mm at %6 dpi")
-        .arg(QRResultVersion(Symbol.Result))
-        .arg(QRResultMask(Symbol.Result))
-        .arg(QLatin1Char(Level))
-        .arg(Symbol.Size)
-        .arg(QString::number(mm, 'f', 1))
-        .arg(Dpi);
+    char text[160];
+    std::snprintf(text, sizeof text, "version %u, mask %u, level %c, %d x %d modules, %.1f x %.1f mm at %d dpi",
+                  static_cast<unsigned>(QRResultVersion(Symbol.Result)), static_cast<unsigned>(QRResultMask(Symbol.Result)),
+                  Level, Symbol.Size, Symbol.Size, mm, mm, Dpi);
+    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -133,8 +324,8 @@ QString ExpectedSummary(const TLibrarySymbol& Symbol, char Level, int Module, in
 
 struct TExitCase {
     const char* Name;
-    QStringList Arguments;
-    QByteArray Input;
+    TArgs Arguments;
+    std::string Input;
     int Exit;
     const char* Says;  // part of the message on standard error
 };
@@ -144,22 +335,22 @@ class ExitStatus : public ::testing::TestWithParam<TExitCase> {};
 TEST_P(ExitStatus, IsAsDocumented)
 {
     const TExitCase& c = GetParam();
-    QTemporaryDir dir;
-    QStringList arguments;
-    for (const QString& a : c.Arguments)
-        arguments << QString(a).replace(QStringLiteral("DIR"), dir.path());
+    TFolder dir;
+    TArgs arguments;
+    for (const std::string& a : c.Arguments)
+        arguments.push_back(ReplaceDir(a, dir));
     const TRun run = Tool(arguments, c.Input);
-    EXPECT_EQ(run.Exit, c.Exit) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << run.Err.toStdString();
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, (c.Says))) << run.Err;
     if (c.Exit != 0) {
         // Nothing half-done: no drawing and no file.
-        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
-        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+        EXPECT_TRUE(run.Out.empty()) << run.Out;
+        EXPECT_TRUE(dir.Names().empty());
     }
 }
 
-const QString kTooLongForL(3000, QLatin1Char('q'));   // version 40-L holds 2953 bytes
-const QString kTooLongForH(1300, QLatin1Char('q'));   // version 40-H holds 1273
+const std::string kTooLongForL(3000, 'q');   // version 40-L holds 2953 bytes
+const std::string kTooLongForH(1300, 'q');   // version 40-H holds 1273
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitStatus,
@@ -171,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"OnlyANewline", {"-o", "DIR/a.bmp", "-"}, "\n", 1, "empty"},
         TExitCase{"TooLong", {"-o", "DIR/a.bmp", kTooLongForL}, {}, 1, "数据超出容量。 The text does not fit"},
         TExitCase{"TooLongForH", {"--level", "H", kTooLongForH}, {}, 1, "a lower --level holds more"},
-        TExitCase{"TooLongOnStandardInput", {}, kTooLongForL.toUtf8() + "\n", 1, "数据超出容量。"},
+        TExitCase{"TooLongOnStandardInput", {}, kTooLongForL + "\n", 1, "数据超出容量。"},
         TExitCase{"TooLargeBitmap", {"-o", "DIR/a.bmp", "--symversion", "40", "--module", "9999", "--dpi", "96", "big"},
                   {}, 1, "too large"},
         TExitCase{"Level", {"--level", "X", "t"}, {}, 2, "--level takes L, M, Q or H"},
@@ -197,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"InvertFile", {"--invert", "-o", "DIR/a.png", "t"}, {}, 2, "--invert is for the terminal only"},
         TExitCase{"CheckAndWrite", {"--check", "DIR/x.bmp", "-o", "DIR/a.bmp", "t"}, {}, 2, "leave out -o"},
         TExitCase{"NotUtf8", {"-o", "DIR/a.bmp"}, "caf\xe9\n", 2, "not UTF-8"},
-        TExitCase{"Nul", {"-o", "DIR/a.bmp"}, QByteArray("a\0b", 3), 2, "NUL"},
+        TExitCase{"Nul", {"-o", "DIR/a.bmp"}, std::string("a\0b", 3), 2, "NUL"},
         TExitCase{"NoDirectory", {"-o", "DIR/missing/a.bmp", "t"}, {}, 4, "cannot write"},
         TExitCase{"CheckMissingFile", {"--check", "DIR/missing.bmp", "t"}, {}, 4, "cannot read"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -208,10 +399,10 @@ TEST(Usage, HelpAndVersion)
     EXPECT_EQ(help.Exit, 0);
     for (const char* option : {"-o FILE", "--level", "--mask", "--symversion", "--rotate", "--hanzi", "--module",
                                "--dpi", "--color", "--verify", "--check", "--invert", "Exit status"})
-        EXPECT_TRUE(help.Out.contains(option)) << option;
+        EXPECT_TRUE(Contains(help.Out, option)) << option;
     const TRun version = Tool({"--version"});
     EXPECT_EQ(version.Exit, 0);
-    EXPECT_TRUE(version.Out.startsWith("tarnwick 1.")) << version.Out.toStdString();
+    EXPECT_TRUE(version.Out.starts_with("tarnwick 1.")) << version.Out;
 }
 
 // ---------------------------------------------------------------------------
@@ -220,9 +411,9 @@ TEST(Usage, HelpAndVersion)
 
 struct TInputCase {
     const char* Name;
-    QByteArray Input;
-    QStringList Arguments;  // besides -o
-    QString Expected;
+    std::string Input;
+    TArgs Arguments;  // besides -o
+    std::string Expected;
 };
 
 class StandardInput : public ::testing::TestWithParam<TInputCase> {};
@@ -230,12 +421,12 @@ class StandardInput : public ::testing::TestWithParam<TInputCase> {};
 TEST_P(StandardInput, KeepsTheTextLessOneFinalLineEnd)
 {
     const TInputCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("in.bmp");
-    const TRun run = Tool(QStringList{"-o", path} + c.Arguments, c.Input);
-    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    TFolder dir;
+    const std::string path = dir / "in.bmp";
+    const TRun run = Tool(TArgs{"-o", path} + c.Arguments, c.Input);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
     std::string error;
-    const std::optional<TBytes> expected = WriteBitmap({c.Expected.toStdU16String(), 0, 6, 0, 96}, 300, true, &error);
+    const std::optional<TBytes> expected = WriteBitmap({Utf16(c.Expected), 0, 6, 0, 96}, 300, true, &error);
     ASSERT_TRUE(expected) << error;
     EXPECT_TRUE(ReadAll(path) == Bytes(*expected));
 }
@@ -249,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TInputCase{"OnlyOneLineEndDropped", "keep\n\n", {}, "keep\n"},
                       TInputCase{"SpacesKept", "  spaced  \n", {}, "  spaced  "},
                       TInputCase{"ByteOrderMarkDropped", "\xef\xbb\xbftext\n", {}, "text"},
-                      TInputCase{"Utf8", "汉字 и ü\n", {}, QStringLiteral("汉字 и ü")},
+                      TInputCase{"Utf8", "汉字 и ü\n", {}, std::string("汉字 и ü")},
                       TInputCase{"DashReadsInput", "dash\n", {"-"}, "dash"},
                       TInputCase{"ArgumentTakenAsIs", "ignored\n", {"arg\n"}, "arg\n"},
                       TInputCase{"DashAfterDoubleDash", "x", {"--", "-text"}, "-text"}),
@@ -260,13 +451,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TFormatCase {
     const char* Name;
-    QString Text;
+    std::string Text;
     char Level;
     int Module;
     int Dpi;
-    QStringList Arguments;  // besides -o, --level, --module and --dpi
+    TArgs Arguments;  // besides -o, --level, --module and --dpi
     uint32_t Options;       // the same, packed
-    QString Extension;
+    std::string Extension;
     int BitsPerPixel;       // BMP and PNG: 1 for black, else more
 };
 
@@ -275,39 +466,39 @@ class Formats : public ::testing::TestWithParam<TFormatCase> {};
 TEST_P(Formats, ReadBackByOtherPrograms)
 {
     const TFormatCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("s." + c.Extension);
-    const TRun run = Tool(QStringList{"-o", path, "--level", QString(QLatin1Char(c.Level)), "--module",
-                                      QString::number(c.Module), "--dpi", QString::number(c.Dpi)} +
-                          c.Arguments + QStringList{"--", c.Text});
-    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    TFolder dir;
+    const std::string path = dir / ("s." + c.Extension);
+    const TRun run = Tool(TArgs{"-o", path, "--level", std::string(1, c.Level), "--module",
+                                      std::to_string(c.Module), "--dpi", std::to_string(c.Dpi)} +
+                          c.Arguments + TArgs{"--", c.Text});
+    ASSERT_EQ(run.Exit, 0) << run.Err;
     const TLibrarySymbol symbol = Library(c.Text, c.Options);
     ASSERT_NE(symbol.Result, 0u);
     EXPECT_EQ(run.Err, ExpectedSummary(symbol, c.Level, c.Module, c.Dpi) + "\n");
-    const QByteArray bytes = ReadAll(path);
-    ASSERT_FALSE(bytes.isEmpty());
+    const std::string bytes = ReadAll(path);
+    ASSERT_FALSE(bytes.empty());
 
     // The picture: the symbol plus an 8-pixel margin on each side.
     const int side = symbol.Size * OutputModuleSize(c.Dpi, c.Module, 96) + 16;
-    const QString sideText = QString::number(side);
+    const std::string sideText = std::to_string(side);
     if (c.Extension == "bmp" || c.Extension == "png") {
-        const QString ppcm = QString::number(c.Extension == "bmp" ? BitmapPixelsPerMeter(c.Dpi)
+        const std::string ppcm = std::to_string(c.Extension == "bmp" ? BitmapPixelsPerMeter(c.Dpi)
                                                                   : std::lround(c.Dpi / 0.0254));
         EXPECT_EQ(Program("identify", {"-units", "PixelsPerCentimeter", "-format",
                                        "%w %h %[fx:round(resolution.x*100)]", path}),
-                  QStringList({sideText, sideText, ppcm}).join(' '));
+                  sideText + " " + sideText + " " + ppcm);
         // Bits a pixel: the BMP header's, or the PNG's bit depth times its channels.
         if (c.Extension == "bmp") {
-            EXPECT_EQ(qFromLittleEndian<uint16_t>(bytes.constData() + 28), c.BitsPerPixel);
+            EXPECT_EQ(U16(bytes, 28), c.BitsPerPixel);
         } else {
-            const int depth = bytes.at(24), colourType = bytes.at(25);
+            const int depth = static_cast<uint8_t>(bytes.at(24)), colourType = static_cast<uint8_t>(bytes.at(25));
             const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : 1;
             EXPECT_EQ(depth * channels, c.BitsPerPixel) << "colour type " << colourType;
         }
         EXPECT_EQ(Zbar(path), c.Text);
     } else if (c.Extension == "svg") {
-        const QString png = dir.filePath("svg.png");
-        const QString dpi = QString::number(c.Dpi);
+        const std::string png = dir / "svg.png";
+        const std::string dpi = std::to_string(c.Dpi);
         Program("rsvg-convert", {"--dpi-x", dpi, "--dpi-y", dpi, "-o", png, path});
         EXPECT_EQ(Program("identify", {"-format", "%w %h", png}), sideText + " " + sideText);
         EXPECT_EQ(Zbar(png), c.Text);
@@ -316,7 +507,7 @@ TEST_P(Formats, ReadBackByOtherPrograms)
         // frame (0.01 mm) that gives the picture its size at the resolution.
         ASSERT_GE(bytes.size(), 108);
         EXPECT_EQ(At(bytes, 0), 1);
-        EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));
+        EXPECT_EQ(bytes.substr(40, 4), std::string(" EMF"));
         EXPECT_EQ(At(bytes, 48), bytes.size());
         EXPECT_EQ(At(bytes, bytes.size() - 20), 14);  // EMR_EOF last
         const double frame = side * 2540.0 / c.Dpi;
@@ -335,7 +526,7 @@ TEST_P(Formats, ReadBackByOtherPrograms)
         EXPECT_EQ(At(bytes, 20), side - 9);
         // And it reads back through the tool's own metafile reader.
         const TRun check = Tool({"--check", path, "--", c.Text});
-        EXPECT_EQ(check.Exit, 0) << check.Err.toStdString();
+        EXPECT_EQ(check.Exit, 0) << check.Err;
     }
 }
 
@@ -364,8 +555,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TSameCase {
     const char* Name;
-    QString Text;
-    QStringList Arguments;
+    std::string Text;
+    TArgs Arguments;
     uint32_t Options;
     int Module;
     int Dpi;
@@ -377,7 +568,7 @@ class SameAsProgram : public ::testing::TestWithParam<TSameCase> {};
 TEST_P(SameAsProgram, EveryFormatByteIdentical)
 {
     const TSameCase& c = GetParam();
-    const TOutputSymbol symbol{c.Text.toStdU16String(), c.Options, c.Module, c.Color, 96};
+    const TOutputSymbol symbol{Utf16(c.Text), c.Options, c.Module, c.Color, 96};
     std::string error;
     const std::optional<TBytes> bmp = WriteBitmap(symbol, c.Dpi, c.Color == 0, &error);
     const std::optional<TBytes> png = WritePng(symbol, c.Dpi, c.Color == 0, &error);
@@ -386,16 +577,16 @@ TEST_P(SameAsProgram, EveryFormatByteIdentical)
     ASSERT_TRUE(bmp && png && svg && emf) << error;
     ASSERT_TRUE(WriteMetafile(*emf, c.Dpi));
 
-    QTemporaryDir dir;
-    const std::pair<QString, QByteArray> expected[] = {
+    TFolder dir;
+    const std::pair<std::string, std::string> expected[] = {
         {"bmp", Bytes(*bmp)}, {"png", Bytes(*png)}, {"svg", Bytes(*svg)}, {"emf", Bytes(*emf)}};
     for (const auto& [extension, bytes] : expected) {
-        const QString path = dir.filePath("same." + extension);
-        const TRun run = Tool(QStringList{"-o", path, "--module", QString::number(c.Module), "--dpi",
-                                          QString::number(c.Dpi)} +
-                              c.Arguments + QStringList{"--", c.Text});
-        ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
-        EXPECT_TRUE(ReadAll(path) == bytes) << extension.toStdString();
+        const std::string path = dir / ("same." + extension);
+        const TRun run = Tool(TArgs{"-o", path, "--module", std::to_string(c.Module), "--dpi",
+                                          std::to_string(c.Dpi)} +
+                              c.Arguments + TArgs{"--", c.Text});
+        ASSERT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_TRUE(ReadAll(path) == bytes) << extension;
     }
 }
 
@@ -410,7 +601,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSameCase{"Mask7LevelH", "mask seven", {"--mask", "7", "--level", "H"}, QRPackOptions(3, 8, 0, 0, 0), 1, 96, 0},
         TSameCase{"HalvesToEven", "4.5 pixels", {"--rotate", "2"}, QRPackOptions(0, 0, 0, 2, 0), 3, 144, 0},
         TSameCase{"WindowsLineEnds", "one\r\ntwo", {"--level", "Q"}, QRPackOptions(2, 0, 0, 0, 0), 13, 72, 0},
-        TSameCase{"Hanzi", QStringLiteral("汉字压缩模式"), {"--hanzi", "--color", "204080"}, QRPackOptions(0, 0, 0, 0, 1), 6, 300,
+        TSameCase{"Hanzi", std::string("汉字压缩模式"), {"--hanzi", "--color", "204080"}, QRPackOptions(0, 0, 0, 0, 1), 6, 300,
                   0x00804020},
         TSameCase{"Version10", "version ten", {"--symversion", "10", "--rotate", "3"}, QRPackOptions(0, 0, 10, 3, 0), 2,
                   600, 0}),
@@ -421,20 +612,25 @@ INSTANTIATE_TEST_SUITE_P(
 // the tool, and compared with the library's modules.
 
 // Half blocks back to a grid: two rows a line, blanks and missing columns light.
-std::vector<std::vector<bool>> ParseBlocks(const QString& Drawing, bool Invert, QString* Problem)
+std::vector<std::vector<bool>> ParseBlocks(const std::string& Drawing, bool Invert, std::string* Problem)
 {
-    QStringList lines = Drawing.split('\n');
-    if (lines.back().isEmpty())
-        lines.removeLast();
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < Drawing.size();) {
+        const size_t end = std::min(Drawing.find('\n', from), Drawing.size());
+        lines.push_back(Drawing.substr(from, end - from));
+        from = end + 1;
+    }
     std::vector<std::vector<bool>> rows;
-    for (const QString& line : lines) {
+    for (const std::string& line : lines) {
         std::vector<bool> upper, lower;
-        for (const QChar c : line) {
-            const char16_t u = c.unicode();
+        for (const char16_t u : Utf16(line)) {
             const bool top = u == u'\u2580' || u == u'\u2588';
             const bool bottom = u == u'\u2584' || u == u'\u2588';
-            if (!top && !bottom && u != u' ')
-                *Problem = QStringLiteral("unexpected character U+%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            if (!top && !bottom && u != u' ') {
+                char text[40];
+                std::snprintf(text, sizeof text, "unexpected character U+%04x", static_cast<unsigned>(u));
+                *Problem = text;
+            }
             upper.push_back(top != Invert);
             lower.push_back(bottom != Invert);
         }
@@ -446,8 +642,8 @@ std::vector<std::vector<bool>> ParseBlocks(const QString& Drawing, bool Invert, 
 
 struct TTerminalCase {
     const char* Name;
-    QString Text;
-    QStringList Arguments;
+    std::string Text;
+    TArgs Arguments;
     uint32_t Options;
     bool Invert;
     char Level = 'L';
@@ -458,14 +654,14 @@ class Terminal : public ::testing::TestWithParam<TTerminalCase> {};
 TEST_P(Terminal, DrawsTheLibrarysModulesWithAQuietZone)
 {
     const TTerminalCase& c = GetParam();
-    const TRun run = Tool(c.Arguments + QStringList{"--", c.Text});
-    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const TRun run = Tool(c.Arguments + TArgs{"--", c.Text});
+    ASSERT_EQ(run.Exit, 0) << run.Err;
     const TLibrarySymbol symbol = Library(c.Text, c.Options);
     EXPECT_EQ(run.Err, ExpectedSummary(symbol, c.Level, 6, 300) + "\n");
 
-    QString problem;
-    const std::vector<std::vector<bool>> rows = ParseBlocks(QString::fromUtf8(run.Out), c.Invert, &problem);
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    std::string problem;
+    const std::vector<std::vector<bool>> rows = ParseBlocks((run.Out), c.Invert, &problem);
+    ASSERT_TRUE(problem.empty()) << problem;
     const int n = symbol.Size, side = n + 8;
     // Two rows a line: the odd count of rows ends in a half line.
     ASSERT_EQ(rows.size(), static_cast<size_t>(side + 1));
@@ -510,8 +706,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TVerifyCase {
     const char* Name;
-    QStringList Arguments;
-    QString CodePage;
+    TArgs Arguments;
+    std::string CodePage;
 };
 
 class VerifyGood : public ::testing::TestWithParam<TVerifyCase> {};
@@ -519,13 +715,13 @@ class VerifyGood : public ::testing::TestWithParam<TVerifyCase> {};
 TEST_P(VerifyGood, Passes)
 {
     const TVerifyCase& c = GetParam();
-    QTemporaryDir dir;
-    QStringList arguments;
-    for (const QString& a : c.Arguments)
-        arguments << QString(a).replace(QStringLiteral("DIR"), dir.path());
+    TFolder dir;
+    TArgs arguments;
+    for (const std::string& a : c.Arguments)
+        arguments.push_back(ReplaceDir(a, dir));
     const TRun run = Tool(arguments, {}, c.CodePage);
-    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains("verified: ")) << run.Err.toStdString();
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "verified: ")) << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -536,27 +732,36 @@ INSTANTIATE_TEST_SUITE_P(
         TVerifyCase{"Emf", {"--verify", "-o", "DIR/v.emf", "--rotate", "1", "metafile"}, {}},
         TVerifyCase{"Terminal", {"--verify", "terminal"}, {}},
         TVerifyCase{"TerminalInverted", {"--verify", "--invert", "-o", "-", "inverted"}, {}},
-        TVerifyCase{"Utf8Text", {"--verify", "-o", "DIR/u.png", QStringLiteral("汉字 и ü\r\nline")}, {}},
-        TVerifyCase{"Gbk", {"--verify", "-o", "DIR/g.bmp", QStringLiteral("汉字")}, "936"},
-        TVerifyCase{"ShiftJisKanji", {"--verify", "-o", "DIR/k.bmp", QStringLiteral("漢字テスト")}, "932"},
-        TVerifyCase{"Hanzi", {"--verify", "--hanzi", "-o", "DIR/h.png", QStringLiteral("汉字压缩模式")}, {}},
+        TVerifyCase{"Utf8Text", {"--verify", "-o", "DIR/u.png", std::string("汉字 и ü\r\nline")}, {}},
+        TVerifyCase{"Gbk", {"--verify", "-o", "DIR/g.bmp", std::string("汉字")}, "936"},
+        TVerifyCase{"ShiftJisKanji", {"--verify", "-o", "DIR/k.bmp", std::string("漢字テスト")}, "932"},
+        TVerifyCase{"Hanzi", {"--verify", "--hanzi", "-o", "DIR/h.png", std::string("汉字压缩模式")}, {}},
         TVerifyCase{"Version40", {"--verify", "-o", "DIR/big.png", "--symversion", "40", "--module", "1", "forty"}, {}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Flips a square of pixels in a 1-bit BMP: Modules a side, from module (X, Y).
-QByteArray FlipModules(const QByteArray& Bmp, int ModulePixels, int X, int Y, int Modules)
+// The bits are flipped in place, so the palette (black, white) turns each
+// pixel into the other colour. Empty when the file is not such a BMP.
+std::string FlipModules(const std::string& Bmp, int ModulePixels, int X, int Y, int Modules)
 {
-    QImage image;
-    if (!image.loadFromData(Bmp, "BMP"))
+    if (Bmp.size() < 54 || Bmp.compare(0, 2, "BM") != 0 || U16(Bmp, 28) != 1) {
+        ADD_FAILURE() << "not a 1-bit BMP";
         return {};
-    image = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 8 + Y * ModulePixels; y < 8 + (Y + Modules) * ModulePixels; ++y)
+    }
+    const int32_t offset = At(Bmp, 10), width = At(Bmp, 18), height = At(Bmp, 22);
+    const int rows = std::abs(height);
+    const size_t stride = (static_cast<size_t>(width) + 31) / 32 * 4;
+    if (offset < 54 || Bmp.size() < offset + stride * rows) {
+        ADD_FAILURE() << "the BMP is cut off";
+        return {};
+    }
+    std::string out = Bmp;
+    for (int y = 8 + Y * ModulePixels; y < 8 + (Y + Modules) * ModulePixels; ++y) {
+        // Rows are stored from the bottom unless the height is negative.
+        const size_t row = height > 0 ? static_cast<size_t>(rows - 1 - y) : static_cast<size_t>(y);
         for (int x = 8 + X * ModulePixels; x < 8 + (X + Modules) * ModulePixels; ++x)
-            image.setPixelColor(x, y, image.pixelColor(x, y) == QColor(Qt::black) ? Qt::white : Qt::black);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+            out[offset + row * stride + x / 8] ^= static_cast<char>(0x80 >> (x % 8));
+    }
     return out;
 }
 
@@ -564,8 +769,8 @@ struct TDamageCase {
     const char* Name;
     // Makes the file to check from a good BMP of "damage me" (version 1-L,
     // modules of 6 pixels at 96 dpi).
-    std::function<QByteArray(const QByteArray&)> Damage;
-    QStringList Arguments;  // for --check besides the file
+    std::function<std::string(const std::string&)> Damage;
+    TArgs Arguments;  // for --check besides the file
     int Exit;
     const char* Says;
 };
@@ -575,18 +780,18 @@ class Check : public ::testing::TestWithParam<TDamageCase> {};
 TEST_P(Check, CatchesDamage)
 {
     const TDamageCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString good = dir.filePath("good.bmp");
+    TFolder dir;
+    const std::string good = dir / "good.bmp";
     const TRun write = Tool({"-o", good, "--dpi", "96", "--", "damage me"});
-    ASSERT_EQ(write.Exit, 0) << write.Err.toStdString();
-    const QString damaged = dir.filePath("damaged.bmp");
+    ASSERT_EQ(write.Exit, 0) << write.Err;
+    const std::string damaged = dir / "damaged.bmp";
     WriteAll(damaged, c.Damage(ReadAll(good)));
-    const TRun run = Tool(QStringList{"--check", damaged} + c.Arguments);
-    EXPECT_EQ(run.Exit, c.Exit) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << run.Err.toStdString();
+    const TRun run = Tool(TArgs{"--check", damaged} + c.Arguments);
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, (c.Says))) << run.Err;
 }
 
-QByteArray OtherText(const QByteArray&)
+std::string OtherText(const std::string&)
 {
     std::string error;
     return Bytes(WriteBitmap({u"damage mE", 0, 6, 0, 96}, 96, true, &error).value_or(TBytes()));
@@ -595,31 +800,31 @@ QByteArray OtherText(const QByteArray&)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Check,
     ::testing::Values(
-        TDamageCase{"Untouched", [](const QByteArray& b) { return b; }, {"damage me"}, 0, "reads back as the text"},
-        TDamageCase{"WrongText", [](const QByteArray& b) { return b; }, {"damage you"}, 3,
+        TDamageCase{"Untouched", [](const std::string& b) { return b; }, {"damage me"}, 0, "reads back as the text"},
+        TDamageCase{"WrongText", [](const std::string& b) { return b; }, {"damage you"}, 3,
                     "it reads \"damage me\" where the text is \"damage you\""},
         TDamageCase{"OtherSymbol", OtherText, {"damage me"}, 3, "first difference at character 9"},
-        TDamageCase{"WrongLevel", [](const QByteArray& b) { return b; }, {"--level", "H", "damage me"}, 3,
+        TDamageCase{"WrongLevel", [](const std::string& b) { return b; }, {"--level", "H", "damage me"}, 3,
                     "at level L where level H was asked for"},
         // A 6 x 6 block of the data region flipped: more than level L corrects.
-        TDamageCase{"BlockFlipped", [](const QByteArray& b) { return FlipModules(b, 6, 9, 9, 6); }, {"damage me"}, 3,
+        TDamageCase{"BlockFlipped", [](const std::string& b) { return FlipModules(b, 6, 9, 9, 6); }, {"damage me"}, 3,
                     "no QR Code symbol could be read from it"},
         // A finder pattern inverted: the symbol cannot be located.
-        TDamageCase{"FinderGone", [](const QByteArray& b) { return FlipModules(b, 6, 0, 0, 7); }, {"damage me"}, 3,
+        TDamageCase{"FinderGone", [](const std::string& b) { return FlipModules(b, 6, 0, 0, 7); }, {"damage me"}, 3,
                     "no QR Code symbol could be read from it"},
         // A 2 x 2 block: within what level L corrects, so it still reads as the text.
-        TDamageCase{"CorrectableDamage", [](const QByteArray& b) { return FlipModules(b, 6, 9, 9, 2); }, {"damage me"},
+        TDamageCase{"CorrectableDamage", [](const std::string& b) { return FlipModules(b, 6, 9, 9, 2); }, {"damage me"},
                     0, "reads back as the text"},
         // A cut-off bitmap is refused as such, not decoded from what there is of it.
-        TDamageCase{"Truncated", [](const QByteArray& b) { return b.left(200); }, {"damage me"}, 3,
+        TDamageCase{"Truncated", [](const std::string& b) { return b.substr(0, 200); }, {"damage me"}, 3,
                     "the BMP is cut off"},
-        TDamageCase{"NotAPicture", [](const QByteArray&) { return QByteArray("damage me\n"); }, {"damage me"}, 3,
+        TDamageCase{"NotAPicture", [](const std::string&) { return std::string("damage me\n"); }, {"damage me"}, 3,
                     "not a PNG, BMP or EMF picture"},
-        TDamageCase{"MetafileCut", [](const QByteArray&) {
+        TDamageCase{"MetafileCut", [](const std::string&) {
                         std::string error;
                         std::optional<TBytes> emf =
                             CreateMetafile({u"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{}, &error);
-                        return emf ? Bytes(*emf).left(static_cast<qsizetype>(emf->size()) - 20) : QByteArray();
+                        return emf ? Bytes(*emf).substr(0, emf->size() - 20) : std::string();
                     },
                     {"damage me"}, 3, "no end record"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -627,13 +832,13 @@ INSTANTIATE_TEST_SUITE_P(
 // The bytes, not only the characters: a GBK symbol checked under UTF-8 differs.
 TEST(Check, ComparesTheCodePagesBytes)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("gbk.bmp");
-    ASSERT_EQ(Tool({"-o", path, QStringLiteral("汉字")}, {}, "936").Exit, 0);
-    EXPECT_EQ(Tool({"--check", path, QStringLiteral("汉字")}, {}, "936").Exit, 0);
-    const TRun utf8 = Tool({"--check", path, QStringLiteral("汉字")}, {}, "65001");
+    TFolder dir;
+    const std::string path = dir / "gbk.bmp";
+    ASSERT_EQ(Tool({"-o", path, std::string("汉字")}, {}, "936").Exit, 0);
+    EXPECT_EQ(Tool({"--check", path, std::string("汉字")}, {}, "936").Exit, 0);
+    const TRun utf8 = Tool({"--check", path, std::string("汉字")}, {}, "65001");
     EXPECT_EQ(utf8.Exit, 3);
-    EXPECT_TRUE(utf8.Err.contains("it holds 4 bytes where the text makes 6")) << utf8.Err.toStdString();
+    EXPECT_TRUE(Contains(utf8.Err, "it holds 4 bytes where the text makes 6")) << utf8.Err;
 }
 
 // ---------------------------------------------------------------------------
@@ -641,31 +846,30 @@ TEST(Check, ComparesTheCodePagesBytes)
 
 TEST(Files, FailureLeavesAnExistingFileWhole)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("keep.bmp");
+    TFolder dir;
+    const std::string path = dir / "keep.bmp";
     ASSERT_EQ(Tool({"-o", path, "first"}).Exit, 0);
-    const QByteArray first = ReadAll(path);
-    ASSERT_FALSE(first.isEmpty());
+    const std::string first = ReadAll(path);
+    ASSERT_FALSE(first.empty());
     EXPECT_EQ(Tool({"-o", path, kTooLongForL}).Exit, 1);
     EXPECT_TRUE(ReadAll(path) == first);
     EXPECT_EQ(Tool({"-o", path, "--dpi", "0", "x"}).Exit, 2);
     EXPECT_TRUE(ReadAll(path) == first);
     // A directory where the file should go: nothing is written at all.
-    const QString blocked = dir.filePath("blocked.bmp");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("blocked.bmp"));
+    const std::string blocked = dir / "blocked.bmp";
+    ASSERT_TRUE(fs::create_directory(dir.Path / "blocked.bmp"));
     const TRun run = Tool({"-o", blocked, "x"});
     EXPECT_EQ(run.Exit, 4);
-    EXPECT_TRUE(run.Err.contains("cannot write")) << run.Err.toStdString();
-    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(Contains(run.Err, "cannot write")) << run.Err;
+    EXPECT_TRUE(fs::is_directory(blocked));
     // Only the file itself is in the directory: no temporary left behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList({"blocked.bmp", "keep.bmp"}));
+    EXPECT_EQ(dir.Names(), TArgs({"blocked.bmp", "keep.bmp"}));
 }
 
 TEST(Files, ReplacesALongerFileCompletely)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("replace.png");
+    TFolder dir;
+    const std::string path = dir / "replace.png";
     ASSERT_EQ(Tool({"-o", path, "--symversion", "20", "long"}).Exit, 0);
     ASSERT_EQ(Tool({"-o", path, "short"}).Exit, 0);
     std::string error;
@@ -676,13 +880,13 @@ TEST(Files, UnwritableDirectoryLeavesTheFile)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only directories";
-    QTemporaryDir dir;
-    const QString path = dir.filePath("ro.bmp");
+    TFolder dir;
+    const std::string path = dir / "ro.bmp";
     ASSERT_EQ(Tool({"-o", path, "first"}).Exit, 0);
-    const QByteArray first = ReadAll(path);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const std::string first = ReadAll(path);
+    fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
     const TRun run = Tool({"-o", path, "second"});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fs::permissions(dir.Path, fs::perms::owner_all);
     EXPECT_EQ(run.Exit, 4);
     EXPECT_TRUE(ReadAll(path) == first);
 }
@@ -691,7 +895,8 @@ TEST(Files, UnwritableDirectoryLeavesTheFile)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // A tool that stops reading its input must not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
