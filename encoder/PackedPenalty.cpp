@@ -185,6 +185,38 @@ TARNWICK_INLINE TPenaltyParts Evaluate(const TBitLine* Columns, const TBitLine* 
     return parts;
 }
 
+// The total, rule by rule, cheapest first; once the sum reaches Bound the
+// rest cannot bring it back below, so it is returned as it stands. Every
+// part is at least zero.
+template <class Count, int Words>
+TARNWICK_INLINE int32_t TotalBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+{
+    const auto valid = TWords<Words>::Of(FirstBits(N));
+    int32_t blocks = 0;
+    int32_t total = Balance<Count, Words>(Columns, N);
+    total += RunsAcross<Count>(Columns, N, valid, &blocks);
+    total += blocks;
+    if (total >= Bound)
+        return total;
+    total += RunsAcross<Count>(Rows, N, valid, static_cast<int32_t*>(nullptr));
+    if (total >= Bound)
+        return total;
+    total += FindersAcross<Count>(Columns, N, valid);
+    if (total >= Bound)
+        return total;
+    return total + FindersAcross<Count>(Rows, N, valid);
+}
+
+template <class Count>
+TARNWICK_INLINE int32_t TotalBelowAnySize(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+{
+    if (N <= 64)
+        return TotalBelow<Count, 1>(Columns, Rows, N, Bound);
+    if (N <= 128)
+        return TotalBelow<Count, 2>(Columns, Rows, N, Bound);
+    return TotalBelow<Count, 3>(Columns, Rows, N, Bound);
+}
+
 template <class Count>
 TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
@@ -202,6 +234,12 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
 [[gnu::target("popcnt")]] TPenaltyParts EvaluateWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return EvaluateAnySize<THardwareCount>(Columns, Rows, N);
+}
+
+[[gnu::target("popcnt")]] int32_t TotalBelowWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N,
+                                                        int32_t Bound)
+{
+    return TotalBelowAnySize<THardwareCount>(Columns, Rows, N, Bound);
 }
 #endif
 
@@ -224,6 +262,20 @@ TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, 
 int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return PackedPenaltyParts(Columns, Rows, N).Total();
+}
+
+int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+{
+    return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound);
+}
+
+int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+{
+#if defined(TARNWICK_POPCNT_TARGET)
+    if (__builtin_cpu_supports("popcnt"))
+        return TotalBelowWithPopcnt(Columns, Rows, N, Bound);
+#endif
+    return PackedMaskPenaltyBelowPortable(Columns, Rows, N, Bound);
 }
 
 }  // namespace tarnwick

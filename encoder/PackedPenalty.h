@@ -27,4 +27,12 @@ TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine
 
 int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N);
 
+// The penalty when it is below Bound; otherwise some value of at least Bound,
+// found without computing the rules that could not change that. The mask
+// choice only needs to know whether a mask beats the best so far.
+int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound);
+
+// The same without the popcount instruction, compared in tests.
+int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound);
+
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 // Placing the codewords, masking, and choosing the mask, all on the symbol's
 // columns as bit lines (BitLine.h).
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -70,12 +71,13 @@ int BuildMatrix(int Version, int Level, int Mask, TSymbolWorkspace& Symbol)
         // The rules read the rows as well as the columns; the function
         // modules are the same either way.
         Transpose(Symbol.Base, n, Symbol.BaseRows);
-        // Lowest penalty wins; on a tie the lower mask number.
+        // Lowest penalty wins; on a tie the lower mask number. A mask is
+        // scored only as far as it can still win.
         int32_t best = 0;
         for (int m = 0; m < 8; ++m) {
             ApplyMask(m, Symbol, true);
             PutFormatInfo(Level, m, Symbol, true);
-            const int32_t score = PackedMaskPenalty(Symbol.Matrix, Symbol.Rows, n);
+            const int32_t score = PackedMaskPenaltyBelow(Symbol.Matrix, Symbol.Rows, n, m == 0 ? INT32_MAX : best);
             if (m == 0 || score < best) {
                 best = score;
                 Mask = m;

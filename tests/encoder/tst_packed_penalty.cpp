@@ -4,6 +4,7 @@
 // masked versions of real symbols. Both ways of counting bits are checked.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,25 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why)
         ASSERT_EQ(parts.Total(), MaskPenalty(m, S.N)) << how;
     }
     EXPECT_EQ(PackedMaskPenalty(S.Columns.data(), S.Rows.data(), S.N), MaskPenalty(m, S.N)) << Why;
+
+    // The bounded score: exact below the bound, at least the bound otherwise,
+    // with bounds on both sides of the total and of some of its parts.
+    const int32_t total = MaskPenalty(m, S.N);
+    const int32_t balance = PenaltyBalance(m, S.N);
+    const int32_t first = balance + PenaltyBlocks(m, S.N);
+    const int32_t bounds[] = {0, 1, balance, balance + 1, first, first + 1, total / 2, total - 1, total, total + 1,
+                              INT32_MAX};
+    for (const int32_t bound : bounds) {
+        for (const bool portable : {false, true}) {
+            const int32_t score = portable ? PackedMaskPenaltyBelowPortable(S.Columns.data(), S.Rows.data(), S.N, bound)
+                                           : PackedMaskPenaltyBelow(S.Columns.data(), S.Rows.data(), S.N, bound);
+            const std::string how = Why + " bound=" + std::to_string(bound) + (portable ? " (portable count)" : "");
+            if (total < bound)
+                ASSERT_EQ(score, total) << how;
+            else
+                ASSERT_GE(score, bound) << how;
+        }
+    }
 }
 
 TEST(PackedPenalty, RandomMatricesOfEverySizeAndDensity)
