@@ -185,36 +185,38 @@ TARNWICK_INLINE TPenaltyParts Evaluate(const TBitLine* Columns, const TBitLine* 
     return parts;
 }
 
-// The total, rule by rule, cheapest first; once the sum reaches Bound the
-// rest cannot bring it back below, so it is returned as it stands. Every
-// part is at least zero.
+// The total, rule by rule; once the sum, with what the finder rule is sure
+// to add, reaches Bound, the rest cannot bring it back below, so it is
+// returned as it stands. Every part is at least zero.
 template <class Count, int Words>
-TARNWICK_INLINE int32_t TotalBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+TARNWICK_INLINE int32_t TotalBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                   int32_t FinderFloor)
 {
     const auto valid = TWords<Words>::Of(FirstBits(N));
     int32_t blocks = 0;
     int32_t total = Balance<Count, Words>(Columns, N);
     total += RunsAcross<Count>(Columns, N, valid, &blocks);
     total += blocks;
-    if (total >= Bound)
-        return total;
+    if (total + 2 * FinderFloor >= Bound)
+        return total + 2 * FinderFloor;
     total += RunsAcross<Count>(Rows, N, valid, static_cast<int32_t*>(nullptr));
-    if (total >= Bound)
-        return total;
+    if (total + 2 * FinderFloor >= Bound)
+        return total + 2 * FinderFloor;
     total += FindersAcross<Count>(Columns, N, valid);
-    if (total >= Bound)
-        return total;
+    if (total + FinderFloor >= Bound)
+        return total + FinderFloor;
     return total + FindersAcross<Count>(Rows, N, valid);
 }
 
 template <class Count>
-TARNWICK_INLINE int32_t TotalBelowAnySize(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+TARNWICK_INLINE int32_t TotalBelowAnySize(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                          int32_t FinderFloor)
 {
     if (N <= 64)
-        return TotalBelow<Count, 1>(Columns, Rows, N, Bound);
+        return TotalBelow<Count, 1>(Columns, Rows, N, Bound, FinderFloor);
     if (N <= 128)
-        return TotalBelow<Count, 2>(Columns, Rows, N, Bound);
-    return TotalBelow<Count, 3>(Columns, Rows, N, Bound);
+        return TotalBelow<Count, 2>(Columns, Rows, N, Bound, FinderFloor);
+    return TotalBelow<Count, 3>(Columns, Rows, N, Bound, FinderFloor);
 }
 
 template <class Count>
@@ -237,9 +239,9 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
 }
 
 [[gnu::target("popcnt")]] int32_t TotalBelowWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N,
-                                                        int32_t Bound)
+                                                        int32_t Bound, int32_t FinderFloor)
 {
-    return TotalBelowAnySize<THardwareCount>(Columns, Rows, N, Bound);
+    return TotalBelowAnySize<THardwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
 #endif
 
@@ -264,18 +266,20 @@ int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N)
     return PackedPenaltyParts(Columns, Rows, N).Total();
 }
 
-int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                       int32_t FinderFloor)
 {
-    return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound);
+    return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
 
-int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound)
+int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                               int32_t FinderFloor)
 {
 #if defined(TARNWICK_POPCNT_TARGET)
     if (__builtin_cpu_supports("popcnt"))
-        return TotalBelowWithPopcnt(Columns, Rows, N, Bound);
+        return TotalBelowWithPopcnt(Columns, Rows, N, Bound, FinderFloor);
 #endif
-    return PackedMaskPenaltyBelowPortable(Columns, Rows, N, Bound);
+    return PackedMaskPenaltyBelowPortable(Columns, Rows, N, Bound, FinderFloor);
 }
 
 }  // namespace tarnwick
