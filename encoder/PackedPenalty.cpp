@@ -138,21 +138,29 @@ TARNWICK_INLINE int32_t FindersAcross(const TBitLine* Across, int N, const TWord
     using Line = TWords<Words>;
     constexpr int kMargin = 4;  // light positions read before 0
     Line light[kMaxSide + 11 + kMargin];
-    Line dark[kMaxSide];
     for (int t = 0; t < kMargin; ++t)
         light[t] = Valid;
-    for (int t = 0; t < N; ++t) {
-        dark[t] = Line::Of(Across[t]);
-        light[t + kMargin] = AndNot(Valid, dark[t]);
-    }
+    for (int t = 0; t < N; ++t)
+        light[t + kMargin] = AndNot(Valid, Line::Of(Across[t]));
     for (int t = N; t < N + 11; ++t)
         light[t + kMargin] = Valid;
     const Line* lightAt = light + kMargin;
 
+    // The core read as light-dark, light-dark, dark, dark-light, dark-light:
+    // pairs that neighbouring positions share, each formed once.
+    Line lightDark[kMaxSide + 1];  // [t + 1]: light at t, dark at t + 1
+    Line darkLight[kMaxSide];      // [t]: dark at t, light at t + 1
+    for (int t = 0; t < N; ++t) {
+        const Line dark = Line::Of(Across[t]);
+        lightDark[t] = lightAt[t - 1] & dark;
+        darkLight[t] = dark & lightAt[t + 1];
+    }
+    const Line* lightDarkAt = lightDark + 1;
+
     int32_t found = 0;
     for (int t = 0; t + 7 <= N; ++t) {
-        const Line core = dark[t] & lightAt[t + 1] & dark[t + 2] & dark[t + 3] & dark[t + 4] & lightAt[t + 5] &
-                          dark[t + 6] & lightAt[t - 1] & lightAt[t + 7];
+        const Line core = lightDarkAt[t - 1] & lightDarkAt[t + 1] & Line::Of(Across[t + 3]) & darkLight[t + 4] &
+                          darkLight[t + 6];
         if (!core.Any())
             continue;
         const Line before = lightAt[t - 2] & lightAt[t - 3] & lightAt[t - 4];
