@@ -185,9 +185,13 @@ void ApplyMask(int Mask, TSymbolWorkspace& Symbol, bool Rows)
         rows[p] = MaskLines.Row[Mask][p] & inside;
     const auto apply = [n](auto Words, TBitLine* Out, const TBitLine* Base, const TBitLine* Patterns, int Period,
                            const TBitLine* Function) {
-        for (int k = 0, p = 0; k < n; ++k, p = p + 1 == Period ? 0 : p + 1)
-            for (int w = 0; w < decltype(Words)::value; ++w)
-                Out[k].W[w] = Base[k].W[w] ^ (Patterns[p].W[w] & ~Function[k].W[w]);
+        // A period at a time, so that the pattern line is a fixed offset.
+        for (int k0 = 0; k0 < n; k0 += Period) {
+            const int count = n - k0 < Period ? n - k0 : Period;
+            for (int p = 0; p < count; ++p)
+                for (int w = 0; w < decltype(Words)::value; ++w)
+                    Out[k0 + p].W[w] = Base[k0 + p].W[w] ^ (Patterns[p].W[w] & ~Function[k0 + p].W[w]);
+        }
     };
     const auto both = [&](auto Words) {
         apply(Words, Symbol.Matrix, Symbol.Base, columns, kMaskColumnPeriod, Symbol.Function);
