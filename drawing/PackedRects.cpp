@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace tarnwick {
 
@@ -68,7 +69,8 @@ int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest
     return a;
 }
 
-template <bool Write>
+// Words: how many words of each column the symbol uses (the rest are 0).
+template <bool Write, int Words>
 int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     const int64_t s = S;
@@ -97,7 +99,7 @@ int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, 
     for (int x = 0; x < N; ++x) {
         TBitLine rest = Columns[x];  // the runs of column x not yet emitted
         const uint64_t left = lefts[x], narrow = lefts[x + 1];
-        for (int w = 0; w < kLineWords; ++w) {
+        for (int w = 0; w < Words; ++w) {
             if (rest.W[w] == 0)
                 continue;
             if (w != 0 && (rest.W[w] & 1) != 0)
@@ -161,8 +163,15 @@ int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, 
 
 int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    return Out != nullptr ? BuildRects<true>(Columns, N, DX, DY, S, Out)
-                          : BuildRects<false>(Columns, N, DX, DY, S, nullptr);
+    const auto build = [&](auto Words) {
+        return Out != nullptr ? BuildRects<true, decltype(Words)::value>(Columns, N, DX, DY, S, Out)
+                              : BuildRects<false, decltype(Words)::value>(Columns, N, DX, DY, S, nullptr);
+    };
+    if (N <= 64)
+        return build(std::integral_constant<int, 1>());
+    if (N <= 128)
+        return build(std::integral_constant<int, 2>());
+    return build(std::integral_constant<int, 3>());
 }
 
 // Cell (x, y) goes to (y, N-1-x) for a quarter left, (N-1-y, x) for a

@@ -4,18 +4,32 @@ namespace tarnwick {
 
 namespace {
 
+// One step of the transpose below: within every block of 2 J lines, the
+// upper J lines' low J-bit groups trade places with the lower J lines' high
+// groups (mask M selects the low groups). J is a constant, so that each step
+// is a straight loop the compiler can unroll and vectorise.
+template <int J>
+void SwapGroups(uint64_t* A, uint64_t M)
+{
+    for (int k0 = 0; k0 < 64; k0 += 2 * J) {
+        for (int k = k0; k < k0 + J; ++k) {
+            const uint64_t t = ((A[k] >> J) ^ A[k + J]) & M;
+            A[k] ^= t << J;
+            A[k + J] ^= t;
+        }
+    }
+}
+
 // A[i] bit j <-> A[j] bit i: swap the off-diagonal halves, then quarters,
 // down to single bits.
 void Transpose64(uint64_t* A)
 {
-    uint64_t m = 0x00000000FFFFFFFFull;
-    for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
-        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-            const uint64_t t = ((A[k] >> j) ^ A[k | j]) & m;
-            A[k] ^= t << j;
-            A[k | j] ^= t;
-        }
-    }
+    SwapGroups<32>(A, 0x00000000FFFFFFFFull);
+    SwapGroups<16>(A, 0x0000FFFF0000FFFFull);
+    SwapGroups<8>(A, 0x00FF00FF00FF00FFull);
+    SwapGroups<4>(A, 0x0F0F0F0F0F0F0F0Full);
+    SwapGroups<2>(A, 0x3333333333333333ull);
+    SwapGroups<1>(A, 0x5555555555555555ull);
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ constexpr uint64_t Reverse64(uint64_t X)
 // Bit k moves to N - 1 - k, for a line of N bits (higher bits must be 0).
 constexpr TBitLine Reverse(const TBitLine& A, int N)
 {
+    if (N <= 64)  // one word: the common small symbol
+        return {{N == 0 ? 0 : Reverse64(A.W[0]) >> (64 - N), 0, 0}};
     // Reverse all 192 bits, then move the line back down to bit 0.
     const TBitLine all = {{Reverse64(A.W[2]), Reverse64(A.W[1]), Reverse64(A.W[0])}};
     const int shift = kLineBits - N;

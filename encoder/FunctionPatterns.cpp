@@ -163,32 +163,60 @@ void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol)
     }
 }
 
-// Into the masked symbol: its columns, and with Rows its rows as well.
+// Into the masked symbol: its columns, and with Rows its rows as well. Run
+// for each of the eight masks while one is chosen, so no module is written
+// through a branch, and the runs of format modules along row 8 and column 8
+// go in a few bits at a time.
 void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows)
 {
     const int n = Symbol.N;
-    const int word = FormatWord(Level, Mask);
-    TBitLine* matrix = Symbol.Matrix;
-    TBitLine* rows = Symbol.Rows;
-    const auto put = [&](int x, int y, bool dark) {
-        matrix[x].Put(y, dark);
-        if (Rows)
-            rows[y].Put(x, dark);
+    const auto word = static_cast<uint64_t>(FormatWord(Level, Mask));
+    const auto bit = [word](int i) { return (word >> i) & 1; };
+    // Module 8 of line k of Lines (if any) set to Bit, 0 or 1.
+    const auto putCrossing = [](TBitLine* Lines, int k, uint64_t Bit) {
+        if (Lines != nullptr)
+            Lines[k].W[0] = (Lines[k].W[0] & ~uint64_t{0x100}) | Bit << 8;
     };
-    const auto bit = [word](int i) { return ((word >> i) & 1) != 0; };
+    TBitLine* matrix = Symbol.Matrix;
+    TBitLine* rows = Rows ? Symbol.Rows : nullptr;
+    // Line 8 holds the first copy's bits 0-5, 6 and 7 at 0-5, 7 and 8 (in the
+    // columns), or its bits 14 down to 9 and 8, 7 at 0-5, 7, 8 (in the rows);
+    // the second copy's bits 8-14 run down the column's last seven modules,
+    // bits 7 down to 0 along the row's last eight, and the dark module sits
+    // at n - 8 of the column.
+    uint64_t reversed = 0;  // bit i of the word at bit 14 - i
+    for (int i = 0; i < 15; ++i)
+        reversed |= bit(i) << (14 - i);
+    const uint64_t nearColumn = (word & 0x3F) | ((word >> 6) & 3) << 7;
+    const uint64_t nearRow = (reversed & 0x3F) | ((reversed >> 6) & 3) << 7;
+    // Eight modules from From on set to the bits of Byte, lowest first.
+    const auto putByte = [](TBitLine& Line, int From, uint64_t Byte) {
+        const int w = From >> 6, shift = From & 63;
+        Line.W[w] = (Line.W[w] & ~(uint64_t{0xFF} << shift)) | Byte << shift;
+        if (shift > 56)
+            Line.W[w + 1] = (Line.W[w + 1] & ~(uint64_t{0xFF} >> (64 - shift))) | Byte >> (64 - shift);
+    };
+    matrix[8].W[0] = (matrix[8].W[0] & ~uint64_t{0x1BF}) | nearColumn;
+    putByte(matrix[8], n - 8, ((word >> 8) & 0x7F) << 1 | 1);  // the dark module, then bits 8-14
+    if (rows != nullptr) {
+        rows[8].W[0] = (rows[8].W[0] & ~uint64_t{0x1BF}) | nearRow;
+        putByte(rows[8], n - 8, (reversed >> 7) & 0xFF);  // bits 7 down to 0
+    }
+    // The crossing lines: one module each, in row 8 of a column or column 8
+    // of a row.
     for (int i = 0; i <= 5; ++i) {
-        put(8, i, bit(i));
-        put(5 - i, 8, bit(9 + i));
+        putCrossing(rows, i, bit(i));            // (8, i)
+        putCrossing(matrix, 5 - i, bit(9 + i));  // (5 - i, 8)
     }
-    put(n - 8, 8, bit(7));
+    putCrossing(matrix, n - 8, bit(7));
     for (int i = 0; i <= 6; ++i) {
-        put(n - 1 - i, 8, bit(i));
-        put(8, n - 7 + i, bit(8 + i));
+        putCrossing(matrix, n - 1 - i, bit(i));     // (n - 1 - i, 8)
+        putCrossing(rows, n - 7 + i, bit(8 + i));  // (8, n - 7 + i)
     }
-    put(8, 7, bit(6));
-    put(8, 8, bit(7));
-    put(7, 8, bit(8));
-    put(8, n - 8, true);  // the dark module
+    putCrossing(rows, 7, bit(6));    // (8, 7)
+    putCrossing(matrix, 7, bit(8));  // (7, 8)
+    if (rows != nullptr)
+        rows[n - 8].W[0] |= 0x100;  // the dark module (8, n - 8)
 }
 
 }  // namespace tarnwick

@@ -138,21 +138,29 @@ TARNWICK_INLINE int32_t FindersAcross(const TBitLine* Across, int N, const TWord
     using Line = TWords<Words>;
     constexpr int kMargin = 4;  // light positions read before 0
     Line light[kMaxSide + 11 + kMargin];
-    Line dark[kMaxSide];
     for (int t = 0; t < kMargin; ++t)
         light[t] = Valid;
-    for (int t = 0; t < N; ++t) {
-        dark[t] = Line::Of(Across[t]);
-        light[t + kMargin] = AndNot(Valid, dark[t]);
-    }
+    for (int t = 0; t < N; ++t)
+        light[t + kMargin] = AndNot(Valid, Line::Of(Across[t]));
     for (int t = N; t < N + 11; ++t)
         light[t + kMargin] = Valid;
     const Line* lightAt = light + kMargin;
 
+    // The core read as light-dark, light-dark, dark, dark-light, dark-light:
+    // pairs that neighbouring positions share, each formed once.
+    Line lightDark[kMaxSide + 1];  // [t + 1]: light at t, dark at t + 1
+    Line darkLight[kMaxSide];      // [t]: dark at t, light at t + 1
+    for (int t = 0; t < N; ++t) {
+        const Line dark = Line::Of(Across[t]);
+        lightDark[t] = lightAt[t - 1] & dark;
+        darkLight[t] = dark & lightAt[t + 1];
+    }
+    const Line* lightDarkAt = lightDark + 1;
+
     int32_t found = 0;
     for (int t = 0; t + 7 <= N; ++t) {
-        const Line core = dark[t] & lightAt[t + 1] & dark[t + 2] & dark[t + 3] & dark[t + 4] & lightAt[t + 5] &
-                          dark[t + 6] & lightAt[t - 1] & lightAt[t + 7];
+        const Line core = lightDarkAt[t - 1] & lightDarkAt[t + 1] & Line::Of(Across[t + 3]) & darkLight[t + 4] &
+                          darkLight[t + 6];
         if (!core.Any())
             continue;
         const Line before = lightAt[t - 2] & lightAt[t - 3] & lightAt[t - 4];
@@ -185,6 +193,40 @@ TARNWICK_INLINE TPenaltyParts Evaluate(const TBitLine* Columns, const TBitLine* 
     return parts;
 }
 
+// The total, rule by rule; once the sum, with what the finder rule is sure
+// to add, reaches Bound, the rest cannot bring it back below, so it is
+// returned as it stands. Every part is at least zero.
+template <class Count, int Words>
+TARNWICK_INLINE int32_t TotalBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                   int32_t FinderFloor)
+{
+    const auto valid = TWords<Words>::Of(FirstBits(N));
+    int32_t blocks = 0;
+    int32_t total = Balance<Count, Words>(Columns, N);
+    total += RunsAcross<Count>(Columns, N, valid, &blocks);
+    total += blocks;
+    if (total + 2 * FinderFloor >= Bound)
+        return total + 2 * FinderFloor;
+    total += RunsAcross<Count>(Rows, N, valid, static_cast<int32_t*>(nullptr));
+    if (total + 2 * FinderFloor >= Bound)
+        return total + 2 * FinderFloor;
+    total += FindersAcross<Count>(Columns, N, valid);
+    if (total + FinderFloor >= Bound)
+        return total + FinderFloor;
+    return total + FindersAcross<Count>(Rows, N, valid);
+}
+
+template <class Count>
+TARNWICK_INLINE int32_t TotalBelowAnySize(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                          int32_t FinderFloor)
+{
+    if (N <= 64)
+        return TotalBelow<Count, 1>(Columns, Rows, N, Bound, FinderFloor);
+    if (N <= 128)
+        return TotalBelow<Count, 2>(Columns, Rows, N, Bound, FinderFloor);
+    return TotalBelow<Count, 3>(Columns, Rows, N, Bound, FinderFloor);
+}
+
 template <class Count>
 TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
@@ -202,6 +244,12 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
 [[gnu::target("popcnt")]] TPenaltyParts EvaluateWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return EvaluateAnySize<THardwareCount>(Columns, Rows, N);
+}
+
+[[gnu::target("popcnt")]] int32_t TotalBelowWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N,
+                                                        int32_t Bound, int32_t FinderFloor)
+{
+    return TotalBelowAnySize<THardwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
 #endif
 
@@ -224,6 +272,22 @@ TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, 
 int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return PackedPenaltyParts(Columns, Rows, N).Total();
+}
+
+int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                       int32_t FinderFloor)
+{
+    return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound, FinderFloor);
+}
+
+int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                               int32_t FinderFloor)
+{
+#if defined(TARNWICK_POPCNT_TARGET)
+    if (__builtin_cpu_supports("popcnt"))
+        return TotalBelowWithPopcnt(Columns, Rows, N, Bound, FinderFloor);
+#endif
+    return PackedMaskPenaltyBelowPortable(Columns, Rows, N, Bound, FinderFloor);
 }
 
 }  // namespace tarnwick

@@ -27,4 +27,22 @@ TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine
 
 int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N);
 
+// The penalty when it is below Bound; otherwise some value of at least Bound,
+// found without computing the rules that could not change that. The mask
+// choice only needs to know whether a mask beats the best so far.
+// FinderFloor is a penalty that the finder rule is known to give at least
+// among the columns, and again among the rows (0 when nothing is known).
+int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                               int32_t FinderFloor);
+
+// The same without the popcount instruction, compared in tests.
+int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                                       int32_t FinderFloor);
+
+// What every symbol's three finder patterns give the finder rule in each
+// direction: each is dark, light, three dark, light, dark across its middle
+// three lines, between its light separator and the light beyond the edge,
+// whatever the mask.
+inline constexpr int32_t kSymbolFinderFloor = 3 * 3 * 40;
+
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 // Placing the codewords, masking, and choosing the mask, all on the symbol's
 // columns as bit lines (BitLine.h).
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -70,12 +71,14 @@ int BuildMatrix(int Version, int Level, int Mask, TSymbolWorkspace& Symbol)
         // The rules read the rows as well as the columns; the function
         // modules are the same either way.
         Transpose(Symbol.Base, n, Symbol.BaseRows);
-        // Lowest penalty wins; on a tie the lower mask number.
+        // Lowest penalty wins; on a tie the lower mask number. A mask is
+        // scored only as far as it can still win.
         int32_t best = 0;
         for (int m = 0; m < 8; ++m) {
             ApplyMask(m, Symbol, true);
             PutFormatInfo(Level, m, Symbol, true);
-            const int32_t score = PackedMaskPenalty(Symbol.Matrix, Symbol.Rows, n);
+            const int32_t score = PackedMaskPenaltyBelow(Symbol.Matrix, Symbol.Rows, n, m == 0 ? INT32_MAX : best,
+                                                         kSymbolFinderFloor);
             if (m == 0 || score < best) {
                 best = score;
                 Mask = m;
@@ -182,9 +185,13 @@ void ApplyMask(int Mask, TSymbolWorkspace& Symbol, bool Rows)
         rows[p] = MaskLines.Row[Mask][p] & inside;
     const auto apply = [n](auto Words, TBitLine* Out, const TBitLine* Base, const TBitLine* Patterns, int Period,
                            const TBitLine* Function) {
-        for (int k = 0, p = 0; k < n; ++k, p = p + 1 == Period ? 0 : p + 1)
-            for (int w = 0; w < decltype(Words)::value; ++w)
-                Out[k].W[w] = Base[k].W[w] ^ (Patterns[p].W[w] & ~Function[k].W[w]);
+        // A period at a time, so that the pattern line is a fixed offset.
+        for (int k0 = 0; k0 < n; k0 += Period) {
+            const int count = n - k0 < Period ? n - k0 : Period;
+            for (int p = 0; p < count; ++p)
+                for (int w = 0; w < decltype(Words)::value; ++w)
+                    Out[k0 + p].W[w] = Base[k0 + p].W[w] ^ (Patterns[p].W[w] & ~Function[k0 + p].W[w]);
+        }
     };
     const auto both = [&](auto Words) {
         apply(Words, Symbol.Matrix, Symbol.Base, columns, kMaskColumnPeriod, Symbol.Function);

@@ -4,6 +4,7 @@
 // masked versions of real symbols. Both ways of counting bits are checked.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ struct Symbol {
     }
 };
 
-void ExpectSamePenalty(const Symbol& S, const std::string& Why)
+// FinderFloor: what the finder rule is known to give in each direction.
+void ExpectSamePenalty(const Symbol& S, const std::string& Why, int32_t FinderFloor = 0)
 {
     const uint8_t* m = S.Bytes.data();
     for (const bool portable : {false, true}) {
@@ -47,6 +49,28 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why)
         ASSERT_EQ(parts.Total(), MaskPenalty(m, S.N)) << how;
     }
     EXPECT_EQ(PackedMaskPenalty(S.Columns.data(), S.Rows.data(), S.N), MaskPenalty(m, S.N)) << Why;
+
+    // The bounded score: exact below the bound, at least the bound otherwise,
+    // with bounds on both sides of the total and of some of its parts.
+    const int32_t total = MaskPenalty(m, S.N);
+    ASSERT_GE(PenaltyFinders(m, S.N), 2 * FinderFloor) << Why;
+    const int32_t balance = PenaltyBalance(m, S.N);
+    const int32_t first = balance + PenaltyBlocks(m, S.N);
+    const int32_t withFloor = first + 2 * FinderFloor;
+    const int32_t bounds[] = {0,         1,         balance,   balance + 1, first,    first + 1, withFloor - 1,
+                              withFloor, withFloor + 1, total / 2, total - 1, total,    total + 1, INT32_MAX};
+    for (const int32_t bound : bounds) {
+        for (const bool portable : {false, true}) {
+            const int32_t score =
+                portable ? PackedMaskPenaltyBelowPortable(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor)
+                         : PackedMaskPenaltyBelow(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor);
+            const std::string how = Why + " bound=" + std::to_string(bound) + (portable ? " (portable count)" : "");
+            if (total < bound)
+                ASSERT_EQ(score, total) << how;
+            else
+                ASSERT_GE(score, bound) << how;
+        }
+    }
 }
 
 TEST(PackedPenalty, RandomMatricesOfEverySizeAndDensity)
@@ -116,8 +140,11 @@ TEST(PackedPenalty, RealSymbolsUnderEveryMask)
                 for (int x = 0; x < s.N; ++x)
                     for (int y = 0; y < s.N; ++y)
                         s.Put(x, y, code.Module(x, y) != 0);
-                ExpectSamePenalty(s, "version " + std::to_string(code.Version()) + " mask " + std::to_string(mask) +
-                                         ", " + std::to_string(text.size()) + " bytes");
+                // Every symbol's finder patterns give the finder rule its floor.
+                ExpectSamePenalty(s,
+                                  "version " + std::to_string(code.Version()) + " mask " + std::to_string(mask) + ", " +
+                                      std::to_string(text.size()) + " bytes",
+                                  kSymbolFinderFloor);
             }
         }
     }
