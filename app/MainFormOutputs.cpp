@@ -152,9 +152,28 @@ void TfrmMain::Button3Click()
 
 void TfrmMain::Button4Click()
 {
-    if (!HasDefaultPrinter() || !HasSymbol())
+    if (!HasSymbol())
         return;
-    QString error;
-    if (!PrintSymbol(OutputSymbol(), nullptr, &error))
-        ShowError(error);
+    // The button is on only if there was a printer at the start; the spooler
+    // may have gone since.
+    TPrintJob job;
+    const auto inches = [](double Value) { return QString::number(Value, 'f', 2); };
+    switch (PrintSymbol(OutputSymbol(), &job)) {
+    case TPrintOutcome::Printed:
+        break;
+    case TPrintOutcome::NoPrinter:
+        ShowError(Tr(TText::NoPrinter));
+        break;
+    case TPrintOutcome::NoSymbol:
+        ShowError(Tr(TText::SymbolTooLarge, {QString::number(job.Dpi)}));
+        break;
+    case TPrintOutcome::PageTooSmall:
+        ShowError(Tr(TText::PageTooSmall, {inches(double(job.Placed.right) / job.Dpi),
+                                           inches(double(job.Placed.bottom) / job.Dpi),
+                                           inches(job.Printable.width()), inches(job.Printable.height())}));
+        break;
+    case TPrintOutcome::NotAccepted:
+        ShowError(Tr(TText::PrintFailed, {job.Printer, job.Reason}));
+        break;
+    }
 }
