@@ -139,7 +139,7 @@ void TfrmMain::Button3Click()
     if (dpi == 0 || !HasSymbol())
         return;
     QString error;
-    std::unique_ptr<QMimeData> data =
+    std::unique_ptr<TClipboardData> data =
         MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), &error);
     if (!data) {
         ShowError(Tr(TText::MetafileFailed, {error}));
