@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 
 #include "Bitmap.h"
@@ -15,6 +16,7 @@
 #include "Printing.h"
 #include "QRPreview.h"
 #include "SaveFile.h"
+#include "Svg.h"
 #include "UserInterface.h"
 
 namespace {
@@ -40,6 +42,11 @@ TReferenceDevice ScreenReference()
                     qRound(pixels.height() * 25.4 / 96)};
     }
     return device;
+}
+
+bool HasSuffix(const QString& Path, const char* Suffix)
+{
+    return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -103,11 +110,15 @@ void TfrmMain::Button1Click()
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
     }
-    const QString path = AskFileName(Tr(TText::BitmapFilter), QStringLiteral("bmp"));
+    // The bitmap first, the default; the name's extension chooses the writer.
+    const QString path = AskFileName(Tr(TText::BitmapFilter) + QStringLiteral(";;") + Tr(TText::PngFilter),
+                                     QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    const std::optional<TBytes> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
+    const bool monochrome = clBox1->Selected() == 0;
+    const std::optional<TBytes> bytes = HasSuffix(path, "png") ? WritePng(symbol, dpi, monochrome, &error)
+                                                               : WriteBitmap(symbol, dpi, monochrome, &error);
     if (!bytes) {
         ShowError(QString::fromStdString(error));
         return;
@@ -120,10 +131,21 @@ void TfrmMain::Button2Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    const QString path = AskFileName(Tr(TText::MetafileFilter), QStringLiteral("emf"));
+    const QString path = AskFileName(Tr(TText::MetafileFilter) + QStringLiteral(";;") + Tr(TText::SvgFilter),
+                                     QStringLiteral("emf"));
     if (path.isEmpty())
         return;
     std::string error;
+    if (HasSuffix(path, "svg")) {
+        const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
+        if (!svg) {
+            ShowError(QString::fromStdString(error));
+            return;
+        }
+        QCoreApplication::processEvents();
+        SaveFile(path, ToByteArray(*svg));
+        return;
+    }
     std::optional<TBytes> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
     if (!metafile || !WriteMetafile(*metafile, dpi)) {
         ShowError(Tr(TText::MetafileFailed, {QString::fromStdString(error)}));
