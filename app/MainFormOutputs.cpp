@@ -76,6 +76,19 @@ void TfrmMain::ShowError(const QString& Text)
     FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
 }
 
+// With a symbol and a reference device that has a size, a metafile fails
+// only when its header cannot hold the picture; said in the window's language
+// rather than in the writer's words.
+void TfrmMain::ShowMetafileRefusal(int Dpi)
+{
+    const TOutputLayout layout = LayOutSymbol(OutputSymbol(), Dpi);
+    if (layout.Result == 0)
+        ShowError(Tr(TText::SymbolTooLarge, {QString::number(Dpi)}));
+    else
+        ShowError(Tr(TText::MetafileTooLarge, {QString::number(layout.Width()), QString::number(layout.Height()),
+                                               QString::number(Dpi)}));
+}
+
 QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
 {
     const QString path = FUi.AskSaveFileName(Filter, Suffix, FLastFileName);
@@ -148,7 +161,7 @@ void TfrmMain::Button2Click()
     }
     std::optional<TBytes> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
     if (!metafile || !WriteMetafile(*metafile, dpi)) {
-        ShowError(Tr(TText::MetafileFailed, {QString::fromStdString(error)}));
+        ShowMetafileRefusal(dpi);
         return;
     }
     QCoreApplication::processEvents();
@@ -160,11 +173,10 @@ void TfrmMain::Button3Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    QString error;
     std::unique_ptr<TClipboardData> data =
-        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), &error);
+        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), nullptr);
     if (!data) {
-        ShowError(Tr(TText::MetafileFailed, {error}));
+        ShowMetafileRefusal(dpi);
         return;
     }
     QCoreApplication::processEvents();

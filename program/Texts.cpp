@@ -84,6 +84,10 @@ constexpr TTextRow kTexts[] = {
     {TText::SymbolTooLarge, u"无法以 %1 dpi 生成条码：图像过大。",
      u"The symbol cannot be made at %1 dpi: it would be too large."},
     {TText::MetafileFailed, u"无法生成图元文件：%1", u"The metafile could not be made: %1"},
+    {TText::MetafileTooLarge,
+     u"图元文件头无法容纳 %3 dpi 下 %1 × %2 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
+     u"A metafile cannot hold %1 × %2 pixels at %3 dpi (its header's 32-bit fields would overflow); none was made. "
+     u"Lower the resolution or the module size."},
     {TText::PageTooSmall,
      u"条码连同其 1/4 英寸的边距（%1 × %2 英寸）超出打印机的可打印区域（%3 × %4 英寸），未打印。",
      u"The symbol with its quarter-inch offset (%1 × %2 in) does not fit the printable area (%3 × %4 in); "

@@ -298,9 +298,9 @@ private slots:
             button->click();
             QCOMPARE(ui.Messages.size(), size_t{1});
             QCOMPARE(ui.Messages[0].Icon, QMessageBox::Critical);
-            const QString prefix = Tr(TText::MetafileFailed, language, {QString()});
-            QVERIFY2(ui.Messages[0].Text.startsWith(prefix) && ui.Messages[0].Text.size() > prefix.size(),
-                     qPrintable(ui.Messages[0].Text));
+            // 9999 screen pixels a module at 9999 dpi: 1,041,458 output pixels.
+            const QString side = QString::number(177 * OutputModuleSize(9999, 9999, 96) + 16);
+            QCOMPARE(ui.Messages[0].Text, Tr(TText::MetafileTooLarge, language, {side, side, "9999"}));
         }
         QVERIFY(!QFile::exists(ui.SaveAs));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
