@@ -8,8 +8,48 @@ QByteArray ToByteArray(const TBytes& Bytes)
     return QByteArray(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size()));
 }
 
-std::unique_ptr<QMimeData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
-                                             const TReferenceDevice& Reference, QString* Error)
+TClipboardData::TClipboardData(TOutputSymbol Symbol, int Dpi, bool Monochrome, QByteArray Metafile, bool OfferPng)
+    : FSymbol(std::move(Symbol)), FDpi(Dpi), FMonochrome(Monochrome), FMetafile(std::move(Metafile)),
+      FOfferPng(OfferPng)
+{
+}
+
+QStringList TClipboardData::formats() const
+{
+    QStringList list{kMimeEmf, kMimeXEmf, kMimeSvg};
+    if (FOfferPng)
+        list << kMimePng;
+    return list;
+}
+
+bool TClipboardData::hasFormat(const QString& MimeType) const { return formats().contains(MimeType); }
+
+bool TClipboardData::Rendered(const QString& MimeType) const
+{
+    return MimeType == kMimeSvg ? FSvg.has_value() : MimeType == kMimePng ? FPng.has_value() : true;
+}
+
+QVariant TClipboardData::retrieveData(const QString& MimeType, QMetaType) const
+{
+    if (MimeType == kMimeEmf || MimeType == kMimeXEmf)
+        return FMetafile;
+    // An output that cannot be made is an empty answer; the metafile stays.
+    const auto made = [](const std::optional<TBytes>& Bytes) { return Bytes ? ToByteArray(*Bytes) : QByteArray(); };
+    if (MimeType == kMimeSvg) {
+        if (!FSvg)
+            FSvg = made(WriteSvg(FSymbol, FDpi, nullptr));
+        return *FSvg;
+    }
+    if (MimeType == kMimePng && FOfferPng) {
+        if (!FPng)
+            FPng = made(WritePng(FSymbol, FDpi, FMonochrome, nullptr));
+        return *FPng;
+    }
+    return QVariant();
+}
+
+std::unique_ptr<TClipboardData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
+                                                  const TReferenceDevice& Reference, QString* Error)
 {
     std::string error;
     std::optional<TBytes> emf = CreateMetafile(Symbol, Dpi, Reference, &error);
@@ -18,15 +58,7 @@ std::unique_ptr<QMimeData> MakeClipboardData(const TOutputSymbol& Symbol, int Dp
             *Error = QString::fromStdString(emf ? std::string("the header cannot be rescaled") : error);
         return nullptr;
     }
-    const std::optional<TBytes> svg = WriteSvg(Symbol, Dpi, nullptr);
-    const std::optional<TBytes> png = WritePng(Symbol, Dpi, Monochrome, nullptr);
-    auto data = std::make_unique<QMimeData>();
-    data->setData(kMimeEmf, ToByteArray(*emf));
-    data->setData(kMimeXEmf, ToByteArray(*emf));
-    // The vector formats are enough for a paste when the bitmap is too large to make.
-    if (svg)
-        data->setData(kMimeSvg, ToByteArray(*svg));
-    if (png)
-        data->setData(kMimePng, ToByteArray(*png));
-    return data;
+    const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
+    const bool offerPng = layout.Width() <= kClipboardPngLimit && layout.Height() <= kClipboardPngLimit;
+    return std::make_unique<TClipboardData>(Symbol, Dpi, Monochrome, ToByteArray(*emf), offerPng);
 }

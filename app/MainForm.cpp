@@ -59,6 +59,7 @@ TfrmMain::TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent)
       FUi(Ui), FStartup(std::move(Startup))
 {
     setObjectName("frmMain");
+    FUi.SetOwner(this);
     CreateControls();
     FormCreate();
 }

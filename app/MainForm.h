@@ -115,6 +115,7 @@ private:
     QString AskFileName(const QString& Filter, const QString& Suffix);
     void SaveFile(const QString& Path, const QByteArray& Bytes);
     void ShowError(const QString& Text);
+    void ShowMetafileRefusal(int Dpi);
 
     TUserInterface& FUi;
     TStartup FStartup;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 
 #include "Bitmap.h"
@@ -15,6 +16,7 @@
 #include "Printing.h"
 #include "QRPreview.h"
 #include "SaveFile.h"
+#include "Svg.h"
 #include "UserInterface.h"
 
 namespace {
@@ -42,6 +44,11 @@ TReferenceDevice ScreenReference()
     return device;
 }
 
+bool HasSuffix(const QString& Path, const char* Suffix)
+{
+    return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 TOutputSymbol TfrmMain::OutputSymbol() const
@@ -67,6 +74,19 @@ bool TfrmMain::HasSymbol()
 void TfrmMain::ShowError(const QString& Text)
 {
     FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
+}
+
+// With a symbol and a reference device that has a size, a metafile fails
+// only when its header cannot hold the picture; said in the window's language
+// rather than in the writer's words.
+void TfrmMain::ShowMetafileRefusal(int Dpi)
+{
+    const TOutputLayout layout = LayOutSymbol(OutputSymbol(), Dpi);
+    if (layout.Result == 0)
+        ShowError(Tr(TText::SymbolTooLarge, {QString::number(Dpi)}));
+    else
+        ShowError(Tr(TText::MetafileTooLarge, {QString::number(layout.Width()), QString::number(layout.Height()),
+                                               QString::number(Dpi)}));
 }
 
 QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
@@ -103,11 +123,15 @@ void TfrmMain::Button1Click()
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
     }
-    const QString path = AskFileName(Tr(TText::BitmapFilter), QStringLiteral("bmp"));
+    // The bitmap first, the default; the name's extension chooses the writer.
+    const QString path = AskFileName(Tr(TText::BitmapFilter) + QStringLiteral(";;") + Tr(TText::PngFilter),
+                                     QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    const std::optional<TBytes> bytes = WriteBitmap(symbol, dpi, clBox1->Selected() == 0, &error);
+    const bool monochrome = clBox1->Selected() == 0;
+    const std::optional<TBytes> bytes = HasSuffix(path, "png") ? WritePng(symbol, dpi, monochrome, &error)
+                                                               : WriteBitmap(symbol, dpi, monochrome, &error);
     if (!bytes) {
         ShowError(QString::fromStdString(error));
         return;
@@ -120,13 +144,24 @@ void TfrmMain::Button2Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    const QString path = AskFileName(Tr(TText::MetafileFilter), QStringLiteral("emf"));
+    const QString path = AskFileName(Tr(TText::MetafileFilter) + QStringLiteral(";;") + Tr(TText::SvgFilter),
+                                     QStringLiteral("emf"));
     if (path.isEmpty())
         return;
     std::string error;
+    if (HasSuffix(path, "svg")) {
+        const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
+        if (!svg) {
+            ShowError(QString::fromStdString(error));
+            return;
+        }
+        QCoreApplication::processEvents();
+        SaveFile(path, ToByteArray(*svg));
+        return;
+    }
     std::optional<TBytes> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
     if (!metafile || !WriteMetafile(*metafile, dpi)) {
-        ShowError(Tr(TText::MetafileFailed, {QString::fromStdString(error)}));
+        ShowMetafileRefusal(dpi);
         return;
     }
     QCoreApplication::processEvents();
@@ -138,11 +173,10 @@ void TfrmMain::Button3Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    QString error;
-    std::unique_ptr<QMimeData> data =
-        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), &error);
+    std::unique_ptr<TClipboardData> data =
+        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), nullptr);
     if (!data) {
-        ShowError(Tr(TText::MetafileFailed, {error}));
+        ShowMetafileRefusal(dpi);
         return;
     }
     QCoreApplication::processEvents();
@@ -152,9 +186,28 @@ void TfrmMain::Button3Click()
 
 void TfrmMain::Button4Click()
 {
-    if (!HasDefaultPrinter() || !HasSymbol())
+    if (!HasSymbol())
         return;
-    QString error;
-    if (!PrintSymbol(OutputSymbol(), nullptr, &error))
-        ShowError(error);
+    // The button is on only if there was a printer at the start; the spooler
+    // may have gone since.
+    TPrintJob job;
+    const auto inches = [](double Value) { return QString::number(Value, 'f', 2); };
+    switch (PrintSymbol(OutputSymbol(), &job)) {
+    case TPrintOutcome::Printed:
+        break;
+    case TPrintOutcome::NoPrinter:
+        ShowError(Tr(TText::NoPrinter));
+        break;
+    case TPrintOutcome::NoSymbol:
+        ShowError(Tr(TText::SymbolTooLarge, {QString::number(job.Dpi)}));
+        break;
+    case TPrintOutcome::PageTooSmall:
+        ShowError(Tr(TText::PageTooSmall, {inches(double(job.Placed.right) / job.Dpi),
+                                           inches(double(job.Placed.bottom) / job.Dpi),
+                                           inches(job.Printable.width()), inches(job.Printable.height())}));
+        break;
+    case TPrintOutcome::NotAccepted:
+        ShowError(Tr(TText::PrintFailed, {job.Printer, job.Reason}));
+        break;
+    }
 }

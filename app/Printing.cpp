@@ -3,9 +3,14 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "PainterDevice.h"
 
@@ -48,14 +53,18 @@ int DefaultPrinterResolution(const QPrinterInfo& Printer)
     return dpi;
 }
 
-bool PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job, QString* Error)
+TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job)
 {
+    TPrintJob job;
+    const auto done = [&](TPrintOutcome Outcome) {
+        if (Job != nullptr)
+            *Job = job;
+        return Outcome;
+    };
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("There is no default printer.");
-        return false;
-    }
+    if (info.isNull())
+        return done(TPrintOutcome::NoPrinter);
+    job.Printer = info.printerName();
     QPrinter printer(info, QPrinter::HighResolution);
     const int driverDpi = DefaultPrinterResolution(info);
     printer.setResolution(driverDpi > 0 ? driverDpi : kFallbackDpi);
@@ -65,30 +74,51 @@ bool PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job, QString* Error)
     const QPageLayout page = printer.pageLayout();
     printer.setPageMargins(page.minimumMargins(), page.units());
     const int dpi = printer.resolution();
+    job.Dpi = dpi;
 
     const TOutputLayout layout = LayOutSymbol(Symbol, dpi);
-    if (layout.Result == 0) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("There is no symbol at %1 dpi: the text is empty or does not fit, or the "
-                                    "symbol would be too large at this resolution.")
-                         .arg(dpi);
-        return false;
+    if (layout.Result == 0)
+        return done(TPrintOutcome::NoSymbol);
+    const int offset = dpi / 4;
+    const int64_t right = int64_t{offset} + layout.Width() - 2 * kOutputMargin;
+    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * kOutputMargin;
+    job.Placed = {offset, offset, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+                  static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    job.Printable = QSizeF(double(printable.width()) / dpi, double(printable.height()) / dpi);
+    // Cut off at the page edge a symbol reads as another one, or not at all.
+    if (right > printable.width() || bottom > printable.height())
+        return done(TPrintOutcome::PageTooSmall);
+
+    // Qt hands its job to CUPS without looking at the answer; the page goes
+    // to a file of our own instead, and is submitted here, so that a refusal
+    // reaches the user. Not ".pdf": that would leave the driver's page behind.
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        job.Reason = dir.errorString();
+        return done(TPrintOutcome::NotAccepted);
     }
+    const QString file = dir.filePath(QStringLiteral("page.prn"));
+    printer.setOutputFileName(file);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (Error != nullptr)
-            *Error = QStringLiteral("The printer %1 could not start the job.").arg(info.printerName());
-        return false;
+        job.Reason = QStringLiteral("cannot start the page");
+        return done(TPrintOutcome::NotAccepted);
     }
-    TPainterDevice device(painter);
-    const int offset = dpi / 4;
-    PaintSymbol(Symbol, layout, device.DC(), offset, offset);
-    const bool ended = painter.end();
-    if (Job != nullptr) {
-        Job->Dpi = dpi;
-        Job->Placed = {offset, offset, offset + layout.Width() - 16, offset + layout.Height() - 16};
+    {
+        TPainterDevice device(painter);
+        PaintSymbol(Symbol, layout, device.DC(), offset, offset);
     }
-    if (!ended && Error != nullptr)
-        *Error = QStringLiteral("The printer %1 did not take the job.").arg(info.printerName());
-    return ended;
+    if (!painter.end()) {
+        job.Reason = QStringLiteral("cannot finish the page");
+        return done(TPrintOutcome::NotAccepted);
+    }
+    const QByteArray name = job.Printer.toUtf8();
+    const QByteArray path = QFile::encodeName(file);
+    // No title: the spooler names the job.
+    if (cupsPrintFile(name.constData(), path.constData(), nullptr, 0, nullptr) == 0) {
+        job.Reason = QString::fromUtf8(cupsLastErrorString());
+        return done(TPrintOutcome::NotAccepted);
+    }
+    return done(TPrintOutcome::Printed);
 }

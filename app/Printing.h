@@ -1,6 +1,7 @@
 // Printing on the default printer, at the symbol's on-screen physical size.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include "OutputSymbol.h"
@@ -13,11 +14,22 @@ bool HasDefaultPrinter();
 // inch; 0 when the driver does not say.
 int DefaultPrinterResolution(const QPrinterInfo& Printer);
 
+enum class TPrintOutcome {
+    Printed,
+    NoPrinter,    // no default printer (any more): the spooler is gone or has none
+    NoSymbol,     // no symbol at the printer's resolution
+    PageTooSmall, // the symbol and its offset leave the printable area
+    NotAccepted,  // the job could not be made or the spooler refused it
+};
+
 struct TPrintJob {
-    int Dpi = 0;             // the resolution printed at
-    RECT Placed = {};        // where the symbol went, in printer pixels from the printable corner
+    QString Printer;
+    int Dpi = 0;              // the resolution printed at
+    RECT Placed = {};         // where the symbol goes, in printer pixels from the printable corner
+    QSizeF Printable;         // the printable area, in inches
+    QString Reason;           // NotAccepted: the spooler's words
 };
 
 // One page, no dialog: the symbol's corner a quarter inch from the printable
-// area's corner. False, with Error set, when nothing could be printed.
-bool PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job, QString* Error);
+// area's corner. Nothing reaches the spooler unless it all fits.
+TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job);

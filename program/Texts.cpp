@@ -84,9 +84,21 @@ constexpr TTextRow kTexts[] = {
     {TText::SymbolTooLarge, u"无法以 %1 dpi 生成条码：图像过大。",
      u"The symbol cannot be made at %1 dpi: it would be too large."},
     {TText::MetafileFailed, u"无法生成图元文件：%1", u"The metafile could not be made: %1"},
+    {TText::MetafileTooLarge,
+     u"图元文件头无法容纳 %3 dpi 下 %1 × %2 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
+     u"A metafile cannot hold %1 × %2 pixels at %3 dpi (its header's 32-bit fields would overflow); none was made. "
+     u"Lower the resolution or the module size."},
+    {TText::PageTooSmall,
+     u"条码连同其 1/4 英寸的边距（%1 × %2 英寸）超出打印机的可打印区域（%3 × %4 英寸），未打印。",
+     u"The symbol with its quarter-inch offset (%1 × %2 in) does not fit the printable area (%3 × %4 in); "
+     u"nothing was printed."},
+    {TText::PrintFailed, u"打印机 %1 未接受打印任务：%2", u"The printer %1 did not accept the job: %2"},
+    {TText::NoPrinter, u"找不到默认打印机，未打印。", u"There is no default printer; nothing was printed."},
 
     {TText::BitmapFilter, u"Bitmaps (*.bmp)", u"Bitmaps (*.bmp)"},
     {TText::MetafileFilter, u"Enhanced Metafiles (*.emf)", u"Enhanced Metafiles (*.emf)"},
+    {TText::PngFilter, u"PNG 图像 (*.png)", u"PNG images (*.png)"},
+    {TText::SvgFilter, u"SVG 矢量图 (*.svg)", u"SVG drawings (*.svg)"},
 
     {TText::ColourBlack, u"黑色", u"Black"},
     {TText::ColourMaroon, u"栗色", u"Maroon"},

@@ -71,9 +71,15 @@ enum class TText {
     CannotWriteFile,     // %1 the file, %2 the reason
     SymbolTooLarge,      // %1 the resolution
     MetafileFailed,      // %1 the reason
+    MetafileTooLarge,    // %1 and %2 the picture's pixels, %3 the resolution
+    PageTooSmall,        // %1 and %2 the symbol with its offset, %3 and %4 the printable area, in inches
+    PrintFailed,         // %1 the printer, %2 the spooler's reason
+    NoPrinter,
     // Save dialog filters.
     BitmapFilter,
     MetafileFilter,
+    PngFilter,
+    SvgFilter,
     // The colour box.
     ColourBlack,
     ColourMaroon,

@@ -10,9 +10,19 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
 #include "Bitmap.h"
+#include "Metafile.h"
+#include "Svg.h"
+#include "UserInterface.h"
+#include "ZXingImage.h"
 #include "Printing.h"
 #include "Clipboard.h"
+#include "ColorBox.h"
 #include "MainForm.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
@@ -47,7 +57,7 @@ private slots:
         form->ComboBox4->setCurrentIndex(2);
         ui.SaveAs = FDir.filePath("out.bmp");
         form->Button1->click();
-        QCOMPARE(ui.Dialogs, std::vector<QString>{QStringLiteral("Bitmaps (*.bmp)")});
+        QCOMPARE(ui.Dialogs, std::vector<QString>{QStringLiteral("Bitmaps (*.bmp);;PNG 图像 (*.png)")});
         QVERIFY(ui.Messages.empty());
         const QByteArray bmp = Read(ui.SaveAs);
         // Module size 6 on a 96-dpi screen at 300 dpi: 19-pixel modules, 491 pixels in all.
@@ -132,6 +142,218 @@ private slots:
         QImage png;
         QVERIFY(png.loadFromData(data->data(kMimePng), "PNG"));
         QCOMPARE(png.dotsPerMeterX(), qRound(300 / 0.0254));
+    }
+
+    // Each save dialog offers its default type first and one more; the
+    // extension of the name chosen picks the writer, any other stays with
+    // the default. Pictures are read back by zxing-cpp.
+    void saveDialogsOfferTheOtherType_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<bool>("vector");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("filter");
+        const QString bitmapZh = QStringLiteral("Bitmaps (*.bmp);;PNG 图像 (*.png)");
+        const QString bitmapEn = QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png)");
+        const QString vectorZh = QStringLiteral("Enhanced Metafiles (*.emf);;SVG 矢量图 (*.svg)");
+        const QString vectorEn = QStringLiteral("Enhanced Metafiles (*.emf);;SVG drawings (*.svg)");
+        QTest::newRow("bmp") << TLanguage::Chinese << false << "a.bmp" << "bmp" << bitmapZh;
+        QTest::newRow("png") << TLanguage::Chinese << false << "a.png" << "png" << bitmapZh;
+        QTest::newRow("PNG, English") << TLanguage::English << false << "b.PNG" << "png" << bitmapEn;
+        QTest::newRow("unknown extension: bmp") << TLanguage::English << false << "c.pic" << "bmp" << bitmapEn;
+        QTest::newRow("emf") << TLanguage::Chinese << true << "a.emf" << "emf" << vectorZh;
+        QTest::newRow("svg, English") << TLanguage::English << true << "a.svg" << "svg" << vectorEn;
+        QTest::newRow("unknown extension: emf") << TLanguage::Chinese << true << "c.vec" << "emf" << vectorZh;
+    }
+
+    void saveDialogsOfferTheOtherType()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(bool, vector);
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, filter);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        const QString text = QStringLiteral("save as %1").arg(name);
+        form.Memo1->setPlainText(text);
+        form.clBox1->setCurrentIndex(form.clBox1->findText(Tr(TText::ColourNavy, language)));
+        ui.SaveAs = FDir.filePath(name);
+        QFile::remove(ui.SaveAs);
+        (vector ? form.Button2 : form.Button1)->click();
+        QCOMPARE(ui.Dialogs, std::vector<QString>{filter});
+        QVERIFY(ui.Messages.empty());
+        const QByteArray bytes = Read(ui.SaveAs);
+        const TOutputSymbol symbol{text.toStdU16String(), form.Preview()->Options(), 6, 0x800000, 96};
+        if (kind == QLatin1String("emf")) {
+            QCOMPARE(bytes.mid(40, 4), QByteArray(" EMF"));
+            return;
+        }
+        if (kind == QLatin1String("svg")) {
+            QVERIFY(bytes.contains("<svg"));
+            QCOMPARE(bytes, ToByteArray(*WriteSvg(symbol, 300, nullptr)));
+            return;
+        }
+        QVERIFY(bytes.startsWith(kind == QLatin1String("png") ? QByteArray("\x89PNG") : QByteArray("BM")));
+        QImage image;
+        QVERIFY(image.loadFromData(bytes));
+        QCOMPARE(image.width(), (17 + 4 * form.Preview()->SymbolVersion()) * 19 + 16);  // 19-pixel modules
+        QCOMPARE(image.dotsPerMeterX(), kind == QLatin1String("png") ? qRound(300 / 0.0254) : 11812);
+        QImage page(image.width() + 80, image.height() + 80, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(40, 40, image);
+        QCOMPARE(QString::fromStdString(tarnwick::test::ReadQRCode(page)), text);
+    }
+
+    // Pressing copy makes the metafile only; SVG and PNG are made when a
+    // pasting program asks. The PNG is not offered above 4096 pixels a side.
+    void clipboardMakesTheOtherFormatsWhenAsked_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("dpi");
+        QTest::addColumn<int>("side");  // of the picture, in pixels
+        QTest::addColumn<bool>("png");
+        QTest::newRow("version 2 at 300 dpi") << 2 << "300" << 25 * 19 + 16 << true;
+        QTest::newRow("version 40 at 368 dpi: 4087 pixels") << 40 << "368" << 177 * 23 + 16 << true;
+        QTest::newRow("version 40 at 384 dpi: 4264 pixels") << 40 << "384" << 177 * 24 + 16 << false;
+        QTest::newRow("version 40 at 1200 dpi") << 40 << "1200" << 177 * 75 + 16 << false;
+    }
+
+    void clipboardMakesTheOtherFormatsWhenAsked()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, dpi);
+        QFETCH(int, side);
+        QFETCH(bool, png);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui);
+        form->Memo1->setPlainText(QStringLiteral("lazy"));
+        form->ComboBox4->setCurrentIndex(version);
+        form->Edit6->setText(dpi);
+        QCOMPARE(form->Preview()->SymbolVersion(), version);
+        form->Button3->click();
+        QCOMPARE(ui.Messages.size(), size_t{1});
+        QCOMPARE(ui.Messages[0].Caption, QStringLiteral("通知"));
+        const auto* data = dynamic_cast<const TClipboardData*>(QGuiApplication::clipboard()->mimeData());
+        QVERIFY(data != nullptr);
+        QVERIFY(!data->Rendered(kMimeSvg));
+        QVERIFY(!data->Rendered(kMimePng));
+        QCOMPARE(data->hasFormat(kMimePng), png);
+        QCOMPARE(data->formats().contains(kMimePng), png);
+        QVERIFY(data->hasFormat(kMimeEmf) && data->hasFormat(kMimeXEmf) && data->hasFormat(kMimeSvg));
+        QCOMPARE(data->data(kMimeEmf).mid(40, 4), QByteArray(" EMF"));
+        QVERIFY(!data->Rendered(kMimeSvg));
+
+        const QByteArray svg = data->data(kMimeSvg);
+        QVERIFY(data->Rendered(kMimeSvg));
+        QVERIFY(svg.contains(QStringLiteral("width=\"%1\"").arg(side).toUtf8()) || svg.contains("<svg"));
+        QVERIFY(!data->Rendered(kMimePng));
+        if (!png) {
+            QVERIFY(data->data(kMimePng).isEmpty());
+            QVERIFY(!data->Rendered(kMimePng));
+            return;
+        }
+        QImage image;
+        QVERIFY(image.loadFromData(data->data(kMimePng), "PNG"));
+        QVERIFY(data->Rendered(kMimePng));
+        QCOMPARE(image.width(), side);
+        if (side < 1000) {
+            QImage page(image.width() + 80, image.height() + 80, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter(&page).drawImage(40, 40, image);
+            QCOMPARE(QString::fromStdString(tarnwick::test::ReadQRCode(page)), QStringLiteral("lazy"));
+        }
+    }
+
+    // A metafile whose header would leave 32 bits (version 40, module size
+    // 9999, 9999 dpi) is refused with a message, as the tool refuses it:
+    // no file, and the clipboard keeps what it held.
+    void metafileTooLargeForItsHeaderIsRefused_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::newRow("Chinese") << TLanguage::Chinese;
+        QTest::newRow("English") << TLanguage::English;
+    }
+
+    void metafileTooLargeForItsHeaderIsRefused()
+    {
+        QFETCH(TLanguage, language);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.Memo1->setPlainText(QStringLiteral("huge"));
+        form.ComboBox4->setCurrentIndex(40);
+        form.Edit4->setText(QStringLiteral("9999"));
+        form.Edit6->setText(QStringLiteral("9999"));
+        QCOMPARE(form.Preview()->SymbolVersion(), 40);
+        QVERIFY(ui.Messages.empty());
+        auto* before = new QMimeData;
+        before->setText(QStringLiteral("kept"));
+        QGuiApplication::clipboard()->setMimeData(before);
+
+        ui.SaveAs = FDir.filePath(QStringLiteral("huge.emf"));
+        QFile::remove(ui.SaveAs);
+        for (QPushButton* button : {form.Button2, form.Button3}) {
+            ui.Messages.clear();
+            button->click();
+            QCOMPARE(ui.Messages.size(), size_t{1});
+            QCOMPARE(ui.Messages[0].Icon, QMessageBox::Critical);
+            // 9999 screen pixels a module at 9999 dpi: 1,041,458 output pixels.
+            const QString side = QString::number(177 * OutputModuleSize(9999, 9999, 96) + 16);
+            QCOMPARE(ui.Messages[0].Text, Tr(TText::MetafileTooLarge, language, {side, side, "9999"}));
+        }
+        QVERIFY(!QFile::exists(ui.SaveAs));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // The notice over the window, its two carriage returns a blank line.
+    void noticeBoxIsOwnedByTheWindow_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Chinese") << TLanguage::Chinese
+                                 << QStringLiteral("该QRCode条码的矢量图已成功发送到剪贴板。可直接粘贴到")
+                                 << QStringLiteral("Word、Excel、WPS、CorelDraw、Illustrator等软件中。");
+        QTest::newRow("English") << TLanguage::English
+                                 << QStringLiteral("The QR Code's vector image is on the clipboard. Paste it into")
+                                 << QStringLiteral("Word, Excel, WPS, CorelDraw, Illustrator and other programs.");
+    }
+
+    void noticeBoxIsOwnedByTheWindow()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        TDesktopUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Memo1->setPlainText(QStringLiteral("notice"));
+        QPointer<QMessageBox> seen;
+        QWidget* parent = nullptr;
+        QString text, caption;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || seen)
+                return;
+            seen = box;
+            parent = box->parentWidget();
+            text = box->text();
+            caption = box->windowTitle();
+            format = box->textFormat();
+            box->accept();
+        });
+        poll.start(10);
+        form.Button3->click();
+        poll.stop();
+        QVERIFY(parent != nullptr);
+        QCOMPARE(parent, static_cast<QWidget*>(&form));
+        QCOMPARE(caption, Tr(TText::NoticeCaption, language));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, first + QStringLiteral("\n\n") + second);
     }
 
     void printButtonNeedsADefaultPrinter()

@@ -3,6 +3,10 @@
 // environment; a function without its input skips, so a bare run does nothing.
 //
 // Lines starting with "PRINT " and "MEASURED " are read by the script.
+#include <cups/cups.h>
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QImageReader>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -15,6 +19,7 @@
 
 #include "MainForm.h"
 #include "Printing.h"
+#include "QtTexts.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
 
@@ -140,6 +145,81 @@ private slots:
                    .arg(paper.width())
                    .arg(paper.height())
                    .arg(points(printable), points(initial)));
+    }
+
+    // What the button must refuse or report, one failure per run as the
+    // script arranges it: a symbol larger than the printable area with its
+    // quarter-inch offset ("too-large"), a queue that rejects jobs
+    // ("rejected"), and a spooler gone after the window opened ("gone").
+    // An error box each time, in the window's language; no job.
+    void printFailuresAreReported_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::newRow("Chinese") << TLanguage::Chinese;
+        QTest::newRow("English") << TLanguage::English;
+    }
+
+    void printFailuresAreReported()
+    {
+        const QString failure = qEnvironmentVariable("TARNWICK_PRINT_FAILURE");
+        if (failure.isEmpty())
+            QSKIP("run by print_cups_pdf.sh with a failure arranged");
+        QFETCH(TLanguage, language);
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        QVERIFY(!info.isNull());
+        TRecordingUserInterface ui;
+        auto form = std::make_unique<TfrmMain>(
+            ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ui.Messages.clear();
+        form->Memo1->setPlainText(QStringLiteral("printing fails"));
+        QVERIFY(form->Button4->isEnabled());
+
+        QString expected;
+        if (failure == QLatin1String("too-large")) {
+            // Version 10 at 40 screen pixels a module: 57 modules of 2.5 cm.
+            form->ComboBox4->setCurrentIndex(10);
+            form->Edit4->setText(QStringLiteral("40"));
+            QCOMPARE(form->Preview()->SymbolVersion(), 10);
+            const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+            const int dpi = DefaultPrinterResolution(info);
+            QVERIFY(dpi > 0);
+            const int module = OutputModuleSize(dpi, 40, screenDpi);
+            QPrinter probe(info, QPrinter::HighResolution);
+            probe.setResolution(dpi);
+            probe.setFullPage(false);
+            probe.setPageMargins(probe.pageLayout().minimumMargins(), probe.pageLayout().units());
+            const QRect printable = probe.pageLayout().paintRectPixels(dpi);
+            const double extent = double(dpi / 4 + 57 * module) / dpi;
+            QVERIFY(extent > double(printable.width()) / dpi);
+            const auto inches = [](double v) { return QString::number(v, 'f', 2); };
+            expected = Tr(TText::PageTooSmall, language,
+                          {inches(extent), inches(extent), inches(double(printable.width()) / dpi),
+                           inches(double(printable.height()) / dpi)});
+        } else if (failure == QLatin1String("rejected")) {
+            expected = Tr(TText::PrintFailed, language, {info.printerName(), QStringLiteral("*")});
+        } else if (failure == QLatin1String("gone")) {
+            // Every later request of this process goes to a socket nobody listens on.
+            cupsSetServer(qPrintable(FDir.filePath(QStringLiteral("no-cupsd.sock"))));
+            expected = Tr(TText::NoPrinter, language);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown failure ") + failure));
+        }
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(ui.Messages.size(), size_t{1});
+        QCOMPARE(ui.Messages[0].Icon, QMessageBox::Critical);
+        if (failure == QLatin1String("rejected")) {
+            // The spooler's reason follows the printer's name.
+            const QString prefix = expected.left(expected.indexOf(QLatin1Char('*')));
+            QVERIFY2(ui.Messages[0].Text.startsWith(prefix), qPrintable(ui.Messages[0].Text));
+            QVERIFY(ui.Messages[0].Text.size() > prefix.size());
+        } else {
+            QCOMPARE(ui.Messages[0].Text, expected);
+        }
+        Report(QStringLiteral("PRINT refused=%1 language=%2 message=%3")
+                   .arg(failure, QTest::currentDataTag(), ui.Messages[0].Text));
+        cupsSetServer(nullptr);
     }
 
     // Where the dark pixels are on the rasterised page: their bounding box,

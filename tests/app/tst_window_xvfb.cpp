@@ -14,12 +14,14 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
 #include "MainForm.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
+#include "UserInterface.h"
 #include "Widgets.h"
 #include "ZXingImage.h"
 
@@ -124,6 +126,44 @@ private slots:
 
     // Every caption whole and nothing on top of anything else: the texts of
     // both languages in the window's fixed layout at this scale.
+    // The clipboard's notice as the desktop shows it: over the window, the
+    // blank line where the text has its two carriage returns. Taken from the
+    // X server and kept.
+    void noticeBox_data() { screenshot_data(); }
+
+    void noticeBox()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QString, name);
+        TDesktopUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget* parent = nullptr;
+        QString text;
+        QImage shot;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || !shot.isNull() || !box->windowHandle() ||
+                !box->windowHandle()->isExposed())
+                return;
+            QTest::qWait(200);  // let the server have the painted box
+            parent = box->parentWidget();
+            text = box->text();
+            shot = box->screen()->grabWindow(box->winId()).toImage();
+            box->accept();
+        });
+        poll.start(20);
+        form.Button3->click();
+        poll.stop();
+        QVERIFY(!shot.isNull());
+        Keep(shot, QStringLiteral("notice-%1-%2.png").arg(name, ScaleName()));
+        QCOMPARE(parent, static_cast<QWidget*>(&form));
+        QCOMPARE(text, MessageBoxText(Tr(TText::ClipboardNotice, language)));
+        QVERIFY(text.contains(QStringLiteral("\n\n")));
+    }
+
     void captionsFitTheLayout_data() { screenshot_data(); }
 
     void captionsFitTheLayout()

@@ -9,6 +9,10 @@
 # size and place the program promises, measured against the queue's PPD (its
 # default resolution and the printable area of its default page size).
 #
+# Then the failures: a symbol that does not fit the printable area, a queue
+# that rejects jobs, and a spooler gone while the window is open: each must
+# give an error box and no job.
+#
 # Two queues: the cups-pdf driver as installed, made to default to 600 dpi;
 # and the same driver at 300 dpi with unprintable margins of different widths
 # on each side, as real printers have. Before either is the default, the print
@@ -30,7 +34,7 @@ skip() {
   exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "needs root (the cups-pdf backend runs only as root)"
-for tool in cupsd lpadmin lpinfo lpstat pdftoppm pdfinfo zbarimg timeout; do
+for tool in cupsd lpadmin lpinfo lpstat cupsaccept cupsreject pdftoppm pdfinfo zbarimg timeout; do
   command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
 done
 serverbin=/usr/lib/cups
@@ -294,4 +298,22 @@ print_on() {  # QUEUE
 
 print_on tarnwick-pdf
 print_on tarnwick-margins
+
+refused() {  # FAILURE QUEUE: the button reports the failure, and no job and no PDF come of it
+  local failure=$1 queue=$2 before
+  echo "== refused: $failure on $queue"
+  rm -f "$work"/pdf/*.pdf
+  before=$(timeout 10 lpstat -W all -o "$queue" 2>/dev/null | grep -c "^$queue-" || true)
+  run_program printFailuresAreReported TARNWICK_PRINT_FAILURE="$failure"
+  [ "$(grep -c '^PRINT refused=' "$work/program.out")" -eq 2 ] || fail "not reported in both languages"
+  sleep 1
+  [ "$(timeout 10 lpstat -W all -o "$queue" 2>/dev/null | grep -c "^$queue-" || true)" -eq "$before" ] ||
+    fail "a refused print made a job"
+  [ -z "$(find "$work/pdf" -name '*.pdf')" ] || fail "a refused print made a PDF"
+}
+refused too-large tarnwick-margins
+timeout 20 cupsreject tarnwick-margins || fail "cupsreject"
+refused rejected tarnwick-margins
+timeout 20 cupsaccept tarnwick-margins || fail "cupsaccept"
+refused gone tarnwick-margins
 echo "PASS: printed through cupsd and cups-pdf in ${SECONDS}s"
