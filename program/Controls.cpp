@@ -42,7 +42,9 @@ std::vector<std::u16string> VersionItems(TLanguage Language)
 {
     std::vector<std::u16string> items = Items(Language, {TText::Automatic});
     for (int version = 1; version <= 40; ++version) {
-        const std::u16string number = (version < 10 ? u"0" : u"") + DecimalText(version);
+        // Appended rather than prepended: g++ 12 at -O3 warns falsely on the prepending form.
+        std::u16string number(version < 10 ? 1 : 0, u'0');
+        number += DecimalText(version);
         items.push_back(FormatText(TText::VersionItem, Language, {number}));
     }
     return items;
