@@ -1,0 +1,22 @@
+// The outputs of the main window.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "OutputSymbol.h"
+#include "Texts.h"
+
+struct TOutputContext {
+    HWND Main = nullptr;
+    tasselgrid::TLanguage Language = tasselgrid::TLanguage::English;
+    TOutputSymbol Symbol;
+    bool Black = true;       // black chosen: the bitmap is monochrome
+    bool HasRects = false;   // the preview shows a symbol
+    bool OutOfDate = false;  // the symbol shown is not that of the controls
+    std::u16string DpiText;  // the output resolution field
+};
+
+// The bitmap through the shared writer, saved whole or not at all.
+void SaveBitmapOutput(const TOutputContext& Context);
