@@ -365,6 +365,12 @@ void OnCommand(HWND Main, int Id, HWND, UINT Code)
     case IdButton1:
         SaveBitmapOutput(OutputContext(Main, state));
         break;
+    case IdButton2:
+        SaveMetafileOutput(OutputContext(Main, state));
+        break;
+    case IdButton3:
+        CopyMetafileOutput(OutputContext(Main, state));
+        break;
     default:
         Change(Main, state, Id);
         break;
@@ -423,8 +429,6 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     SetPreviewData(state->Preview,
                    tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
     SetPreviewOptions(state->Preview, GetOptions(Main));
-    EnableWindow(Child(Main, IdButton2), FALSE);
-    EnableWindow(Child(Main, IdButton3), FALSE);
     EnableWindow(Child(Main, IdButton4), FALSE);
     state->Ready = true;
     return TRUE;

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -83,6 +85,57 @@ void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes&
     ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
 }
 
+// The symbol recorded at Dpi on the screen as reference device; null on any
+// failure, which stays silent.
+HENHMETAFILE CreateMetafile(const TOutputContext& Context, int Dpi)
+{
+    const TOutputLayout layout = LayOutSymbol(Context.Symbol, Dpi);
+    if (layout.Result == 0)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    const double mmx = GetDeviceCaps(screen, HORZSIZE), mmy = GetDeviceCaps(screen, VERTSIZE);
+    const double px = GetDeviceCaps(screen, HORZRES), py = GetDeviceCaps(screen, VERTRES);
+    // The frame in 0.01 mm of the screen, for the rectangle's pixels.
+    const RECT frame = {0, 0, static_cast<LONG>(std::lround(layout.Width() * mmx * 100 / px)),
+                        static_cast<LONG>(std::lround(layout.Height() * mmy * 100 / py))};
+    HDC recorder = CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
+    ReleaseDC(nullptr, screen);
+    if (recorder == nullptr)
+        return nullptr;
+    PaintSymbol(Context.Symbol, layout, recorder, layout.Rect.left + 8, layout.Rect.top + 8);
+    return CloseEnhMetaFile(recorder);
+}
+
+int32_t ReadI32(const TBytes& Bytes, size_t Offset)
+{
+    int32_t v;
+    std::memcpy(&v, Bytes.data() + Offset, 4);
+    return v;
+}
+
+void WriteI32(TBytes& Bytes, size_t Offset, int32_t Value) { std::memcpy(Bytes.data() + Offset, &Value, 4); }
+
+// The metafile's bytes with the header declaring a reference device of Dpi
+// dots per inch over the screen's millimetres, and the frame the symbol's
+// physical size at that resolution.
+std::optional<TBytes> WriteMetafile(HENHMETAFILE Metafile, int Dpi)
+{
+    const UINT size = GetEnhMetaFileBits(Metafile, 0, nullptr);
+    if (size < 88)
+        return std::nullopt;
+    TBytes bytes(size);
+    GetEnhMetaFileBits(Metafile, size, bytes.data());
+    const double deviceX = ReadI32(bytes, 72), deviceY = ReadI32(bytes, 76);
+    const double mmX = ReadI32(bytes, 80), mmY = ReadI32(bytes, 84);
+    const double fx = Dpi / (deviceX * 25.4 / mmX);
+    const double fy = Dpi / (deviceY * 25.4 / mmY);
+    WriteI32(bytes, 72, static_cast<int32_t>(deviceX * fx));         // szlDevice.cx
+    WriteI32(bytes, 76, static_cast<int32_t>(deviceY * fy));         // szlDevice.cy
+    WriteI32(bytes, 32, static_cast<int32_t>(ReadI32(bytes, 32) / fx));  // rclFrame.right
+    WriteI32(bytes, 36, static_cast<int32_t>(ReadI32(bytes, 36) / fy));  // rclFrame.bottom
+    return bytes;
+}
+
 }  // namespace
 
 void SaveBitmapOutput(const TOutputContext& Context)
@@ -106,4 +159,50 @@ void SaveBitmapOutput(const TOutputContext& Context)
         return;
     }
     Save(Context, path, *bytes);
+}
+
+void SaveMetafileOutput(const TOutputContext& Context)
+{
+    const std::optional<int> dpi = OutputDpi(Context);
+    if (!dpi || !HasSymbol(Context))
+        return;
+    const std::wstring path = AskFileName(Context, TText::MetafileFilter, L"emf");
+    if (path.empty())
+        return;
+    HENHMETAFILE metafile = CreateMetafile(Context, *dpi);
+    if (metafile == nullptr)
+        return;
+    const std::optional<TBytes> bytes = WriteMetafile(metafile, *dpi);
+    DeleteEnhMetaFile(metafile);
+    if (bytes)
+        Save(Context, path, *bytes);
+}
+
+void CopyMetafileOutput(const TOutputContext& Context)
+{
+    const std::optional<int> dpi = OutputDpi(Context);
+    if (!dpi || !HasSymbol(Context))
+        return;
+    HENHMETAFILE metafile = CreateMetafile(Context, *dpi);
+    if (metafile == nullptr)
+        return;
+    const std::optional<TBytes> bytes = WriteMetafile(metafile, *dpi);
+    DeleteEnhMetaFile(metafile);
+    if (!bytes)
+        return;
+    // Loaded again, so that the rescaled header is the clipboard's.
+    HENHMETAFILE rescaled = SetEnhMetaFileBits(static_cast<UINT>(bytes->size()), bytes->data());
+    if (rescaled == nullptr)
+        return;
+    if (!OpenClipboard(Context.Main)) {
+        DeleteEnhMetaFile(rescaled);
+        return;
+    }
+    EmptyClipboard();
+    // The clipboard owns the metafile once it took it.
+    if (SetClipboardData(CF_ENHMETAFILE, rescaled) == nullptr)
+        DeleteEnhMetaFile(rescaled);
+    CloseClipboard();
+    MessageBoxW(Context.Main, Tr(Context, TText::ClipboardNotice).c_str(), Tr(Context, TText::NoticeCaption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
 }

@@ -20,3 +20,9 @@ struct TOutputContext {
 
 // The bitmap through the shared writer, saved whole or not at all.
 void SaveBitmapOutput(const TOutputContext& Context);
+
+// The Enhanced Metafile recorded by GDI with the screen as reference device,
+// its header rescaled to the output resolution; saved to a file, or put on
+// the clipboard as CF_ENHMETAFILE.
+void SaveMetafileOutput(const TOutputContext& Context);
+void CopyMetafileOutput(const TOutputContext& Context);

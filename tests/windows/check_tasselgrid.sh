@@ -2,8 +2,9 @@
 # Checks what tst_tasselgrid.exe left behind against the outside world:
 #   each saved bitmap byte for byte against the Linux tool's, for the same
 #   text, choices and code page;
-#   each picture of the display read by zbarimg, which must find the case's
-#   text (for texts in ASCII, whose bytes are the same in every code page).
+#   each picture of the display, and each metafile as Inkscape renders it,
+#   read by zbarimg, which must find the case's text (for texts in ASCII,
+#   whose bytes are the same in every code page).
 # usage: check_tasselgrid.sh DRIVER-LOG FOLDER TAG TOOL CODEPAGE
 # Ends with "N passed, N failed".
 set -uo pipefail
@@ -32,6 +33,11 @@ while read -r _ n hex level mask version rotation hanzi module dpi colour; do
     decoded=$(zbarimg -q --raw "$folder/$tag-$n-screen.png" 2>/dev/null)
     [ "$decoded" = "$text" ]
     check $? "$tag case $n: zbarimg reads \"$text\" from the display, not \"$decoded\""
+    inkscape --export-type=png --export-filename="$folder/$tag-$n-emf.png" --export-dpi=300 \
+      --export-background=white --export-background-opacity=1 "$folder/$tag-$n.emf" >/dev/null 2>&1
+    decoded=$(zbarimg -q --raw "$folder/$tag-$n-emf.png" 2>/dev/null)
+    [ "$decoded" = "$text" ]
+    check $? "$tag case $n: zbarimg reads \"$text\" from the metafile as Inkscape draws it, not \"$decoded\""
   fi
 done < <(grep -E '^case [0-9]+ ' "$log")
 [ "$cases" -gt 0 ]

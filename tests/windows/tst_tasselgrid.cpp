@@ -10,11 +10,14 @@
 // HANZI MODULE DPI COLOUR", then "N passed, N failed".
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ControlIds.h"
+#include "OutputSymbol.h"
 #include "Controls.h"
 #include "Tarnwick.h"
 #include "Texts.h"
@@ -157,10 +160,58 @@ bool SaveScreen(const std::wstring& Path)
     return ok;
 }
 
-bool SaveBitmapThroughDialog(DWORD Process, const std::wstring& Path)
+std::vector<BYTE> ReadFile(const std::wstring& Path)
+{
+    std::vector<BYTE> bytes;
+    FILE* in = _wfopen(Path.c_str(), L"rb");
+    if (in == nullptr)
+        return bytes;
+    BYTE buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    return bytes;
+}
+
+int32_t I32(const std::vector<BYTE>& Bytes, size_t Offset)
+{
+    int32_t v = 0;
+    if (Offset + 4 <= Bytes.size())
+        std::memcpy(&v, Bytes.data() + Offset, 4);
+    return v;
+}
+
+// Presses Button and answers the message box it shows with OK.
+bool PressAndConfirm(DWORD Process, int Button)
+{
+    PostMessageW(Control(Button), BM_CLICK, 0, 0);
+    HWND box = WaitForDialog(Process, 100);
+    if (box == nullptr)
+        return false;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i)
+        Sleep(100);
+    return !IsWindow(box);
+}
+
+// The clipboard's Enhanced Metafile, read from this second process.
+std::vector<BYTE> ClipboardMetafile()
+{
+    std::vector<BYTE> bytes;
+    if (!OpenClipboard(nullptr))
+        return bytes;
+    if (HENHMETAFILE metafile = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
+        bytes.resize(GetEnhMetaFileBits(metafile, 0, nullptr));
+        GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+bool SaveThroughDialog(DWORD Process, int Button, const std::wstring& Path)
 {
     DeleteFileW(Path.c_str());
-    PostMessageW(Control(IdButton1), BM_CLICK, 0, 0);
+    PostMessageW(Control(Button), BM_CLICK, 0, 0);
     HWND dialog = WaitForDialog(Process, 100);
     if (dialog == nullptr)
         return false;
@@ -248,7 +299,29 @@ int wmain(int argc, wchar_t** argv)
         RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::wstring stem = folder + L"\\" + tag + L"-" + std::to_wstring(index);
         Check(SaveScreen(stem + L"-screen.bmp"), name + ": a picture of the display");
-        Check(SaveBitmapThroughDialog(process.dwProcessId, stem + L".bmp"), name + ": the bitmap saved");
+        Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), name + ": the bitmap saved");
+        Check(SaveThroughDialog(process.dwProcessId, IdButton2, stem + L".emf"), name + ": the metafile saved");
+
+        // The metafile's header: a reference device of d dots per inch over
+        // the screen's millimetres, the frame the symbol's size at d.
+        const std::vector<BYTE> emf = ReadFile(stem + L".emf");
+        const int dpi = _wtoi(c.Dpi);
+        TOutputSymbol symbol{std::u16string(reinterpret_cast<const char16_t*>(c.Text)),
+                             tasselgrid::GetOptions(indexes), _wtoi(c.Module), 0, 96};
+        const TOutputLayout layout = LayOutSymbol(symbol, dpi);
+        Check(I32(emf, 0) == 1 && I32(emf, 40) == 0x464D4520, name + ": an Enhanced Metafile");  // EMR_HEADER, " EMF"
+        const double deviceDpiX = I32(emf, 72) * 25.4 / I32(emf, 80);
+        const double deviceDpiY = I32(emf, 76) * 25.4 / I32(emf, 84);
+        Check(std::abs(deviceDpiX - dpi) < 0.5 && std::abs(deviceDpiY - dpi) < 0.5,
+              name + ": the reference device has the output resolution, " + std::to_string(deviceDpiX));
+        const double frame = layout.Width() * 2540.0 / dpi;
+        Check(std::abs(I32(emf, 32) - frame) <= 2 && std::abs(I32(emf, 36) - frame) <= 2 && I32(emf, 24) == 0 &&
+                  I32(emf, 28) == 0,
+              name + ": the frame is the symbol's size at the resolution, " + std::to_string(I32(emf, 32)) +
+                  " for " + std::to_string(frame));
+
+        Check(PressAndConfirm(process.dwProcessId, IdButton3), name + ": the clipboard notice shown and closed");
+        Check(ClipboardMetafile() == emf, name + ": the clipboard holds the file's metafile bits");
         std::string hex;
         for (const wchar_t* p = c.Text; *p != 0; ++p) {
             char unit[8];
