@@ -371,6 +371,9 @@ void OnCommand(HWND Main, int Id, HWND, UINT Code)
     case IdButton3:
         CopyMetafileOutput(OutputContext(Main, state));
         break;
+    case IdButton4:
+        PrintOutput(OutputContext(Main, state));
+        break;
     default:
         Change(Main, state, Id);
         break;
@@ -429,7 +432,8 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     SetPreviewData(state->Preview,
                    tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
     SetPreviewOptions(state->Preview, GetOptions(Main));
-    EnableWindow(Child(Main, IdButton4), FALSE);
+    // Printers added later are not noticed.
+    EnableWindow(Child(Main, IdButton4), HasPrinter());
     state->Ready = true;
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "Outputs.h"
 
 #include <commdlg.h>
+#include <winspool.h>
 
 #include <cmath>
 #include <cstring>
@@ -205,4 +206,46 @@ void CopyMetafileOutput(const TOutputContext& Context)
     CloseClipboard();
     MessageBoxW(Context.Main, Tr(Context, TText::ClipboardNotice).c_str(), Tr(Context, TText::NoticeCaption).c_str(),
                 MB_OK | MB_ICONINFORMATION);
+}
+
+bool HasPrinter()
+{
+    DWORD needed = 0, count = 0;
+    EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &count);
+    return needed > 0;
+}
+
+void PrintOutput(const TOutputContext& Context)
+{
+    if (!HasSymbol(Context))
+        return;
+    DWORD size = 0;
+    GetDefaultPrinterW(nullptr, &size);
+    std::wstring printer(size, L'\0');
+    if (size == 0 || !GetDefaultPrinterW(printer.data(), &size)) {
+        ShowError(Context, L"GetDefaultPrinter: " + std::to_wstring(GetLastError()), TText::ApplicationTitle);
+        return;
+    }
+    HDC dc = CreateDCW(L"WINSPOOL", printer.c_str(), nullptr, nullptr);
+    if (dc == nullptr) {
+        ShowError(Context, L"CreateDC: " + printer, TText::ApplicationTitle);
+        return;
+    }
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    const TOutputLayout layout = LayOutSymbol(Context.Symbol, dpi);
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    bool ok = StartDocW(dc, &document) > 0;
+    if (ok) {
+        ok = StartPage(dc) > 0;
+        if (ok) {
+            PaintSymbol(Context.Symbol, layout, dc, layout.Rect.left + dpi / 4, layout.Rect.top + dpi / 4);
+            ok = EndPage(dc) > 0;
+        }
+        // The job ends in any case.
+        ok = EndDoc(dc) > 0 && ok;
+    }
+    DeleteDC(dc);
+    if (!ok)
+        ShowError(Context, L"StartDoc/EndDoc: " + std::to_wstring(GetLastError()), TText::ApplicationTitle);
 }

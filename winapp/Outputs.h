@@ -26,3 +26,9 @@ void SaveBitmapOutput(const TOutputContext& Context);
 // the clipboard as CF_ENHMETAFILE.
 void SaveMetafileOutput(const TOutputContext& Context);
 void CopyMetafileOutput(const TOutputContext& Context);
+
+// Whether the system has a printer; and one page with the symbol on the
+// default printer, without a dialog, its corner a quarter inch into the
+// printable area. Errors are reported in a message box.
+bool HasPrinter();
+void PrintOutput(const TOutputContext& Context);
