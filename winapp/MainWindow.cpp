@@ -132,6 +132,25 @@ LRESULT CALLBACK FieldProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
     return DefSubclassProc(Window, Message, WParam, LParam);
 }
 
+// The link: red and underlined while the mouse is over it, blue and plain otherwise.
+LRESULT CALLBACK LinkProc(HWND Link, UINT Message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR MainWindow)
+{
+    TMainWindow* state = StateOf(reinterpret_cast<HWND>(MainWindow));
+    const auto setHot = [&](bool Hot) {
+        state->LinkHot = Hot;
+        SendMessageW(Link, WM_SETFONT, reinterpret_cast<WPARAM>(Hot ? state->LinkFont.Get() : state->Font.Get()),
+                     TRUE);
+    };
+    if (Message == WM_MOUSEMOVE && state != nullptr && !state->LinkHot) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Link, 0};
+        TrackMouseEvent(&track);
+        setHot(true);
+    } else if (Message == WM_MOUSELEAVE && state != nullptr) {
+        setHot(false);
+    }
+    return DefSubclassProc(Link, Message, wParam, lParam);
+}
+
 void CreateControls(HWND Main, TMainWindow& State)
 {
     const TLanguage lang = State.Language;
@@ -190,9 +209,10 @@ void CreateControls(HWND Main, TMainWindow& State)
     HWND box = CreateWindowExW(0, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Main,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Main, GWLP_HINSTANCE)), nullptr);
-    AutoSize(Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IdLabel17, text(TText::HomePageLink), 0, 0,
-                    font),
-             font);
+    HWND link = Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IdLabel17, text(TText::HomePageLink), 0, 0,
+                       font);
+    AutoSize(link, font);
+    SetWindowSubclass(link, LinkProc, 1, reinterpret_cast<DWORD_PTR>(Main));
     for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
                             {IdLabel19, TText::AboutOutputs}, {IdLabel20, TText::AboutVersion}})
         AutoSize(Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name), 0, 0, font), font);
