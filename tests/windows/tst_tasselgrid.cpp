@@ -122,8 +122,27 @@ HWND WaitForDialog(DWORD Process, int Tries)
     return nullptr;
 }
 
-// The whole display as a 24-bit BMP.
-bool SaveScreen(const std::wstring& Path)
+std::vector<BYTE> ScreenPixels();
+bool WriteScreen(const std::wstring& Path, const std::vector<BYTE>& Pixels);
+
+// The whole display as a 24-bit BMP, once it no longer changes: a repaint
+// in the program's process may still be under way when the driver asks.
+bool SaveScreen(const std::wstring& Path, HANDLE Process)
+{
+    std::vector<BYTE> last;
+    for (int i = 0; i < 100; ++i) {
+        WaitForInputIdle(Process, 5000);
+        SendMessageW(Main, WM_NULL, 0, 0);
+        std::vector<BYTE> now = ScreenPixels();
+        if (now == last)
+            break;
+        last = std::move(now);
+        Sleep(50);
+    }
+    return WriteScreen(Path, last);
+}
+
+std::vector<BYTE> ScreenPixels()
 {
     HDC screen = GetDC(nullptr);
     const int w = GetSystemMetrics(SM_CXSCREEN);
@@ -147,6 +166,20 @@ bool SaveScreen(const std::wstring& Path)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+bool WriteScreen(const std::wstring& Path, const std::vector<BYTE>& pixels)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;  // "BM"
     file.bfOffBits = sizeof file + sizeof info;
@@ -298,7 +331,7 @@ int wmain(int argc, wchar_t** argv)
 
         RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::wstring stem = folder + L"\\" + tag + L"-" + std::to_wstring(index);
-        Check(SaveScreen(stem + L"-screen.bmp"), name + ": a picture of the display");
+        Check(SaveScreen(stem + L"-screen.bmp", process.hProcess), name + ": a picture of the display");
         Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), name + ": the bitmap saved");
         Check(SaveThroughDialog(process.dwProcessId, IdButton2, stem + L".emf"), name + ": the metafile saved");
 
