@@ -44,6 +44,13 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/tarnwick.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
 if(WIN32)
+  # The program beside the DLL it loads, its help page in help\ beside it
+  # (where it looks), the README and the licence at the top.
+  if(TARGET Tasselgrid)
+    install(TARGETS Tasselgrid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Program)
+    install(FILES app/help/Tasselgrid.html DESTINATION ${CMAKE_INSTALL_BINDIR}/help COMPONENT Program)
+  endif()
+  install(FILES README.md LICENSE DESTINATION . COMPONENT Runtime)
   return()
 endif()
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks what tst_tasselgrid.exe left behind against the outside world:
+#   each saved bitmap byte for byte against the Linux tool's, for the same
+#   text, choices and code page;
+#   each picture of the display, and each metafile as Inkscape renders it,
+#   read by zbarimg, which must find the case's text (for texts in ASCII,
+#   whose bytes are the same in every code page).
+# usage: check_tasselgrid.sh DRIVER-LOG FOLDER TAG TOOL CODEPAGE
+# Ends with "N passed, N failed".
+set -uo pipefail
+log=$1 folder=$2 tag=$3 tool=$4 codepage=$5
+passed=0
+failed=0
+check() {  # check OK-STATUS WHAT
+  if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $2"; fi
+}
+levels=(L M Q H)
+colours=([0]=000000 [9]=FF0000)
+cases=0
+while read -r _ n hex level mask version rotation hanzi module dpi colour; do
+  cases=$((cases + 1))
+  text=$(printf '%s' "$hex" | xxd -r -p | iconv -f UTF-16BE -t UTF-8)
+  args=(--level "${levels[$level]}" --rotate "$rotation" --module "$module" --dpi "$dpi" --color "${colours[$colour]}")
+  [ "$mask" -eq 0 ] && args+=(--mask auto) || args+=(--mask $((mask - 1)))
+  [ "$version" -eq 0 ] && args+=(--symversion auto) || args+=(--symversion "$version")
+  [ "$hanzi" -eq 1 ] && args+=(--hanzi)
+  expected=$folder/$tag-$n-linux.bmp
+  TARNWICK_CODEPAGE=$codepage "$tool" -o "$expected" "${args[@]}" -- "$text" >/dev/null 2>&1
+  cmp -s "$expected" "$folder/$tag-$n.bmp"
+  check $? "$tag case $n: the bitmap is the Linux writer's, byte for byte"
+  convert "$folder/$tag-$n-screen.bmp" "$folder/$tag-$n-screen.png"
+  if printf '%s' "$hex" | grep -Eq '^(00[0-7][0-9A-F])+$'; then
+    decoded=$(zbarimg -q --raw "$folder/$tag-$n-screen.png" 2>/dev/null)
+    [ "$decoded" = "$text" ]
+    check $? "$tag case $n: zbarimg reads \"$text\" from the display, not \"$decoded\""
+    inkscape --export-type=png --export-filename="$folder/$tag-$n-emf.png" --export-dpi=300 \
+      --export-background=white --export-background-opacity=1 "$folder/$tag-$n.emf" >/dev/null 2>&1
+    decoded=$(zbarimg -q --raw "$folder/$tag-$n-emf.png" 2>/dev/null)
+    [ "$decoded" = "$text" ]
+    check $? "$tag case $n: zbarimg reads \"$text\" from the metafile as Inkscape draws it, not \"$decoded\""
+  fi
+done < <(grep -E '^case [0-9]+ ' "$log")
+[ "$cases" -gt 0 ]
+check $? "$tag: the driver saved its cases"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,375 @@
+// Works Tasselgrid.exe through its controls' messages, as a user's clicks
+// would reach it: WM_SETTEXT and the text field's EN_CHANGE, CB_SETCURSEL with
+// the CBN_SELCHANGE the list sends, BM_CLICK on check boxes and buttons, and
+// the save dialog's file name. For each case it checks the status labels
+// against the library's answer and the program core's texts, takes a picture
+// of the display and saves the bitmap; the script compares those with zbar
+// and with the Linux writer.
+//   tst_tasselgrid.exe OUTPUT-FOLDER LANGUAGE(zh|en)
+// Prints one line per saved file: "case N TEXT-HEX LEVEL MASK VERSION ROTATION
+// HANZI MODULE DPI COLOUR", then "N passed, N failed".
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ControlIds.h"
+#include "OutputSymbol.h"
+#include "Controls.h"
+#include "Tarnwick.h"
+#include "Texts.h"
+
+namespace {
+
+using tasselgrid::TLanguage;
+
+int Passed = 0;
+int Failed = 0;
+
+void Check(bool Ok, const std::string& What)
+{
+    if (Ok) {
+        ++Passed;
+    } else {
+        ++Failed;
+        std::printf("FAIL: %s\n", What.c_str());
+    }
+}
+
+std::string Utf8(const std::wstring& Text)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring TextOf(HWND Window)
+{
+    wchar_t buffer[512] = L"";
+    SendMessageW(Window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+struct TCase {
+    const wchar_t* Text;
+    int Level, Mask, Version, Rotation;  // item indexes
+    bool Hanzi;
+    const wchar_t* Module;
+    const wchar_t* Dpi;
+    int Colour;  // item index of the colour box: 0 black, 9 red
+    const char* Why;
+};
+
+const TCase kCases[] = {
+    // text                     L  M  V  R  hanzi module dpi    colour  why
+    {L"Tarnwick 1",             0, 0, 0, 0, false, L"6", L"300", 0, "the window's defaults"},
+    {L"HELLO WORLD 12345",      3, 4, 5, 2, false, L"4", L"150", 0, "fixed mask and version, a quarter turn right"},
+    {L"https://example.org/q?a=1&b=2", 1, 0, 2, 1, false, L"5", L"96", 9, "a colour: a 24-bit bitmap, turned left"},
+    {L"\u4e2d\u6587\u6761\u7801 QR", 2, 1, 0, 3, true, L"4", L"200", 0, "Chinese-character mode, a half turn"},
+};
+
+HWND Main = nullptr;
+
+HWND Control(int Id)
+{
+    if (HWND h = GetDlgItem(Main, Id))
+        return h;
+    return GetDlgItem(GetDlgItem(Main, IdScrBox), Id);
+}
+
+void Pick(int Id, int Index)
+{
+    HWND list = Control(Id);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    SendMessageW(Main, WM_COMMAND, MAKEWPARAM(Id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void SetField(int Id, const wchar_t* Text)
+{
+    HWND field = Control(Id);
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text));
+    // A multi-line edit sends no EN_CHANGE for WM_SETTEXT; typing would.
+    SendMessageW(Main, WM_COMMAND, MAKEWPARAM(Id, EN_CHANGE), reinterpret_cast<LPARAM>(field));
+}
+
+void SetCheck(int Id, bool On)
+{
+    if ((SendMessageW(Control(Id), BM_GETCHECK, 0, 0) == BST_CHECKED) != On)
+        SendMessageW(Control(Id), BM_CLICK, 0, 0);
+}
+
+// Waits for a window of this process's child, by polling; gives up after Tries.
+HWND WaitForDialog(DWORD Process, int Tries)
+{
+    for (int i = 0; i < Tries; ++i) {
+        HWND found = nullptr;
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w != nullptr;
+             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == Process && IsWindowVisible(w))
+                found = w;
+        }
+        if (found != nullptr)
+            return found;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+std::vector<BYTE> ScreenPixels();
+bool WriteScreen(const std::wstring& Path, const std::vector<BYTE>& Pixels);
+
+// The whole display as a 24-bit BMP, once it no longer changes: a repaint
+// in the program's process may still be under way when the driver asks.
+bool SaveScreen(const std::wstring& Path, HANDLE Process)
+{
+    std::vector<BYTE> last;
+    for (int i = 0; i < 100; ++i) {
+        WaitForInputIdle(Process, 5000);
+        SendMessageW(Main, WM_NULL, 0, 0);
+        std::vector<BYTE> now = ScreenPixels();
+        if (now == last)
+            break;
+        last = std::move(now);
+        Sleep(50);
+    }
+    return WriteScreen(Path, last);
+}
+
+std::vector<BYTE> ScreenPixels()
+{
+    HDC screen = GetDC(nullptr);
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    std::vector<BYTE> pixels(stride * static_cast<DWORD>(h));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+              DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+bool WriteScreen(const std::wstring& Path, const std::vector<BYTE>& pixels)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    FILE* out = _wfopen(Path.c_str(), L"wb");
+    if (out == nullptr)
+        return false;
+    bool ok = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
+              std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    ok = std::fclose(out) == 0 && ok;
+    return ok;
+}
+
+std::vector<BYTE> ReadFile(const std::wstring& Path)
+{
+    std::vector<BYTE> bytes;
+    FILE* in = _wfopen(Path.c_str(), L"rb");
+    if (in == nullptr)
+        return bytes;
+    BYTE buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    return bytes;
+}
+
+int32_t I32(const std::vector<BYTE>& Bytes, size_t Offset)
+{
+    int32_t v = 0;
+    if (Offset + 4 <= Bytes.size())
+        std::memcpy(&v, Bytes.data() + Offset, 4);
+    return v;
+}
+
+// Presses Button and answers the message box it shows with OK.
+bool PressAndConfirm(DWORD Process, int Button)
+{
+    PostMessageW(Control(Button), BM_CLICK, 0, 0);
+    HWND box = WaitForDialog(Process, 100);
+    if (box == nullptr)
+        return false;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i)
+        Sleep(100);
+    return !IsWindow(box);
+}
+
+// The clipboard's Enhanced Metafile, read from this second process.
+std::vector<BYTE> ClipboardMetafile()
+{
+    std::vector<BYTE> bytes;
+    if (!OpenClipboard(nullptr))
+        return bytes;
+    if (HENHMETAFILE metafile = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
+        bytes.resize(GetEnhMetaFileBits(metafile, 0, nullptr));
+        GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+bool SaveThroughDialog(DWORD Process, int Button, const std::wstring& Path)
+{
+    DeleteFileW(Path.c_str());
+    PostMessageW(Control(Button), BM_CLICK, 0, 0);
+    HWND dialog = WaitForDialog(Process, 100);
+    if (dialog == nullptr)
+        return false;
+    // The file name box: the explorer dialog's combo box, or the older edit.
+    HWND name = GetDlgItem(dialog, 0x47C);
+    if (name == nullptr)
+        name = GetDlgItem(dialog, 0x480);
+    if (name == nullptr)
+        return false;
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Path.c_str()));
+    // Posted: a dialog that objects to the name must not hold the driver.
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    for (int i = 0; i < 100 && GetFileAttributesW(Path.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        Sleep(100);
+    return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n");
+        return 2;
+    }
+    // A full path: the save dialog opens in the folder it saved into last.
+    wchar_t full[MAX_PATH] = L"";
+    GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
+    const std::wstring folder = full;
+    const std::wstring tag = argv[2];
+    const TLanguage language = tag == L"zh" ? TLanguage::Chinese : TLanguage::English;
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"Tasselgrid.exe";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::printf("FAIL: Tasselgrid.exe did not start\n0 passed, 1 failed\n");
+        return 1;
+    }
+    WaitForInputIdle(process.hProcess, 30000);
+    for (int i = 0; i < 300 && Main == nullptr; ++i) {
+        Main = FindWindowW(L"TasselgridMain", nullptr);
+        if (Main == nullptr)
+            Sleep(100);
+    }
+    Check(Main != nullptr, "the main window appears");
+    if (Main == nullptr) {
+        TerminateProcess(process.hProcess, 1);
+        std::printf("%d passed, %d failed\n", Passed, Failed);
+        return 1;
+    }
+    const std::u16string caption(tasselgrid::Text(tasselgrid::TText::WindowCaption, language));
+    Check(TextOf(Main) == std::wstring(caption.begin(), caption.end()), "the caption in the language");
+    RECT client;
+    GetClientRect(Main, &client);
+    Check(client.right == 720 && client.bottom == 520, "a client area of 720 x 520 at 96 dpi");
+
+    int index = 0;
+    for (const TCase& c : kCases) {
+        ++index;
+        const std::string name = "case " + std::to_string(index) + " (" + c.Why + ")";
+        SetField(IdMemo1, c.Text);
+        Pick(IdComboBox1, c.Level);
+        Pick(IdComboBox3, c.Mask);
+        Pick(IdComboBox4, c.Version);
+        Pick(IdComboBox2, c.Rotation);
+        SetCheck(IdCkBox2, c.Hanzi);
+        SetField(IdEdit4, c.Module);
+        SetField(IdEdit6, c.Dpi);
+        Pick(IdClBox1, c.Colour);
+
+        // What the library gives for these choices, as the labels must say.
+        tasselgrid::TOptionIndexes indexes{c.Level, c.Mask, c.Version, c.Rotation, c.Hanzi};
+        const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(c.Text), nullptr, nullptr, 3, 0,
+                                           tasselgrid::GetOptions(indexes));
+        Check(result != 0, name + ": the library makes a symbol");
+        const std::u16string mask = tasselgrid::MaskStatus(language, static_cast<int>(QRResultMask(result)));
+        const std::u16string version = tasselgrid::VersionStatus(language, static_cast<int>(QRResultVersion(result)));
+        Check(TextOf(Control(IdLabel4)) == std::wstring(mask.begin(), mask.end()),
+              name + ": mask label " + Utf8(TextOf(Control(IdLabel4))));
+        Check(TextOf(Control(IdLabel5)) == std::wstring(version.begin(), version.end()),
+              name + ": version label " + Utf8(TextOf(Control(IdLabel5))));
+
+        RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const std::wstring stem = folder + L"\\" + tag + L"-" + std::to_wstring(index);
+        Check(SaveScreen(stem + L"-screen.bmp", process.hProcess), name + ": a picture of the display");
+        Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), name + ": the bitmap saved");
+        Check(SaveThroughDialog(process.dwProcessId, IdButton2, stem + L".emf"), name + ": the metafile saved");
+
+        // The metafile's header: a reference device of d dots per inch over
+        // the screen's millimetres, the frame the symbol's size at d.
+        const std::vector<BYTE> emf = ReadFile(stem + L".emf");
+        const int dpi = _wtoi(c.Dpi);
+        TOutputSymbol symbol{std::u16string(reinterpret_cast<const char16_t*>(c.Text)),
+                             tasselgrid::GetOptions(indexes), _wtoi(c.Module), 0, 96};
+        const TOutputLayout layout = LayOutSymbol(symbol, dpi);
+        Check(I32(emf, 0) == 1 && I32(emf, 40) == 0x464D4520, name + ": an Enhanced Metafile");  // EMR_HEADER, " EMF"
+        const double deviceDpiX = I32(emf, 72) * 25.4 / I32(emf, 80);
+        const double deviceDpiY = I32(emf, 76) * 25.4 / I32(emf, 84);
+        Check(std::abs(deviceDpiX - dpi) < 0.5 && std::abs(deviceDpiY - dpi) < 0.5,
+              name + ": the reference device has the output resolution, " + std::to_string(deviceDpiX));
+        const double frame = layout.Width() * 2540.0 / dpi;
+        Check(std::abs(I32(emf, 32) - frame) <= 2 && std::abs(I32(emf, 36) - frame) <= 2 && I32(emf, 24) == 0 &&
+                  I32(emf, 28) == 0,
+              name + ": the frame is the symbol's size at the resolution, " + std::to_string(I32(emf, 32)) +
+                  " for " + std::to_string(frame));
+
+        Check(PressAndConfirm(process.dwProcessId, IdButton3), name + ": the clipboard notice shown and closed");
+        Check(ClipboardMetafile() == emf, name + ": the clipboard holds the file's metafile bits");
+        std::string hex;
+        for (const wchar_t* p = c.Text; *p != 0; ++p) {
+            char unit[8];
+            std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(*p));
+            hex += unit;
+        }
+        std::printf("case %d %s %d %d %d %d %d %s %s %d\n", index, hex.c_str(), c.Level, c.Mask, c.Version,
+                    c.Rotation, c.Hanzi ? 1 : 0, Utf8(c.Module).c_str(), Utf8(c.Dpi).c_str(), c.Colour);
+        std::fflush(stdout);
+    }
+
+    SendMessageW(Main, WM_CLOSE, 0, 0);
+    Check(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0, "the program ends when its window closes");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}

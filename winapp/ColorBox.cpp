@@ -1,0 +1,104 @@
+#include "ColorBox.h"
+
+#include <iterator>
+#include <string>
+
+#include "Gdi.h"
+
+namespace {
+
+using tasselgrid::TText;
+
+// Item data: 0x00BBGGRR, or a GetSysColor index with the top byte set.
+constexpr LPARAM kSystemFlag = 0x7F000000;
+
+struct TColorItem {
+    TText Name;
+    LPARAM Value;
+};
+
+const TColorItem kColors[] = {
+    {TText::ColourBlack, RGB(0x00, 0x00, 0x00)},
+    {TText::ColourMaroon, RGB(0x80, 0x00, 0x00)},
+    {TText::ColourGreen, RGB(0x00, 0x80, 0x00)},
+    {TText::ColourOlive, RGB(0x80, 0x80, 0x00)},
+    {TText::ColourNavy, RGB(0x00, 0x00, 0x80)},
+    {TText::ColourPurple, RGB(0x80, 0x00, 0x80)},
+    {TText::ColourTeal, RGB(0x00, 0x80, 0x80)},
+    {TText::ColourGray, RGB(0x80, 0x80, 0x80)},
+    {TText::ColourSilver, RGB(0xC0, 0xC0, 0xC0)},
+    {TText::ColourRed, RGB(0xFF, 0x00, 0x00)},
+    {TText::ColourLime, RGB(0x00, 0xFF, 0x00)},
+    {TText::ColourYellow, RGB(0xFF, 0xFF, 0x00)},
+    {TText::ColourBlue, RGB(0x00, 0x00, 0xFF)},
+    {TText::ColourFuchsia, RGB(0xFF, 0x00, 0xFF)},
+    {TText::ColourAqua, RGB(0x00, 0xFF, 0xFF)},
+    {TText::ColourWhite, RGB(0xFF, 0xFF, 0xFF)},
+    {TText::ColourMoneyGreen, RGB(0xC0, 0xDC, 0xC0)},
+    {TText::ColourSkyBlue, RGB(0xA6, 0xCA, 0xF0)},
+    {TText::ColourCream, RGB(0xFF, 0xFB, 0xF0)},
+    {TText::ColourMediumGray, RGB(0xA4, 0xA0, 0xA0)},
+    {TText::ColourWindow, kSystemFlag | COLOR_WINDOW},
+    {TText::ColourWindowText, kSystemFlag | COLOR_WINDOWTEXT},
+    {TText::ColourBase, kSystemFlag | COLOR_BTNHIGHLIGHT},
+    {TText::ColourText, kSystemFlag | COLOR_BTNTEXT},
+    {TText::ColourButtonFace, kSystemFlag | COLOR_BTNFACE},
+    {TText::ColourButtonText, kSystemFlag | COLOR_BTNTEXT},
+    {TText::ColourHighlight, kSystemFlag | COLOR_HIGHLIGHT},
+    {TText::ColourHighlightText, kSystemFlag | COLOR_HIGHLIGHTTEXT},
+    {TText::ColourToolTip, kSystemFlag | COLOR_INFOBK},
+    {TText::ColourToolTipText, kSystemFlag | COLOR_INFOTEXT},
+    {TText::ColourLink, kSystemFlag | COLOR_HOTLIGHT},
+    {TText::ColourShadow, kSystemFlag | COLOR_3DDKSHADOW},
+};
+
+COLORREF Resolve(LPARAM Value)
+{
+    if ((Value & kSystemFlag) == kSystemFlag)
+        return GetSysColor(static_cast<int>(Value & 0xFF));
+    return static_cast<COLORREF>(Value);
+}
+
+}  // namespace
+
+void FillColorBox(HWND Box, tasselgrid::TLanguage Language)
+{
+    for (const TColorItem& item : kColors) {
+        const std::u16string name(tasselgrid::Text(item.Name, Language));
+        const auto index = SendMessageW(Box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessageW(Box, CB_SETITEMDATA, static_cast<WPARAM>(index), item.Value);
+    }
+    SendMessageW(Box, CB_SETCURSEL, 0, 0);
+}
+
+COLORREF SelectedColor(HWND Box)
+{
+    const auto index = SendMessageW(Box, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return 0;
+    return Resolve(SendMessageW(Box, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+void MeasureColorItem(MEASUREITEMSTRUCT& Item, int Height) { Item.itemHeight = static_cast<UINT>(Height); }
+
+void DrawColorItem(const DRAWITEMSTRUCT& Item)
+{
+    const bool selected = (Item.itemState & ODS_SELECTED) != 0;
+    FillRect(Item.hDC, &Item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (Item.itemID == static_cast<UINT>(-1))
+        return;
+    const int height = Item.rcItem.bottom - Item.rcItem.top;
+    RECT swatch = {Item.rcItem.left + 2, Item.rcItem.top + 2, Item.rcItem.left + 2 + height - 4,
+                   Item.rcItem.bottom - 2};
+    TBrush brush(CreateSolidBrush(Resolve(static_cast<LPARAM>(Item.itemData))));
+    FillRect(Item.hDC, &swatch, brush.Get());
+    FrameRect(Item.hDC, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    wchar_t name[64] = L"";
+    if (SendMessageW(Item.hwndItem, CB_GETLBTEXTLEN, Item.itemID, 0) < static_cast<LRESULT>(std::size(name)))
+        SendMessageW(Item.hwndItem, CB_GETLBTEXT, Item.itemID, reinterpret_cast<LPARAM>(name));
+    SetBkMode(Item.hDC, TRANSPARENT);
+    SetTextColor(Item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT text = Item.rcItem;
+    text.left = swatch.right + 4;
+    DrawTextW(Item.hDC, name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}

@@ -1,0 +1,564 @@
+#include "MainWindow.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <string>
+#include <vector>
+
+#include "ColorBox.h"
+#include "ControlIds.h"
+#include "Controls.h"
+#include "Gdi.h"
+#include "Numbers.h"
+#include "Outputs.h"
+#include "Preview.h"
+#include "TextData.h"
+#include "WinText.h"
+
+namespace {
+
+using tasselgrid::TLanguage;
+using tasselgrid::TText;
+
+const wchar_t kMainClass[] = L"TasselgridMain";
+const wchar_t kScrollBoxClass[] = L"TasselgridScrollBox";
+
+constexpr COLORREF kHeadingBlue = RGB(0x00, 0x00, 0xDF);
+constexpr COLORREF kInputRed = RGB(0xDF, 0x00, 0x00);
+constexpr COLORREF kLinkHover = RGB(0xDF, 0x00, 0x00);
+
+struct TMainWindow {
+    TLanguage Language = TLanguage::English;
+    int Dpi = 96;
+    TFont Font;
+    TFont LinkFont;  // underlined, while the mouse is over the link
+    bool Ready = false;  // no change reaches the handler while the window is built
+    bool LinkHot = false;
+    HWND Preview = nullptr;
+};
+
+TMainWindow* StateOf(HWND Window)
+{
+    return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+HWND Child(HWND Main, int Id)
+{
+    if (HWND h = GetDlgItem(Main, Id))
+        return h;
+    return GetDlgItem(GetDlgItem(Main, IdScrBox), Id);
+}
+
+int Scale(const TMainWindow& State, int Pixels) { return MulDiv(Pixels, State.Dpi, 96); }
+
+RECT Bounds(HWND Control)
+{
+    RECT r;
+    GetWindowRect(Control, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int WidthOf(HWND Control)
+{
+    const RECT r = Bounds(Control);
+    return r.right - r.left;
+}
+
+int HeightOf(HWND Control)
+{
+    const RECT r = Bounds(Control);
+    return r.bottom - r.top;
+}
+
+int BottomOf(HWND Control) { return Bounds(Control).bottom; }
+
+void Place(HWND Control, int Left, int Top, int Width, int Height)
+{
+    SetWindowPos(Control, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE TextSize(HWND Control, HFONT Font)
+{
+    const std::wstring text = WindowText(Control);
+    HDC dc = GetDC(Control);
+    SIZE size{0, 0};
+    {
+        TSelection selected(dc, Font);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (size.cy == 0) {
+            TEXTMETRICW tm;
+            GetTextMetricsW(dc, &tm);
+            size.cy = tm.tmHeight;
+        }
+    }
+    ReleaseDC(Control, dc);
+    return size;
+}
+
+// A label's own size: its text.
+void AutoSize(HWND Label, HFONT Font)
+{
+    const SIZE size = TextSize(Label, Font);
+    SetWindowPos(Label, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void SetCaption(HWND Control, std::u16string_view Text) { SetWindowTextW(Control, Wide(std::u16string(Text))); }
+
+HWND Create(HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Text, int Width,
+            int Height, HFONT Font, DWORD ExStyle = 0)
+{
+    HWND h = CreateWindowExW(ExStyle, Class, Wide(std::u16string(Text)), WS_CHILD | WS_VISIBLE | Style, 0, 0, Width,
+                             Height, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
+                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE)), nullptr);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    return h;
+}
+
+// The numeric fields take digits and control characters only; the text
+// field takes no Return (line breaks come with pasted text only).
+LRESULT CALLBACK FieldProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Numeric)
+{
+    if (Message == WM_CHAR) {
+        if (Numeric != 0 && !tasselgrid::IsAcceptedKey(static_cast<char16_t>(WParam))) {
+            MessageBeep(0);
+            return 0;
+        }
+        if (Numeric == 0 && (WParam == L'\r' || WParam == L'\n'))
+            return 0;
+    }
+    return DefSubclassProc(Window, Message, WParam, LParam);
+}
+
+// The link: red and underlined while the mouse is over it, blue and plain otherwise.
+LRESULT CALLBACK LinkProc(HWND Link, UINT Message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR MainWindow)
+{
+    TMainWindow* state = StateOf(reinterpret_cast<HWND>(MainWindow));
+    const auto setHot = [&](bool Hot) {
+        state->LinkHot = Hot;
+        SendMessageW(Link, WM_SETFONT, reinterpret_cast<WPARAM>(Hot ? state->LinkFont.Get() : state->Font.Get()),
+                     TRUE);
+    };
+    if (Message == WM_MOUSEMOVE && state != nullptr && !state->LinkHot) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Link, 0};
+        TrackMouseEvent(&track);
+        setHot(true);
+    } else if (Message == WM_MOUSELEAVE && state != nullptr) {
+        setHot(false);
+    }
+    return DefSubclassProc(Link, Message, wParam, lParam);
+}
+
+void CreateControls(HWND Main, TMainWindow& State)
+{
+    const TLanguage lang = State.Language;
+    const HFONT font = State.Font.Get();
+    const auto text = [lang](TText Name) { return tasselgrid::Text(Name, lang); };
+    const int comboWidth = Scale(State, 160);
+    const int dropHeight = Scale(State, 300);
+    const int editHeight = Scale(State, 21);
+    const int checkHeight = Scale(State, 17);
+    const int buttonHeight = Scale(State, 25);
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const auto fillList = [](HWND Box, const std::vector<std::u16string>& Items) {
+        for (const std::u16string& item : Items)
+            SendMessageW(Box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SendMessageW(Box, CB_SETCURSEL, 0, 0);
+    };
+    const auto check = [&](int Id, TText Name) {
+        HWND h = Create(Main, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, Id, text(Name), 0, checkHeight, font);
+        const SIZE size = TextSize(h, font);
+        SetWindowPos(h, nullptr, 0, 0, size.cx + Scale(State, 22), checkHeight, SWP_NOZORDER | SWP_NOMOVE);
+    };
+
+    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox1, u"", comboWidth, dropHeight, font),
+             tasselgrid::LevelItems(lang));
+    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox3, u"", comboWidth, dropHeight, font),
+             tasselgrid::MaskItems(lang));
+    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox4, u"", comboWidth, dropHeight, font),
+             tasselgrid::VersionItems(lang));
+    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox2, u"", comboWidth, dropHeight, font),
+             tasselgrid::RotationItems(lang));
+    FillColorBox(Create(Main, WC_COMBOBOXW, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1, u"", comboWidth,
+                        dropHeight, font),
+                 lang);
+    for (auto [id, name] : {std::pair{IdLabel1, TText::LevelHeading}, {IdLabel4, TText::MaskHeading},
+                            {IdLabel5, TText::VersionHeading}, {IdLabel2, TText::ColourHeading},
+                            {IdLabel3, TText::RotationHeading}, {IdEdit4Label, TText::ModuleSizeCaption},
+                            {IdEdit6Label, TText::OutputDpiCaption}})
+        AutoSize(Create(Main, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name), 0, 0, font), font);
+    for (auto [id, initial] : {std::pair{IdEdit4, u"6"}, {IdEdit6, u"300"}}) {
+        HWND edit = Create(Main, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, id, initial, comboWidth, editHeight, font,
+                           WS_EX_CLIENTEDGE);
+        SendMessageW(edit, EM_LIMITTEXT, 4, 0);
+        SetWindowSubclass(edit, FieldProc, 1, 1);
+    }
+    check(IdCkBox2, TText::HanziMode);
+    check(IdCkBox3, TText::ShowRects);
+    check(IdCkBox1, TText::RandomColours);
+    for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap}, {IdButton2, TText::SaveMetafile},
+                            {IdButton3, TText::CopyToClipboard}, {IdButton4, TText::Print}})
+        Create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, text(name), Scale(State, 75), buttonHeight, font);
+    HWND memo = Create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"", 0, 0,
+                       font, WS_EX_CLIENTEDGE);
+    SetWindowSubclass(memo, FieldProc, 1, 0);
+    SetCaption(memo, tasselgrid::InitialText(lang));
+
+    HWND box = CreateWindowExW(0, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Main,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Main, GWLP_HINSTANCE)), nullptr);
+    HWND link = Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IdLabel17, text(TText::HomePageLink), 0, 0,
+                       font);
+    AutoSize(link, font);
+    SetWindowSubclass(link, LinkProc, 1, reinterpret_cast<DWORD_PTR>(Main));
+    for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
+                            {IdLabel19, TText::AboutOutputs}, {IdLabel20, TText::AboutVersion}})
+        AutoSize(Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name), 0, 0, font), font);
+}
+
+// The layout table, in its order.
+void LayOut(HWND Main)
+{
+    const auto c = [Main](int Id) { return Child(Main, Id); };
+    RECT client;
+    GetClientRect(Main, &client);
+    const int comboWidth = WidthOf(c(IdComboBox1));
+    const int comboHeight = HeightOf(c(IdComboBox1));
+    const int col = client.right - comboWidth - 4;
+    const auto own = [](HWND h, int Left, int Top) {
+        SetWindowPos(h, nullptr, Left, Top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    };
+    own(c(IdLabel1), col, 8);
+    own(c(IdComboBox1), col, BottomOf(c(IdLabel1)) + 2);
+    own(c(IdLabel4), col, BottomOf(c(IdComboBox1)) + 5);
+    Place(c(IdComboBox3), col, BottomOf(c(IdLabel4)) + 2, comboWidth, HeightOf(c(IdComboBox3)));
+    own(c(IdLabel5), col, BottomOf(c(IdComboBox3)) + 5);
+    Place(c(IdComboBox4), col, BottomOf(c(IdLabel5)) + 2, comboWidth, HeightOf(c(IdComboBox4)));
+    own(c(IdLabel2), col, BottomOf(c(IdComboBox4)) + 5);
+    Place(c(IdClBox1), col, BottomOf(c(IdLabel2)) + 2, comboWidth, HeightOf(c(IdClBox1)));
+    own(c(IdLabel3), col, BottomOf(c(IdClBox1)) + 5);
+    Place(c(IdComboBox2), col, BottomOf(c(IdLabel3)) + 2, comboWidth, HeightOf(c(IdComboBox2)));
+    const int edit4Label = HeightOf(c(IdEdit4Label));
+    Place(c(IdEdit4), col, BottomOf(c(IdComboBox2)) + edit4Label + 8, comboWidth, comboHeight);
+    own(c(IdEdit4Label), col, Bounds(c(IdEdit4)).top - edit4Label - 2);
+    own(c(IdCkBox2), col, BottomOf(c(IdEdit4)) + 3);
+    own(c(IdCkBox3), col, BottomOf(c(IdCkBox2)) + 2);
+    own(c(IdCkBox1), col, BottomOf(c(IdCkBox3)) + 2);
+    const int edit6Label = HeightOf(c(IdEdit6Label));
+    Place(c(IdEdit6), col, BottomOf(c(IdCkBox1)) + edit6Label + 8, comboWidth, HeightOf(c(IdEdit6)));
+    own(c(IdEdit6Label), col, Bounds(c(IdEdit6)).top - edit6Label - 2);
+    const int buttonWidth = WidthOf(c(IdEdit4)) / 2 - 3;
+    Place(c(IdButton1), col - 1, BottomOf(c(IdEdit6)) + 3, buttonWidth, HeightOf(c(IdButton1)));
+    const RECT b1 = Bounds(c(IdButton1));
+    Place(c(IdButton2), Bounds(c(IdEdit6)).right - buttonWidth + 1, b1.top, buttonWidth, b1.bottom - b1.top);
+    Place(c(IdButton3), b1.left, b1.bottom + 3, WidthOf(c(IdEdit6)) + 2, HeightOf(c(IdButton3)));
+    const RECT b2 = Bounds(c(IdButton2));
+    Place(c(IdButton4), b2.left, BottomOf(c(IdButton3)) + 3, b2.right - b2.left, HeightOf(c(IdButton4)));
+    const int b4 = BottomOf(c(IdButton4));
+    Place(c(IdMemo1), 4, b4 + 16, client.right - 8, client.bottom - b4 - 20);
+    const int top = Bounds(c(IdLabel1)).top;
+    Place(c(IdScrBox), 4, top, Bounds(c(IdComboBox1)).left - 12, Bounds(c(IdMemo1)).top - top - 4);
+    RECT box;
+    GetClientRect(c(IdScrBox), &box);
+    own(c(IdLabel17), box.right - WidthOf(c(IdLabel17)) - 4, 4);
+    own(c(IdLabel20), 4, box.bottom - HeightOf(c(IdLabel20)) - 2);
+    own(c(IdLabel19), 4, Bounds(c(IdLabel20)).top - HeightOf(c(IdLabel19)) - 2);
+    own(c(IdLabel18), 4, Bounds(c(IdLabel19)).top - HeightOf(c(IdLabel18)) - 2);
+    own(c(IdLabel21), 4, 4);
+}
+
+int Selection(HWND Main, int Id) { return static_cast<int>(SendMessageW(Child(Main, Id), CB_GETCURSEL, 0, 0)); }
+
+uint32_t GetOptions(HWND Main)
+{
+    tasselgrid::TOptionIndexes indexes;
+    indexes.Level = Selection(Main, IdComboBox1);
+    indexes.Mask = Selection(Main, IdComboBox3);
+    indexes.Version = Selection(Main, IdComboBox4);
+    indexes.Rotation = Selection(Main, IdComboBox2);
+    indexes.Hanzi = Button_GetCheck(Child(Main, IdCkBox2)) == BST_CHECKED;
+    return tasselgrid::GetOptions(indexes);
+}
+
+void OpenHomePage(HWND)
+{
+    const std::wstring page = HelpPagePath();
+    ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+}
+
+void PreviewChange(HWND Main, TMainWindow& State)
+{
+    const TPreviewState& preview = PreviewState(State.Preview);
+    HWND mask = Child(Main, IdLabel4);
+    HWND version = Child(Main, IdLabel5);
+    SetCaption(mask, tasselgrid::MaskStatus(State.Language, preview.SymbolMask));
+    SetCaption(version, tasselgrid::VersionStatus(State.Language, preview.SymbolVersion));
+    AutoSize(mask, State.Font.Get());
+    AutoSize(version, State.Font.Get());
+}
+
+void ShowError(HWND Main, const TMainWindow& State, TText Message)
+{
+    MessageBoxW(Main, Wide(std::u16string(tasselgrid::Text(Message, State.Language))),
+                Wide(std::u16string(tasselgrid::Text(TText::ErrorCaption, State.Language))), MB_OK | MB_ICONERROR);
+}
+
+// The one change handler of the window.
+void Change(HWND Main, TMainWindow& State, int Id)
+{
+    if (!State.Ready)
+        return;
+    switch (Id) {
+    case IdComboBox1:
+    case IdComboBox2:
+    case IdComboBox3:
+    case IdComboBox4:
+    case IdCkBox2:
+        SetPreviewOptions(State.Preview, GetOptions(Main));
+        break;
+    case IdClBox1:
+        SetPreviewColor(State.Preview, SelectedColor(Child(Main, IdClBox1)));
+        break;
+    case IdEdit4: {
+        const tasselgrid::TModuleSizeField field = tasselgrid::ReadModuleSize(ToU16(WindowText(Child(Main, IdEdit4))));
+        if (!field.Valid)
+            ShowError(Main, State, TText::ModuleSizeMessage);
+        else if (field.Value)
+            SetPreviewModuleSize(State.Preview, *field.Value);
+        break;
+    }
+    case IdCkBox1:
+        SetPreviewRandomColors(State.Preview, Button_GetCheck(Child(Main, IdCkBox1)) == BST_CHECKED);
+        break;
+    case IdCkBox3:
+        SetPreviewShowRects(State.Preview, Button_GetCheck(Child(Main, IdCkBox3)) == BST_CHECKED);
+        break;
+    case IdMemo1:
+        SetPreviewData(State.Preview, tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
+        break;
+    case IdLabel17:
+        OpenHomePage(Main);
+        break;
+    default:
+        break;
+    }
+}
+
+TOutputContext OutputContext(HWND Main, const TMainWindow& State)
+{
+    const TPreviewState& preview = PreviewState(State.Preview);
+    TOutputContext context;
+    context.Main = Main;
+    context.Language = State.Language;
+    context.Symbol = {preview.Data, preview.Options, preview.ModuleSize, SelectedColor(Child(Main, IdClBox1)), State.Dpi};
+    context.Black = Selection(Main, IdClBox1) == 0;
+    context.HasRects = !preview.RectList.empty();
+    // The symbol shown is not that of the text and options shown.
+    context.OutOfDate = preview.Options != GetOptions(Main) ||
+                        preview.Data != tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1))));
+    context.DpiText = ToU16(WindowText(Child(Main, IdEdit6)));
+    return context;
+}
+
+void OnCommand(HWND Main, int Id, HWND, UINT Code)
+{
+    TMainWindow& state = *StateOf(Main);
+    // The preview's own notification shares its code with CBN_SELCHANGE.
+    if (Id == IdPreview) {
+        if (Code == kPreviewBuilt)
+            PreviewChange(Main, state);
+        return;
+    }
+    switch (Code) {
+    case CBN_SELCHANGE:
+    case EN_CHANGE:
+        Change(Main, state, Id);
+        return;
+    case BN_CLICKED:  // also STN_CLICKED of the link
+        break;
+    default:
+        return;
+    }
+    switch (Id) {
+    case IdButton1:
+        SaveBitmapOutput(OutputContext(Main, state));
+        break;
+    case IdButton2:
+        SaveMetafileOutput(OutputContext(Main, state));
+        break;
+    case IdButton3:
+        CopyMetafileOutput(OutputContext(Main, state));
+        break;
+    case IdButton4:
+        PrintOutput(OutputContext(Main, state));
+        break;
+    default:
+        Change(Main, state, Id);
+        break;
+    }
+}
+
+HBRUSH OnColor(HWND Main, HDC DC, HWND Control, int)
+{
+    const int id = GetDlgCtrlID(Control);
+    SetBkColor(DC, RGB(255, 255, 255));
+    switch (id) {
+    case IdEdit4:
+    case IdEdit6:
+    case IdMemo1:
+    case IdLabel21:
+    case IdComboBox1:
+    case IdComboBox2:
+    case IdComboBox3:
+    case IdComboBox4:
+        SetTextColor(DC, kInputRed);
+        break;
+    case IdLabel17:
+        SetTextColor(DC, StateOf(Main)->LinkHot ? kLinkHover : kHeadingBlue);
+        break;
+    case IdCkBox1:
+    case IdCkBox2:
+    case IdCkBox3:
+        break;
+    default:
+        if (GetParent(Control) != Main || id < IdPreview)
+            SetTextColor(DC, kHeadingBlue);
+        break;
+    }
+    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+}
+
+BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
+{
+    auto* state = static_cast<TMainWindow*>(Create->lpCreateParams);
+    SetWindowLongPtrW(Main, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    // The icon-title font, named "Segoe UI" (every system this runs on is Vista or later).
+    LOGFONTW font{};
+    SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0);
+    font.lfHeight = MulDiv(font.lfHeight, state->Dpi, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY));
+    lstrcpynW(font.lfFaceName, L"Segoe UI", LF_FACESIZE);
+    state->Font.Reset(CreateFontIndirectW(&font));
+    font.lfUnderline = TRUE;
+    state->LinkFont.Reset(CreateFontIndirectW(&font));
+    SetWindowTextW(Main, Wide(std::u16string(tasselgrid::Text(TText::WindowCaption, state->Language))));
+    CreateControls(Main, *state);
+    LayOut(Main);
+    HWND box = Child(Main, IdScrBox);
+    state->Preview = CreatePreview(box, IdPreview, state->Language);
+    SetPreviewColor(state->Preview, SelectedColor(Child(Main, IdClBox1)));
+    SetPreviewModuleSize(state->Preview, 6);
+    SetPreviewData(state->Preview,
+                   tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
+    SetPreviewOptions(state->Preview, GetOptions(Main));
+    // Printers added later are not noticed.
+    EnableWindow(Child(Main, IdButton4), HasPrinter());
+    state->Ready = true;
+    return TRUE;
+}
+
+UINT OnNCHitTest(HWND Main, int X, int Y)
+{
+    // A press on any free spot of the client area drags the window.
+    const UINT hit = static_cast<UINT>(DefWindowProcW(Main, WM_NCHITTEST, 0, MAKELPARAM(X, Y)));
+    return hit == HTCLIENT ? HTCAPTION : hit;
+}
+
+void OnMeasureItem(HWND Main, MEASUREITEMSTRUCT* Item)
+{
+    MeasureColorItem(*Item, Scale(*StateOf(Main), 16));
+}
+
+void OnDrawItem(HWND, const DRAWITEMSTRUCT* Item) { DrawColorItem(*Item); }
+
+void OnDestroy(HWND) { PostQuitMessage(0); }
+
+LRESULT CALLBACK MainProc(HWND Main, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    switch (Message) {
+    HANDLE_MSG(Main, WM_CREATE, OnCreate);
+    HANDLE_MSG(Main, WM_COMMAND, OnCommand);
+    HANDLE_MSG(Main, WM_CTLCOLORSTATIC, OnColor);
+    HANDLE_MSG(Main, WM_CTLCOLOREDIT, OnColor);
+    HANDLE_MSG(Main, WM_CTLCOLORLISTBOX, OnColor);
+    HANDLE_MSG(Main, WM_CTLCOLORBTN, OnColor);
+    HANDLE_MSG(Main, WM_NCHITTEST, OnNCHitTest);
+    HANDLE_MSG(Main, WM_MEASUREITEM, OnMeasureItem);
+    HANDLE_MSG(Main, WM_DRAWITEM, OnDrawItem);
+    HANDLE_MSG(Main, WM_DESTROY, OnDestroy);
+    case WM_NCDESTROY:
+        delete StateOf(Main);
+        SetWindowLongPtrW(Main, GWLP_USERDATA, 0);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(Main, Message, wParam, lParam);
+}
+
+// The scroll box: white, clips the preview, and passes its children's
+// notifications and colours on to the main window.
+BOOL OnBoxSetCursor(HWND Box, HWND Under, UINT HitTest, UINT Message)
+{
+    if (GetDlgCtrlID(Under) == IdLabel17) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    return FORWARD_WM_SETCURSOR(Box, Under, HitTest, Message, DefWindowProcW);
+}
+
+LRESULT CALLBACK ScrollBoxProc(HWND Box, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    switch (Message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+        return SendMessageW(GetParent(Box), Message, wParam, lParam);
+    HANDLE_MSG(Box, WM_SETCURSOR, OnBoxSetCursor);
+    default:
+        break;
+    }
+    return DefWindowProcW(Box, Message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterMainWindowClasses(HINSTANCE Instance)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = MainProc;
+    wc.hInstance = Instance;
+    wc.hIcon = LoadIconW(Instance, MAKEINTRESOURCEW(1));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kMainClass;
+    RegisterClassExW(&wc);
+    wc.lpfnWndProc = ScrollBoxProc;
+    wc.hIcon = nullptr;
+    wc.lpszClassName = kScrollBoxClass;
+    RegisterClassExW(&wc);
+    RegisterPreviewClass(Instance);
+}
+
+HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)
+{
+    auto* state = new TMainWindow;
+    state->Language = Language;
+    HDC screen = GetDC(nullptr);
+    state->Dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    // Client area 720 x 520 at 96 dpi, fixed single border, minimise only.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520)};
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    HWND main = CreateWindowExW(WS_EX_APPWINDOW, kMainClass, L"", style, left, top, width, height, nullptr,
+                                nullptr, Instance, state);
+    if (main == nullptr)
+        delete state;
+    return main;
+}

@@ -1,0 +1,34 @@
+// The outputs of the main window.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "OutputSymbol.h"
+#include "Texts.h"
+
+struct TOutputContext {
+    HWND Main = nullptr;
+    tasselgrid::TLanguage Language = tasselgrid::TLanguage::English;
+    TOutputSymbol Symbol;
+    bool Black = true;       // black chosen: the bitmap is monochrome
+    bool HasRects = false;   // the preview shows a symbol
+    bool OutOfDate = false;  // the symbol shown is not that of the controls
+    std::u16string DpiText;  // the output resolution field
+};
+
+// The bitmap through the shared writer, saved whole or not at all.
+void SaveBitmapOutput(const TOutputContext& Context);
+
+// The Enhanced Metafile recorded by GDI with the screen as reference device,
+// its header rescaled to the output resolution; saved to a file, or put on
+// the clipboard as CF_ENHMETAFILE.
+void SaveMetafileOutput(const TOutputContext& Context);
+void CopyMetafileOutput(const TOutputContext& Context);
+
+// Whether the system has a printer; and one page with the symbol on the
+// default printer, without a dialog, its corner a quarter inch into the
+// printable area. Errors are reported in a message box.
+bool HasPrinter();
+void PrintOutput(const TOutputContext& Context);
