@@ -10,7 +10,7 @@ failed=0
 check() {  # check OK-STATUS WHAT
   if [ "$1" -eq 0 ]; then passed=$((passed + 1)); echo "ok   $2"; else failed=$((failed + 1)); echo "FAIL $2"; fi
 }
-system_dlls='^((ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|msvcrt|SHELL32|USER32|Tarnwick)\.dll|WINSPOOL\.DRV)$'
+system_dlls='^((ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|msvcrt|ole32|SHELL32|USER32|Tarnwick)\.dll|WINSPOOL\.DRV)$'
 for build in "$@"; do
   exe=$build/Tasselgrid.exe
   name=$(basename "$build")
