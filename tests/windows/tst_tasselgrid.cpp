@@ -326,12 +326,81 @@ bool ShowsColour(const std::vector<BYTE>& Pixels, const RECT& Area, BYTE R, BYTE
     return false;
 }
 
+// Starts the program at Path, waits for its main window, closes it and
+// waits for the program to end: that the program runs from there.
+int StartAndClose(const std::wstring& Path)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"\"" + Path + L"\"";
+    if (!CreateProcessW(Path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("FAIL: %s did not start\n0 passed, 1 failed\n", Utf8(Path).c_str());
+        return 1;
+    }
+    WaitForInputIdle(process.hProcess, 30000);
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && window == nullptr; ++i) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"TasselgridMain", nullptr); w != nullptr;
+             w = FindWindowExW(nullptr, w, L"TasselgridMain", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == process.dwProcessId && IsWindowVisible(w))
+                window = w;
+        }
+        if (window == nullptr)
+            Sleep(100);
+    }
+    Check(window != nullptr, "the window of " + Utf8(Path) + " appears");
+    if (window != nullptr)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    else
+        TerminateProcess(process.hProcess, 1);
+    Check(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0, "the program ends when its window closes");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}
+
+// Runs the uninstaller of Folder silently and waits for it. The folder
+// follows "_?=" unquoted, as the uninstaller requires, blanks and all; with
+// it the uninstaller runs in place rather than from a copy that it does not
+// wait for. wine would quote an argument with blanks, so the command line
+// is made here.
+int Uninstall(const std::wstring& Folder)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const std::wstring program = Folder + L"\\Uninstall.exe";
+    std::wstring command = L"\"" + program + L"\" /S _?=" + Folder;
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("FAIL: %s did not start\n0 passed, 1 failed\n", Utf8(program).c_str());
+        return 1;
+    }
+    Check(WaitForSingleObject(process.hProcess, 300000) == WAIT_OBJECT_0, "the uninstaller ends");
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    Check(code == 0, "the uninstaller succeeds");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 3 && std::wstring(argv[1]) == L"--started")
+        return StartAndClose(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
+        return Uninstall(argv[2]);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
