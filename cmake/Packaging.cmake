@@ -23,6 +23,35 @@ if(WIN32)
   set(CPACK_PACKAGE_EXECUTABLES Tasselgrid Tasselgrid)
   set(CPACK_NSIS_DISPLAY_NAME Tasselgrid)
   set(CPACK_NSIS_PACKAGE_NAME Tasselgrid)
+  # The installer records its folder under Software\<vendor>\Tasselgrid, where
+  # Tasselgrid.exe looks to learn that it runs installed; no version in the
+  # key, so that the program need not know which installer put it there.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tasselgrid)
+  # makensis makes a 32-bit ANSI installer unless the script says otherwise,
+  # and CPack passes makensis no argument with a blank in it: CMake's own
+  # installer script is used with the target put at its top. The 64-bit
+  # installer installs into the 64-bit Program Files and writes the 64-bit
+  # registry view that the program reads.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(TASSELGRID_NSIS_TARGET "Target amd64-unicode")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  else()
+    set(TASSELGRID_NSIS_TARGET "Target x86-unicode")
+  endif()
+  # After the template's first line, a comment behind the byte-order mark
+  # that makensis reads as UTF-8's.
+  file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in TASSELGRID_NSIS_TEMPLATE)
+  string(FIND "${TASSELGRID_NSIS_TEMPLATE}" "\n" TASSELGRID_LINE_END)
+  math(EXPR TASSELGRID_LINE_END "${TASSELGRID_LINE_END} + 1")
+  string(SUBSTRING "${TASSELGRID_NSIS_TEMPLATE}" 0 ${TASSELGRID_LINE_END} TASSELGRID_FIRST_LINE)
+  string(SUBSTRING "${TASSELGRID_NSIS_TEMPLATE}" ${TASSELGRID_LINE_END} -1 TASSELGRID_NSIS_TEMPLATE)
+  set(TASSELGRID_NSIS_TEMPLATE "${TASSELGRID_FIRST_LINE}${TASSELGRID_NSIS_TARGET}\n${TASSELGRID_NSIS_TEMPLATE}")
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/nsis/NSIS.template.in "${TASSELGRID_NSIS_TEMPLATE}")
+  list(PREPEND CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/packaging/nsis)
+  # The program's icon for the installer, the uninstaller and Apps & features.
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/Tasselgrid.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/Tasselgrid.ico)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME Tasselgrid.exe)
 else()
   set(CPACK_PACKAGING_INSTALL_PREFIX ${TARNWICK_PACKAGE_PREFIX})
 endif()

@@ -31,4 +31,5 @@ enum TControlId : int {
     IdComboBox4,
     IdLabel5,
     IdPreview,
+    IdOutOfDateMark,
 };

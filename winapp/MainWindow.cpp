@@ -356,8 +356,7 @@ TOutputContext OutputContext(HWND Main, const TMainWindow& State)
     context.Black = Selection(Main, IdClBox1) == 0;
     context.HasRects = !preview.RectList.empty();
     // The symbol shown is not that of the text and options shown.
-    context.OutOfDate = preview.Options != GetOptions(Main) ||
-                        preview.Data != tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1))));
+    context.OutOfDate = preview.OutOfDate;
     context.DpiText = ToU16(WindowText(Child(Main, IdEdit6)));
     return context;
 }
@@ -446,7 +445,7 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     CreateControls(Main, *state);
     LayOut(Main);
     HWND box = Child(Main, IdScrBox);
-    state->Preview = CreatePreview(box, IdPreview, state->Language);
+    state->Preview = CreatePreview(box, IdPreview, IdOutOfDateMark, state->Language, state->Font.Get());
     SetPreviewColor(state->Preview, SelectedColor(Child(Main, IdClBox1)));
     SetPreviewModuleSize(state->Preview, 6);
     SetPreviewData(state->Preview,

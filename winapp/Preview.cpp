@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 
@@ -13,7 +14,11 @@ namespace {
 using tasselgrid::TText;
 
 const wchar_t kPreviewClass[] = L"TasselgridPreview";
+const wchar_t kMarkClass[] = L"TasselgridOutOfDate";
 constexpr COLORREF kFrameColor = RGB(0x10, 0x00, 0xDF);
+constexpr COLORREF kOutOfDateGrey = RGB(0xC8, 0xC8, 0xC8);
+constexpr COLORREF kStrikeRed = RGB(0xE0, 0x00, 0x00);
+constexpr int kMarkMargin = 4;  // between the mark's border and its text
 
 TPreviewState* StateOf(HWND Window)
 {
@@ -22,7 +27,10 @@ TPreviewState* StateOf(HWND Window)
 
 const wchar_t* Wide(const std::u16string& Text) { return reinterpret_cast<const wchar_t*>(Text.c_str()); }
 
-// Encodes Data with Options; false (after the capacity message) when no symbol was made.
+void SetOutOfDate(HWND Window, TPreviewState& State, bool On);
+
+// Encodes Data with Options; false (after the capacity message) when no
+// symbol was made, the last one then staying, marked out of date.
 bool BuildSymbol(HWND Window, TPreviewState& State)
 {
     std::vector<RECT> rects(QR_MAX_RECTS_ANY);
@@ -30,6 +38,7 @@ bool BuildSymbol(HWND Window, TPreviewState& State)
     const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(State.Data.c_str()), &bounds,
                                        rects.data(), State.ModuleSize, 0, State.Options);
     if (result == 0) {
+        SetOutOfDate(Window, State, true);
         const std::u16string message(tasselgrid::Text(TText::CapacityMessage, State.Language));
         const std::u16string caption(tasselgrid::Text(TText::ErrorCaption, State.Language));
         MessageBoxW(GetAncestor(Window, GA_ROOT), Wide(message), Wide(caption), MB_OK | MB_ICONERROR);
@@ -53,6 +62,7 @@ bool BuildSymbol(HWND Window, TPreviewState& State)
     else
         SetWindowPos(Window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     CentrePreview(Window);
+    SetOutOfDate(Window, State, false);
     SendMessageW(GetParent(Window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Window), kPreviewBuilt),
                  reinterpret_cast<LPARAM>(Window));
     return true;
@@ -60,7 +70,9 @@ bool BuildSymbol(HWND Window, TPreviewState& State)
 
 void PaintSymbol(const TPreviewState& State, HDC DC)
 {
-    if (!State.ShowRects && !State.RandomColors) {
+    // An out-of-date symbol is painted from the kept rectangles: the text
+    // and options now held make none.
+    if (!State.ShowRects && !State.RandomColors && !State.OutOfDate) {
         // The library paints the symbol itself, with its brush, in this DC.
         RECT origin = {8, 8, 0, 0};
         if (!State.Data.empty())
@@ -73,7 +85,8 @@ void PaintSymbol(const TPreviewState& State, HDC DC)
     std::uniform_int_distribution<COLORREF> colour(0, 0xDFDFDE);
     TSelection clear(DC, GetStockObject(NULL_BRUSH));
     for (const RECT& r : State.RectList) {
-        const COLORREF c = State.RandomColors ? colour(random) : State.DrawColor;
+        // Greyed when out of date, so that no one takes it for the current text.
+        const COLORREF c = State.OutOfDate ? kOutOfDateGrey : State.RandomColors ? colour(random) : State.DrawColor;
         if (State.ShowRects) {
             TPen pen(CreatePen(PS_SOLID, 1, c));
             TSelection selected(DC, pen.Get());
@@ -101,6 +114,14 @@ void OnPaint(HWND Window)
     TSelection selectedPen(memory.Get(), framePen.Get());
     TSelection selectedBrush(memory.Get(), GetStockObject(NULL_BRUSH));
     const RECT& b = state.SymbolBounds;
+    if (state.OutOfDate && !state.RectList.empty()) {
+        TPen strikePen(CreatePen(PS_SOLID, 2, kStrikeRed));
+        TSelection selectedStrike(memory.Get(), strikePen.Get());
+        MoveToEx(memory.Get(), 0, 0, nullptr);
+        LineTo(memory.Get(), b.right - b.left, b.bottom - b.top);
+        MoveToEx(memory.Get(), b.right - b.left, 0, nullptr);
+        LineTo(memory.Get(), 0, b.bottom - b.top);
+    }
     Rectangle(memory.Get(), 0, 0, b.right - b.left, b.bottom - b.top);
     BitBlt(paint.Get(), 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
 }
@@ -126,6 +147,82 @@ LRESULT CALLBACK PreviewProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(Window, Message, wParam, lParam);
 }
 
+// The out-of-date mark: its text in red on white inside a red border.
+void OnMarkPaint(HWND Mark)
+{
+    TPaintScope paint(Mark);
+    RECT client;
+    GetClientRect(Mark, &client);
+    FillRect(paint.Get(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TPen pen(CreatePen(PS_SOLID, 1, kStrikeRed));
+    TSelection selectedPen(paint.Get(), pen.Get());
+    TSelection selectedBrush(paint.Get(), GetStockObject(NULL_BRUSH));
+    Rectangle(paint.Get(), 0, 0, client.right, client.bottom);
+    const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(Mark, GWLP_USERDATA));
+    TSelection selectedFont(paint.Get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SetTextColor(paint.Get(), kStrikeRed);
+    SetBkMode(paint.Get(), TRANSPARENT);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Mark)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(Mark, text.data(), static_cast<int>(text.size()))));
+    DrawTextW(paint.Get(), text.c_str(), static_cast<int>(text.size()), &client,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+LRESULT CALLBACK MarkProc(HWND Mark, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    switch (Message) {
+    HANDLE_MSG(Mark, WM_PAINT, OnMarkPaint);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        SetWindowLongPtrW(Mark, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return GetWindowLongPtrW(Mark, GWLP_USERDATA);
+    default:
+        break;
+    }
+    return DefWindowProcW(Mark, Message, wParam, lParam);
+}
+
+// Across the middle of the symbol; a sibling of the preview, not a child, so
+// that the line stays whole over a symbol narrower than itself.
+void PlaceMark(HWND Preview, const TPreviewState& State)
+{
+    if (State.OutOfDateMark == nullptr)
+        return;
+    HWND mark = State.OutOfDateMark;
+    const std::wstring text(Wide(std::u16string(tasselgrid::Text(TText::OutOfDateMark, State.Language))));
+    HDC dc = GetDC(mark);
+    RECT size = {0, 0, 0, 0};
+    {
+        TSelection selectedFont(dc, State.Font != nullptr ? State.Font : GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    ReleaseDC(mark, dc);
+    const int w = size.right + 2 * kMarkMargin;
+    const int h = size.bottom + 2 * kMarkMargin;
+    RECT parent, own;
+    GetClientRect(GetParent(Preview), &parent);
+    GetWindowRect(Preview, &own);
+    MapWindowPoints(nullptr, GetParent(Preview), reinterpret_cast<POINT*>(&own), 2);
+    const int cx = State.RectList.empty() ? parent.right / 2 : (own.left + own.right) / 2;
+    const int cy = State.RectList.empty() ? parent.bottom / 2 : (own.top + own.bottom) / 2;
+    SetWindowTextW(mark, text.c_str());
+    SetWindowPos(mark, HWND_TOP, std::max(0, cx - w / 2), std::max(0, cy - h / 2), w, h, SWP_NOACTIVATE);
+    InvalidateRect(mark, nullptr, FALSE);
+}
+
+void SetOutOfDate(HWND Window, TPreviewState& State, bool On)
+{
+    if (State.OutOfDate == On)
+        return;
+    State.OutOfDate = On;
+    InvalidateRect(Window, nullptr, FALSE);
+    PlaceMark(Window, State);
+    ShowWindow(State.OutOfDateMark, On ? SW_SHOWNA : SW_HIDE);
+}
+
 }  // namespace
 
 void RegisterPreviewClass(HINSTANCE Instance)
@@ -137,17 +234,27 @@ void RegisterPreviewClass(HINSTANCE Instance)
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kPreviewClass;
     RegisterClassExW(&wc);
+    wc.lpfnWndProc = MarkProc;
+    wc.lpszClassName = kMarkClass;
+    RegisterClassExW(&wc);
 }
 
-HWND CreatePreview(HWND Parent, int Id, tasselgrid::TLanguage Language)
+HWND CreatePreview(HWND Parent, int Id, int MarkId, tasselgrid::TLanguage Language, HFONT Font)
 {
     auto* state = new TPreviewState;
     state->Language = Language;
-    HWND preview = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
-                                   reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE)), state);
-    if (preview == nullptr)
+    state->Font = Font;
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
+    // Clipped against each other: the mark lies over the preview.
+    HWND preview = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, Parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), instance, state);
+    if (preview == nullptr) {
         delete state;
+        return nullptr;
+    }
+    state->OutOfDateMark = CreateWindowExW(0, kMarkClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, Parent,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(MarkId)), instance, nullptr);
+    SendMessageW(state->OutOfDateMark, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     return preview;
 }
 
@@ -160,6 +267,7 @@ void CentrePreview(HWND Preview)
     GetClientRect(Preview, &own);
     SetWindowPos(Preview, nullptr, (parent.right - own.right) / 2, (parent.bottom - own.bottom) / 2, 0, 0,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    PlaceMark(Preview, *StateOf(Preview));
 }
 
 void SetPreviewData(HWND Preview, const std::u16string& Data)
@@ -167,15 +275,15 @@ void SetPreviewData(HWND Preview, const std::u16string& Data)
     TPreviewState& state = *StateOf(Preview);
     if (state.Data == Data)
         return;
-    std::u16string previous = std::exchange(state.Data, Data);
+    state.Data = Data;
     if (Data.empty()) {
         // No symbol and no message: only the frame stays.
         state.RectList.clear();
+        SetOutOfDate(Preview, state, false);
         InvalidateRect(Preview, nullptr, FALSE);
         return;
     }
-    if (!BuildSymbol(Preview, state))
-        state.Data = std::move(previous);
+    BuildSymbol(Preview, state);
 }
 
 void SetPreviewOptions(HWND Preview, uint32_t Options)
@@ -183,9 +291,10 @@ void SetPreviewOptions(HWND Preview, uint32_t Options)
     TPreviewState& state = *StateOf(Preview);
     if (state.Options == Options)
         return;
-    const uint32_t previous = std::exchange(state.Options, Options);
-    if (!BuildSymbol(Preview, state))
-        state.Options = previous;
+    state.Options = Options;
+    // Without a text there is nothing to build and nothing to complain about.
+    if (!state.Data.empty())
+        BuildSymbol(Preview, state);
 }
 
 void SetPreviewModuleSize(HWND Preview, int32_t ModuleSize)

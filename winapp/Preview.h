@@ -1,6 +1,12 @@
 // The preview: a child window that keeps the symbol's rectangles, sizes
 // itself to the symbol plus its margin, centres itself in its parent and
 // tells its parent (WM_COMMAND with kPreviewBuilt) after every build.
+//
+// The text and the option word are always the last ones given, so that they
+// equal what the window's controls show. When they make no symbol, the last
+// symbol stays on screen greyed, struck through and marked out of date (a
+// line of text in a sibling window) until a build succeeds; an empty text
+// builds nothing and is never out of date.
 #pragma once
 
 #include <windows.h>
@@ -25,15 +31,20 @@ struct TPreviewState {
     RECT SymbolBounds = {0, 0, 0, 0};
     int SymbolMask = 0;
     int SymbolVersion = 0;
+    bool OutOfDate = false;
+    HFONT Font = nullptr;      // the mark's
+    HWND OutOfDateMark = nullptr;
 };
 
-// Registers the window class; Language is the one its messages speak.
+// Registers the window classes; Language is the one its messages speak,
+// Font the out-of-date mark's, MarkId that mark's control identifier.
 void RegisterPreviewClass(HINSTANCE Instance);
-HWND CreatePreview(HWND Parent, int Id, tasselgrid::TLanguage Language);
+HWND CreatePreview(HWND Parent, int Id, int MarkId, tasselgrid::TLanguage Language, HFONT Font);
 TPreviewState& PreviewState(HWND Preview);
 
-// Setters: an unchanged value does nothing. Those that encode report the
-// capacity message and keep the previous value on failure.
+// Setters: an unchanged value does nothing. Those that encode keep the new
+// value even when it makes no symbol: they report the capacity message and
+// mark the preview out of date.
 void SetPreviewData(HWND Preview, const std::u16string& Data);
 void SetPreviewOptions(HWND Preview, uint32_t Options);
 void SetPreviewModuleSize(HWND Preview, int32_t ModuleSize);

@@ -10,6 +10,7 @@
 // HANZI MODULE DPI COLOUR", then "N passed, N failed".
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -50,9 +51,10 @@ std::string Utf8(const std::wstring& Text)
 
 std::wstring TextOf(HWND Window)
 {
-    wchar_t buffer[512] = L"";
-    SendMessageW(Window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
+    std::wstring text(static_cast<size_t>(SendMessageW(Window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(
+        SendMessageW(Window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
 }
 
 struct TCase {
@@ -262,12 +264,143 @@ bool SaveThroughDialog(DWORD Process, int Button, const std::wstring& Path)
     return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The texts of a window's children, as a message box holds its text in one.
+std::vector<std::wstring> ChildTexts(HWND Window)
+{
+    std::vector<std::wstring> texts;
+    for (HWND c = GetWindow(Window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        texts.push_back(TextOf(c));
+    return texts;
+}
+
+// Answers this process's next dialog with OK; the texts it showed, empty
+// when none came or it was a save dialog (which is cancelled instead).
+std::vector<std::wstring> AnswerBox(DWORD Process)
+{
+    HWND box = WaitForDialog(Process, 100);
+    if (box == nullptr)
+        return {};
+    const bool saveDialog = GetDlgItem(box, 0x47C) != nullptr || GetDlgItem(box, 0x480) != nullptr;
+    std::vector<std::wstring> texts = saveDialog ? std::vector<std::wstring>() : ChildTexts(box);
+    PostMessageW(box, WM_COMMAND, saveDialog ? IDCANCEL : IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i)
+        Sleep(100);
+    return texts;
+}
+
+bool Holds(const std::vector<std::wstring>& Texts, const std::u16string& Text)
+{
+    for (const std::wstring& t : Texts)
+        if (t == std::wstring(Text.begin(), Text.end()))
+            return true;
+    return false;
+}
+
+size_t FileCount(const std::wstring& Folder)
+{
+    size_t n = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((Folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        ++n;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return n;
+}
+
+// Whether the display shows a pixel of this colour inside Area (screen
+// coordinates); Pixels are bottom-up rows of blue, green, red.
+bool ShowsColour(const std::vector<BYTE>& Pixels, const RECT& Area, BYTE R, BYTE G, BYTE B)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    for (int y = std::max(0, static_cast<int>(Area.top)); y < std::min(h, static_cast<int>(Area.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(Area.left)); x < std::min(w, static_cast<int>(Area.right)); ++x) {
+            const size_t p = static_cast<size_t>(h - 1 - y) * stride + static_cast<size_t>(x) * 3;
+            if (p + 3 <= Pixels.size() && Pixels[p] == B && Pixels[p + 1] == G && Pixels[p + 2] == R)
+                return true;
+        }
+    return false;
+}
+
+// Starts the program at Path, waits for its main window, closes it and
+// waits for the program to end: that the program runs from there.
+int StartAndClose(const std::wstring& Path)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"\"" + Path + L"\"";
+    if (!CreateProcessW(Path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("FAIL: %s did not start\n0 passed, 1 failed\n", Utf8(Path).c_str());
+        return 1;
+    }
+    WaitForInputIdle(process.hProcess, 30000);
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && window == nullptr; ++i) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"TasselgridMain", nullptr); w != nullptr;
+             w = FindWindowExW(nullptr, w, L"TasselgridMain", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == process.dwProcessId && IsWindowVisible(w))
+                window = w;
+        }
+        if (window == nullptr)
+            Sleep(100);
+    }
+    Check(window != nullptr, "the window of " + Utf8(Path) + " appears");
+    if (window != nullptr)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    else
+        TerminateProcess(process.hProcess, 1);
+    Check(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0, "the program ends when its window closes");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}
+
+// Runs the uninstaller of Folder silently and waits for it. The folder
+// follows "_?=" unquoted, as the uninstaller requires, blanks and all; with
+// it the uninstaller runs in place rather than from a copy that it does not
+// wait for. wine would quote an argument with blanks, so the command line
+// is made here.
+int Uninstall(const std::wstring& Folder)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const std::wstring program = Folder + L"\\Uninstall.exe";
+    std::wstring command = L"\"" + program + L"\" /S _?=" + Folder;
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("FAIL: %s did not start\n0 passed, 1 failed\n", Utf8(program).c_str());
+        return 1;
+    }
+    Check(WaitForSingleObject(process.hProcess, 300000) == WAIT_OBJECT_0, "the uninstaller ends");
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    Check(code == 0, "the uninstaller succeeds");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 3 && std::wstring(argv[1]) == L"--started")
+        return StartAndClose(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
+        return Uninstall(argv[2]);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
@@ -304,6 +437,7 @@ int wmain(int argc, wchar_t** argv)
     Check(client.right == 720 && client.bottom == 520, "a client area of 720 x 520 at 96 dpi");
 
     int index = 0;
+    uint32_t lastOptions = 0;
     for (const TCase& c : kCases) {
         ++index;
         const std::string name = "case " + std::to_string(index) + " (" + c.Why + ")";
@@ -322,6 +456,7 @@ int wmain(int argc, wchar_t** argv)
         const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(c.Text), nullptr, nullptr, 3, 0,
                                            tasselgrid::GetOptions(indexes));
         Check(result != 0, name + ": the library makes a symbol");
+        lastOptions = tasselgrid::GetOptions(indexes);
         const std::u16string mask = tasselgrid::MaskStatus(language, static_cast<int>(QRResultMask(result)));
         const std::u16string version = tasselgrid::VersionStatus(language, static_cast<int>(QRResultVersion(result)));
         Check(TextOf(Control(IdLabel4)) == std::wstring(mask.begin(), mask.end()),
@@ -364,6 +499,63 @@ int wmain(int argc, wchar_t** argv)
         std::printf("case %d %s %d %d %d %d %d %s %s %d\n", index, hex.c_str(), c.Level, c.Mask, c.Version,
                     c.Rotation, c.Hanzi ? 1 : 0, Utf8(c.Module).c_str(), Utf8(c.Dpi).c_str(), c.Colour);
         std::fflush(stdout);
+    }
+
+    // A text past any capacity: the message, then the last symbol greyed,
+    // struck through and marked out of date, the status left as it was, and
+    // every output refused with the same message until a text fits again.
+    {
+        using tasselgrid::TText;
+        const std::wstring maskBefore = TextOf(Control(IdLabel4));
+        const std::wstring versionBefore = TextOf(Control(IdLabel5));
+        const std::wstring tooLong(5000, L'A');
+        HWND memo = Control(IdMemo1);
+        SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tooLong.c_str()));
+        // Posted: the program answers with a message box.
+        PostMessageW(Main, WM_COMMAND, MAKEWPARAM(IdMemo1, EN_CHANGE), reinterpret_cast<LPARAM>(memo));
+        const std::u16string capacity(tasselgrid::Text(TText::CapacityMessage, language));
+        Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the capacity message");
+        Check(TextOf(memo) == tooLong, "too long a text: the field keeps it");
+        HWND mark = Control(IdOutOfDateMark);
+        const std::u16string markText(tasselgrid::Text(TText::OutOfDateMark, language));
+        Check(mark != nullptr && IsWindowVisible(mark) && TextOf(mark) == std::wstring(markText.begin(), markText.end()),
+              "too long a text: the preview marked out of date");
+        Check(TextOf(Control(IdLabel4)) == maskBefore && TextOf(Control(IdLabel5)) == versionBefore,
+              "too long a text: the status still that of the symbol shown");
+        const std::wstring stem = folder + L"\\" + tag + L"-outofdate";
+        Check(SaveScreen(stem + L"-screen.bmp", process.hProcess), "too long a text: a picture of the display");
+        const std::vector<BYTE> screen = ReadFile(stem + L"-screen.bmp");
+        const std::vector<BYTE> pixels(screen.size() > 54 ? screen.begin() + 54 : screen.end(), screen.end());
+        RECT area;
+        GetWindowRect(Control(IdPreview), &area);
+        Check(ShowsColour(pixels, area, 0xC8, 0xC8, 0xC8) && ShowsColour(pixels, area, 0xE0, 0x00, 0x00),
+              "too long a text: the display shows the symbol greyed and the red strike");
+        const size_t files = FileCount(folder);
+        PostMessageW(Control(IdButton1), BM_CLICK, 0, 0);
+        Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the bitmap refused with the message");
+        PostMessageW(Control(IdButton2), BM_CLICK, 0, 0);
+        Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the metafile refused with the message");
+        PostMessageW(Control(IdButton3), BM_CLICK, 0, 0);
+        Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the clipboard refused with the message");
+        Check(FileCount(folder) == files, "too long a text: nothing written");
+
+        const wchar_t* fitting = L"TASSELGRID";
+        SetField(IdMemo1, fitting);
+        Check(!IsWindowVisible(mark), "a fitting text again: the mark gone");
+        const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(fitting), nullptr, nullptr, 3, 0,
+                                           lastOptions);
+        const std::u16string mask = tasselgrid::MaskStatus(language, static_cast<int>(QRResultMask(result)));
+        const std::u16string version = tasselgrid::VersionStatus(language, static_cast<int>(QRResultVersion(result)));
+        Check(result != 0 && TextOf(Control(IdLabel4)) == std::wstring(mask.begin(), mask.end()) &&
+                  TextOf(Control(IdLabel5)) == std::wstring(version.begin(), version.end()),
+              "a fitting text again: the status of its symbol");
+        Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), "a fitting text again: the bitmap saved");
+        Check(SaveScreen(stem + L"-after-screen.bmp", process.hProcess), "a fitting text again: a picture of the display");
+        const std::vector<BYTE> after = ReadFile(stem + L"-after-screen.bmp");
+        const std::vector<BYTE> afterPixels(after.size() > 54 ? after.begin() + 54 : after.end(), after.end());
+        GetWindowRect(Control(IdPreview), &area);
+        Check(!ShowsColour(afterPixels, area, 0xC8, 0xC8, 0xC8) && !ShowsColour(afterPixels, area, 0xE0, 0x00, 0x00),
+              "a fitting text again: nothing greyed or struck on the display");
     }
 
     SendMessageW(Main, WM_CLOSE, 0, 0);
