@@ -27,7 +27,9 @@
 
 #include "Bitmap.h"
 #include "Metafile.h"
+#include "ScratchFolder.h"
 #include "Svg.h"
+#include "Utf16.h"
 
 extern char** environ;
 
@@ -192,34 +194,7 @@ std::string Program(const std::string& Name, const TArgs& Arguments)
 
 std::string Zbar(const std::string& Path) { return Program("zbarimg", {"--nodbus", "-q", "--raw", Path}); }
 
-// A scratch folder of its own, removed afterwards.
-struct TFolder {
-    fs::path Path;
-    TFolder()
-    {
-        char name[] = "/tmp/tarnwick-cli-XXXXXX";
-        if (mkdtemp(name) == nullptr)
-            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        Path = name;
-    }
-    ~TFolder()
-    {
-        std::error_code error;
-        fs::permissions(Path, fs::perms::owner_all, error);
-        fs::remove_all(Path, error);
-    }
-    TFolder(const TFolder&) = delete;
-    TFolder& operator=(const TFolder&) = delete;
-    std::string operator/(const std::string& Name) const { return (Path / Name).string(); }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+using TFolder = tarnwick::test::TScratchFolder;
 
 // An argument with DIR replaced by the scratch folder.
 std::string ReplaceDir(std::string Argument, const TFolder& Folder)
@@ -262,27 +237,7 @@ uint16_t U16(const std::string& Bytes, size_t Offset)
                                  static_cast<uint8_t>(Bytes.at(Offset + 1)) << 8);
 }
 
-// UTF-8 to UTF-16; the tests' texts are all valid UTF-8.
-std::u16string Utf16(const std::string& Text)
-{
-    std::u16string out;
-    for (size_t i = 0; i < Text.size();) {
-        const auto byte = static_cast<uint8_t>(Text[i]);
-        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
-        for (int k = 1; k < length && i + k < Text.size(); ++k)
-            c = c << 6 | (static_cast<uint8_t>(Text[i + k]) & 0x3F);
-        i += length;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
+using tarnwick::test::Utf16;
 
 // The library's own answer, for what the summary line and the drawing must show.
 struct TLibrarySymbol {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,25 +41,7 @@ void WriteAll(const fs::path& Path, const std::string& Bytes)
     std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
-// A scratch folder of its own, removed afterwards.
-struct TFolder {
-    fs::path Path;
-    TFolder()
-    {
-        char name[] = "/tmp/tarnwick-test-XXXXXX";
-        Path = mkdtemp(name);
-    }
-    ~TFolder() { fs::remove_all(Path); }
-    std::string operator/(const std::string& Name) const { return (Path / Name).string(); }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+using TFolder = tarnwick::test::TScratchFolder;
 
 // Runs a shell command line; its output and errors are caught in files of Folder.
 TRun Shell(const TFolder& Folder, const std::string& Command)

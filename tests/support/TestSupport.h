@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tarnwick.h"
+#include "Utf16.h"
 
 // RECT lives in the global namespace, so its operators must too.
 inline bool operator==(const RECT& a, const RECT& b)
@@ -38,9 +39,6 @@ constexpr Cell Turned(int X, int Y, int N, int Rotation)
     default: return {X, Y};
     }
 }
-
-// UTF-8 source text as the zero-terminated UTF-16 that DrawQRCode takes.
-std::u16string Utf16(std::string_view Utf8);
 
 // A canvas of Width x Height pixels, white (0xFFFFFFFF) until painted; the
 // device context paints each rectangle in its colour, clipped to the canvas.
