@@ -137,6 +137,17 @@ std::optional<TBytes> WriteMetafile(HENHMETAFILE Metafile, int Dpi)
     return bytes;
 }
 
+// The symbol recorded by GDI, as bytes with the header rescaled to Dpi.
+std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
+{
+    HENHMETAFILE metafile = CreateMetafile(Context, Dpi);
+    if (metafile == nullptr)
+        return std::nullopt;
+    std::optional<TBytes> bytes = WriteMetafile(metafile, Dpi);
+    DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
 }  // namespace
 
 void SaveBitmapOutput(const TOutputContext& Context)
@@ -170,12 +181,7 @@ void SaveMetafileOutput(const TOutputContext& Context)
     const std::wstring path = AskFileName(Context, TText::MetafileFilter, L"emf");
     if (path.empty())
         return;
-    HENHMETAFILE metafile = CreateMetafile(Context, *dpi);
-    if (metafile == nullptr)
-        return;
-    const std::optional<TBytes> bytes = WriteMetafile(metafile, *dpi);
-    DeleteEnhMetaFile(metafile);
-    if (bytes)
+    if (const std::optional<TBytes> bytes = RescaledMetafile(Context, *dpi))
         Save(Context, path, *bytes);
 }
 
@@ -184,11 +190,7 @@ void CopyMetafileOutput(const TOutputContext& Context)
     const std::optional<int> dpi = OutputDpi(Context);
     if (!dpi || !HasSymbol(Context))
         return;
-    HENHMETAFILE metafile = CreateMetafile(Context, *dpi);
-    if (metafile == nullptr)
-        return;
-    const std::optional<TBytes> bytes = WriteMetafile(metafile, *dpi);
-    DeleteEnhMetaFile(metafile);
+    const std::optional<TBytes> bytes = RescaledMetafile(Context, *dpi);
     if (!bytes)
         return;
     // Loaded again, so that the rescaled header is the clipboard's.

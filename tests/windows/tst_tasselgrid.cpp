@@ -144,6 +144,19 @@ bool SaveScreen(const std::wstring& Path, HANDLE Process)
     return WriteScreen(Path, last);
 }
 
+// The whole screen as a bottom-up 24-bit picture.
+BITMAPINFOHEADER ScreenInfo()
+{
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = GetSystemMetrics(SM_CXSCREEN);
+    info.biHeight = GetSystemMetrics(SM_CYSCREEN);
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    return info;
+}
+
 std::vector<BYTE> ScreenPixels()
 {
     HDC screen = GetDC(nullptr);
@@ -154,13 +167,7 @@ std::vector<BYTE> ScreenPixels()
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
     SelectObject(memory, old);
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
+    BITMAPINFOHEADER info = ScreenInfo();
     const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
     std::vector<BYTE> pixels(stride * static_cast<DWORD>(h));
     GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
@@ -173,15 +180,7 @@ std::vector<BYTE> ScreenPixels()
 
 bool WriteScreen(const std::wstring& Path, const std::vector<BYTE>& pixels)
 {
-    const int w = GetSystemMetrics(SM_CXSCREEN);
-    const int h = GetSystemMetrics(SM_CYSCREEN);
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
+    const BITMAPINFOHEADER info = ScreenInfo();
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;  // "BM"
     file.bfOffBits = sizeof file + sizeof info;
