@@ -117,6 +117,27 @@ struct TRecorder {
 
 }  // namespace
 
+std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const TReferenceDevice& Reference, int Dpi)
+{
+    if (Width < 0 || Height < 0 || Reference.WidthPixels <= 0 || Reference.HeightPixels <= 0 ||
+        Reference.WidthMillimeters <= 0 || Reference.HeightMillimeters <= 0 || Dpi <= 0)
+        return std::nullopt;
+    // The picture is Width x Height reference-device pixels, so the frame
+    // holds the size those pixels have on the reference device;
+    // WriteMetafile later turns that into the size at the output resolution.
+    // All in 64 bits: the header's fields are 32-bit, and a picture that does
+    // not fit them is refused rather than written with a wrapped size.
+    const int64_t frameRight = MulDivRound(Width, Reference.WidthMillimeters * int64_t{100}, Reference.WidthPixels);
+    const int64_t frameBottom = MulDivRound(Height, Reference.HeightMillimeters * int64_t{100}, Reference.HeightPixels);
+    const TRescaled rescaled = Rescale(Reference.WidthPixels, Reference.HeightPixels, Reference.WidthMillimeters,
+                                       Reference.HeightMillimeters, frameRight, frameBottom, Dpi);
+    if (!FitsI32(frameRight) || !FitsI32(frameBottom) || !FitsI32(rescaled.DeviceCx) ||
+        !FitsI32(rescaled.DeviceCy) || !FitsI32(rescaled.FrameRight) || !FitsI32(rescaled.FrameBottom) ||
+        !FitsI32(Reference.WidthMillimeters * int64_t{1000}) || !FitsI32(Reference.HeightMillimeters * int64_t{1000}))
+        return std::nullopt;
+    return TMetafileFrame{static_cast<int32_t>(frameRight), static_cast<int32_t>(frameBottom)};
+}
+
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
                                      std::string* Error)
 {
@@ -138,23 +159,12 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputP
         Reference.HeightMillimeters <= 0 || Dpi <= 0)
         return fail("the reference device has no size");
 
-    // The picture is the layout's rectangle in reference-device pixels, so
-    // the frame holds the size those pixels have on the reference device;
-    // WriteMetafile later turns that into the size at the output resolution.
-    // All in 64 bits: the header's fields are 32-bit, and a picture that does
-    // not fit them is refused rather than written with a wrapped size.
-    const int64_t frameRight = MulDivRound(layout.Width(), Reference.WidthMillimeters * int64_t{100},
-                                           Reference.WidthPixels);
-    const int64_t frameBottom = MulDivRound(layout.Height(), Reference.HeightMillimeters * int64_t{100},
-                                            Reference.HeightPixels);
-    const TRescaled rescaled = Rescale(Reference.WidthPixels, Reference.HeightPixels, Reference.WidthMillimeters,
-                                       Reference.HeightMillimeters, frameRight, frameBottom, Dpi);
-    if (!FitsI32(frameRight) || !FitsI32(frameBottom) || !FitsI32(rescaled.DeviceCx) ||
-        !FitsI32(rescaled.DeviceCy) || !FitsI32(rescaled.FrameRight) || !FitsI32(rescaled.FrameBottom) ||
-        !FitsI32(Reference.WidthMillimeters * int64_t{1000}) || !FitsI32(Reference.HeightMillimeters * int64_t{1000}))
+    const std::optional<TMetafileFrame> frame = MetafileFrame(layout.Width(), layout.Height(), Reference, Dpi);
+    if (!frame)
         return fail("the metafile's header cannot hold a picture of " + std::to_string(layout.Width()) + " x " +
                     std::to_string(layout.Height()) + " pixels at " + std::to_string(Dpi) +
                     " dpi: its 32-bit size fields would overflow; lower the resolution or the module size");
+    const int32_t frameRight = frame->Right, frameBottom = frame->Bottom;
     const size_t records = Picture.Rects.size();
     const size_t total = emf::kHeaderSize + emf::kCreateBrushSize + 3 * emf::kObjectRecordSize + emf::kEofSize +
                          emf::kBitBltSize * records;
@@ -170,8 +180,8 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputP
         PutI32(out, 0);  // bounds: known once painted
     PutI32(out, 0);
     PutI32(out, 0);
-    PutI32(out, static_cast<int32_t>(frameRight));
-    PutI32(out, static_cast<int32_t>(frameBottom));
+    PutI32(out, frameRight);
+    PutI32(out, frameBottom);
     PutU32(out, emf::kSignature);
     PutU32(out, emf::kVersion);
     PutU32(out, 0);  // nBytes: known at the end

@@ -17,6 +17,17 @@ struct TReferenceDevice {
     int32_t HeightMillimeters = 286;
 };
 
+// The frame (right and bottom, in 0.01 mm) a picture of Width x Height
+// reference-device pixels has on Reference; nothing when the header of a
+// metafile recorded against Reference and rescaled to Dpi could not hold it
+// in its 32-bit fields, or when Reference has no size. Every metafile,
+// written here or recorded by the system, is checked with this first.
+struct TMetafileFrame {
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const TReferenceDevice& Reference, int Dpi);
+
 // Records the symbol at resolution Dpi: the picture is the layout's rectangle
 // (in reference-device pixels), the symbol painted 8 units in from its corner,
 // one brush, one PATCOPY block transfer per rectangle. Returns the metafile's

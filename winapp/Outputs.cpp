@@ -3,12 +3,12 @@
 #include <commdlg.h>
 #include <winspool.h>
 
-#include <cmath>
-#include <cstring>
+#include <cwchar>
 #include <optional>
 #include <vector>
 
 #include "Bitmap.h"
+#include "Metafile.h"
 #include "Numbers.h"
 #include "SaveFile.h"
 #include "WinText.h"
@@ -86,65 +86,89 @@ void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes&
     ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
 }
 
-// The symbol recorded at Dpi on the screen as reference device; null on any
-// failure, which stays silent.
-HENHMETAFILE CreateMetafile(const TOutputContext& Context, int Dpi)
+void ShowFormatted(const TOutputContext& Context, TText Name, std::initializer_list<std::u16string_view> Arguments)
 {
-    const TOutputLayout layout = LayOutSymbol(Context.Symbol, Dpi);
-    if (layout.Result == 0)
-        return nullptr;
-    HDC screen = GetDC(nullptr);
-    const double mmx = GetDeviceCaps(screen, HORZSIZE), mmy = GetDeviceCaps(screen, VERTSIZE);
-    const double px = GetDeviceCaps(screen, HORZRES), py = GetDeviceCaps(screen, VERTRES);
-    // The frame in 0.01 mm of the screen, for the rectangle's pixels.
-    const RECT frame = {0, 0, static_cast<LONG>(std::lround(layout.Width() * mmx * 100 / px)),
-                        static_cast<LONG>(std::lround(layout.Height() * mmy * 100 / py))};
-    HDC recorder = CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
-    ReleaseDC(nullptr, screen);
-    if (recorder == nullptr)
-        return nullptr;
-    PaintSymbol(Context.Symbol, layout, recorder, layout.Rect.left + 8, layout.Rect.top + 8);
-    return CloseEnhMetaFile(recorder);
+    const std::u16string text = tasselgrid::FormatText(Name, Context.Language, Arguments);
+    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
 }
 
-int32_t ReadI32(const TBytes& Bytes, size_t Offset)
+// The system's words for an error code, without the line end it ends with.
+std::wstring SystemMessage(DWORD Code)
 {
-    int32_t v;
-    std::memcpy(&v, Bytes.data() + Offset, 4);
-    return v;
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, Code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = n > 0 && text != nullptr ? std::wstring(text, n) : L"error " + std::to_wstring(Code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
+        message.pop_back();
+    return message;
 }
 
-void WriteI32(TBytes& Bytes, size_t Offset, int32_t Value) { std::memcpy(Bytes.data() + Offset, &Value, 4); }
-
-// The metafile's bytes with the header declaring a reference device of Dpi
-// dots per inch over the screen's millimetres, and the frame the symbol's
-// physical size at that resolution.
-std::optional<TBytes> WriteMetafile(HENHMETAFILE Metafile, int Dpi)
+void ShowMetafileFailure(const TOutputContext& Context, DWORD Code)
 {
-    const UINT size = GetEnhMetaFileBits(Metafile, 0, nullptr);
-    if (size < 88)
-        return std::nullopt;
-    TBytes bytes(size);
-    GetEnhMetaFileBits(Metafile, size, bytes.data());
-    const double deviceX = ReadI32(bytes, 72), deviceY = ReadI32(bytes, 76);
-    const double mmX = ReadI32(bytes, 80), mmY = ReadI32(bytes, 84);
-    const double fx = Dpi / (deviceX * 25.4 / mmX);
-    const double fy = Dpi / (deviceY * 25.4 / mmY);
-    WriteI32(bytes, 72, static_cast<int32_t>(deviceX * fx));         // szlDevice.cx
-    WriteI32(bytes, 76, static_cast<int32_t>(deviceY * fy));         // szlDevice.cy
-    WriteI32(bytes, 32, static_cast<int32_t>(ReadI32(bytes, 32) / fx));  // rclFrame.right
-    WriteI32(bytes, 36, static_cast<int32_t>(ReadI32(bytes, 36) / fy));  // rclFrame.bottom
-    return bytes;
+    ShowFormatted(Context, TText::MetafileFailed, {ToU16(SystemMessage(Code == 0 ? ERROR_GEN_FAILURE : Code))});
 }
 
-// The symbol recorded by GDI, as bytes with the header rescaled to Dpi.
+// The screen as GDI records against it: its pixels and millimetres.
+TReferenceDevice ScreenReference(HDC Screen)
+{
+    return {GetDeviceCaps(Screen, HORZRES), GetDeviceCaps(Screen, VERTRES), GetDeviceCaps(Screen, HORZSIZE),
+            GetDeviceCaps(Screen, VERTSIZE)};
+}
+
+// The symbol recorded by GDI at Dpi with the screen as reference device, as
+// bytes with the header rescaled to Dpi (the reference device's pixels
+// multiplied, the frame divided, by the ratio of Dpi to the screen's
+// resolution). A symbol that cannot be made, a picture whose header would
+// not hold it (checked before anything is recorded) and a failed recording
+// are each reported, and give nothing.
 std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
 {
-    HENHMETAFILE metafile = CreateMetafile(Context, Dpi);
-    if (metafile == nullptr)
+    const TOutputLayout layout = LayOutSymbol(Context.Symbol, Dpi);
+    if (layout.Result == 0) {
+        ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(Dpi)});
         return std::nullopt;
-    std::optional<TBytes> bytes = WriteMetafile(metafile, Dpi);
+    }
+    const auto tooLarge = [&] {
+        ShowFormatted(Context, TText::MetafileTooLarge,
+                      {tasselgrid::DecimalText(layout.Width()), tasselgrid::DecimalText(layout.Height()),
+                       tasselgrid::DecimalText(Dpi)});
+        return std::nullopt;
+    };
+    HDC screen = GetDC(nullptr);
+    const std::optional<TMetafileFrame> frame = MetafileFrame(layout.Width(), layout.Height(), ScreenReference(screen), Dpi);
+    if (!frame) {
+        ReleaseDC(nullptr, screen);
+        return tooLarge();
+    }
+    const RECT bounds = {0, 0, frame->Right, frame->Bottom};
+    HDC recorder = CreateEnhMetaFileW(screen, nullptr, &bounds, nullptr);
+    const DWORD createError = GetLastError();
+    ReleaseDC(nullptr, screen);
+    if (recorder == nullptr) {
+        ShowMetafileFailure(Context, createError);
+        return std::nullopt;
+    }
+    PaintSymbol(Context.Symbol, layout, recorder, layout.Rect.left + kOutputMargin, layout.Rect.top + kOutputMargin);
+    HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+    if (metafile == nullptr) {
+        ShowMetafileFailure(Context, GetLastError());
+        return std::nullopt;
+    }
+    TBytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    const bool read = !bytes.empty() && GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data()) ==
+                                            bytes.size();
+    const DWORD readError = GetLastError();
     DeleteEnhMetaFile(metafile);
+    if (!read) {
+        ShowMetafileFailure(Context, readError);
+        return std::nullopt;
+    }
+    // The shared rescaling, which refuses what its 32-bit fields cannot hold.
+    if (!WriteMetafile(bytes, Dpi))
+        return tooLarge();
     return bytes;
 }
 
@@ -178,10 +202,12 @@ void SaveMetafileOutput(const TOutputContext& Context)
     const std::optional<int> dpi = OutputDpi(Context);
     if (!dpi || !HasSymbol(Context))
         return;
-    const std::wstring path = AskFileName(Context, TText::MetafileFilter, L"emf");
-    if (path.empty())
+    // Made first: a refusal asks for no file name.
+    const std::optional<TBytes> bytes = RescaledMetafile(Context, *dpi);
+    if (!bytes)
         return;
-    if (const std::optional<TBytes> bytes = RescaledMetafile(Context, *dpi))
+    const std::wstring path = AskFileName(Context, TText::MetafileFilter, L"emf");
+    if (!path.empty())
         Save(Context, path, *bytes);
 }
 
@@ -195,8 +221,10 @@ void CopyMetafileOutput(const TOutputContext& Context)
         return;
     // Loaded again, so that the rescaled header is the clipboard's.
     HENHMETAFILE rescaled = SetEnhMetaFileBits(static_cast<UINT>(bytes->size()), bytes->data());
-    if (rescaled == nullptr)
+    if (rescaled == nullptr) {
+        ShowMetafileFailure(Context, GetLastError());
         return;
+    }
     if (!OpenClipboard(Context.Main)) {
         DeleteEnhMetaFile(rescaled);
         return;
@@ -217,37 +245,95 @@ bool HasPrinter()
     return needed > 0;
 }
 
+namespace {
+
+std::wstring Inches(double Value)
+{
+    wchar_t text[32];
+    swprintf(text, 32, L"%.2f", Value);
+    return text;
+}
+
+void ShowPrintFailure(const TOutputContext& Context, const std::wstring& Printer, DWORD Code)
+{
+    // A spooler that fails without saying why still did not print.
+    if (Code == 0)
+        Code = ERROR_PRINT_CANCELLED;
+    const std::u16string text =
+        tasselgrid::FormatText(TText::PrintFailed, Context.Language, {ToU16(Printer), ToU16(SystemMessage(Code))});
+    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+}
+
+}  // namespace
+
 void PrintOutput(const TOutputContext& Context)
 {
     if (!HasSymbol(Context))
         return;
+    // The button is on only if there was a printer at the start; it may have gone since.
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);
     std::wstring printer(size, L'\0');
     if (size == 0 || !GetDefaultPrinterW(printer.data(), &size)) {
-        ShowError(Context, L"GetDefaultPrinter: " + std::to_wstring(GetLastError()), TText::ApplicationTitle);
+        ShowError(Context, Tr(Context, TText::NoPrinter), TText::ApplicationTitle);
         return;
     }
+    printer.resize(printer.find(L'\0') == std::wstring::npos ? printer.size() : printer.find(L'\0'));
     HDC dc = CreateDCW(L"WINSPOOL", printer.c_str(), nullptr, nullptr);
     if (dc == nullptr) {
-        ShowError(Context, L"CreateDC: " + printer, TText::ApplicationTitle);
+        ShowPrintFailure(Context, printer, GetLastError());
         return;
     }
     const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
     const TOutputLayout layout = LayOutSymbol(Context.Symbol, dpi);
+    if (layout.Result == 0) {
+        DeleteDC(dc);
+        const std::u16string text =
+            tasselgrid::FormatText(TText::SymbolTooLarge, Context.Language, {tasselgrid::DecimalText(dpi)});
+        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+        return;
+    }
+    // The symbol's corner a quarter inch into the printable area; cut off at
+    // the page edge a symbol reads as another one, or not at all.
+    const int offset = dpi / 4;
+    const int64_t right = int64_t{offset} + layout.Width() - 2 * kOutputMargin;
+    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * kOutputMargin;
+    const int printableX = GetDeviceCaps(dc, HORZRES), printableY = GetDeviceCaps(dc, VERTRES);
+    if (right > printableX || bottom > printableY) {
+        DeleteDC(dc);
+        const std::u16string text = tasselgrid::FormatText(
+            TText::PageTooSmall, Context.Language,
+            {ToU16(Inches(double(right) / dpi)), ToU16(Inches(double(bottom) / dpi)),
+             ToU16(Inches(double(printableX) / dpi)), ToU16(Inches(double(printableY) / dpi))});
+        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+        return;
+    }
+    // Named after the program: the spooler lists the job by it, and wine's
+    // CUPS port refuses a job without a name.
+    const std::wstring title = Tr(Context, TText::ApplicationTitle);
     DOCINFOW document{};
     document.cbSize = sizeof document;
+    document.lpszDocName = title.c_str();
     bool ok = StartDocW(dc, &document) > 0;
+    DWORD error = ok ? 0 : GetLastError();
     if (ok) {
         ok = StartPage(dc) > 0;
         if (ok) {
-            PaintSymbol(Context.Symbol, layout, dc, layout.Rect.left + dpi / 4, layout.Rect.top + dpi / 4);
+            PaintSymbol(Context.Symbol, layout, dc, layout.Rect.left + offset, layout.Rect.top + offset);
             ok = EndPage(dc) > 0;
         }
-        // The job ends in any case.
-        ok = EndDoc(dc) > 0 && ok;
+        if (!ok)
+            error = GetLastError();
+        // The job ends in any case: aborted if a page failed.
+        if (ok) {
+            ok = EndDoc(dc) > 0;
+            if (!ok)
+                error = GetLastError();
+        } else {
+            AbortDoc(dc);
+        }
     }
     DeleteDC(dc);
     if (!ok)
-        ShowError(Context, L"StartDoc/EndDoc: " + std::to_wstring(GetLastError()), TText::ApplicationTitle);
+        ShowPrintFailure(Context, printer, error);
 }

@@ -390,6 +390,94 @@ int Uninstall(const std::wstring& Folder)
     return Failed == 0 ? 0 : 1;
 }
 
+// Starts Tasselgrid.exe from the current folder and waits for its window.
+bool StartProgram(PROCESS_INFORMATION& Process)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring command = L"Tasselgrid.exe";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Process))
+        return false;
+    WaitForInputIdle(Process.hProcess, 30000);
+    for (int i = 0; i < 300 && Main == nullptr; ++i) {
+        Main = FindWindowW(L"TasselgridMain", nullptr);
+        if (Main == nullptr)
+            Sleep(100);
+    }
+    if (Main != nullptr)
+        return true;
+    TerminateProcess(Process.hProcess, 1);
+    return false;
+}
+
+int CloseProgram(PROCESS_INFORMATION& Process)
+{
+    SendMessageW(Main, WM_CLOSE, 0, 0);
+    Check(WaitForSingleObject(Process.hProcess, 30000) == WAIT_OBJECT_0, "the program ends when its window closes");
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
+}
+
+// Presses Print with Text in the field, on the default printer the script
+// set up. "ok": no message may come, and the line "PRINT ..." tells the
+// script what the program saw of the printer (its resolution, page and
+// printable area in printer pixels) and of the symbol, to measure the paper
+// against. "refused": the printer's refusal must be reported.
+int PrintCase(const std::wstring& Text, bool Refused, TLanguage Language)
+{
+    PROCESS_INFORMATION process{};
+    if (!StartProgram(process)) {
+        std::printf("FAIL: Tasselgrid.exe did not start\n0 passed, 1 failed\n");
+        return 1;
+    }
+    SetField(IdMemo1, Text.c_str());
+    HWND print = Control(IdButton4);
+    Check(IsWindowEnabled(print), "with a default printer the print button is on");
+
+    wchar_t printer[512] = L"";
+    DWORD size = 512;
+    Check(GetDefaultPrinterW(printer, &size) != FALSE, "a default printer");
+    HDC dc = CreateDCW(L"WINSPOOL", printer, nullptr, nullptr);
+    Check(dc != nullptr, "a device context on the default printer");
+    if (dc != nullptr) {
+        HDC screen = GetDC(nullptr);
+        const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), nullptr, nullptr, 3,
+                                           0, 0);
+        std::printf("PRINT printer=%s dpi=%d dpi_y=%d offset_x=%d offset_y=%d page_w=%d page_h=%d printable_w=%d "
+                    "printable_h=%d modules=%d preview_module=6 screen_dpi=%d\n",
+                    Utf8(printer).c_str(), GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+                    GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY),
+                    GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT), GetDeviceCaps(dc, HORZRES),
+                    GetDeviceCaps(dc, VERTRES), 17 + 4 * static_cast<int>(QRResultVersion(result)), screenDpi);
+        std::fflush(stdout);
+        DeleteDC(dc);
+    }
+
+    // The program prints while handling the click; a message sent after it
+    // returns once the job is spooled, or once a message box pumps messages.
+    PostMessageW(print, BM_CLICK, 0, 0);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &ignored);
+    const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
+    if (Refused) {
+        // The printer's name, then the system's reason, which is not ours to know.
+        const std::u16string pattern(tasselgrid::Text(tasselgrid::TText::PrintFailed, Language));
+        const std::u16string head = tasselgrid::FormatText(pattern.substr(0, pattern.find(u"%2")), {std::u16string(printer, printer + wcslen(printer))});
+        bool found = false;
+        for (const std::wstring& t : texts)
+            found = found || (t.size() > head.size() && t.compare(0, head.size(), std::wstring(head.begin(), head.end())) == 0);
+        Check(found, "a refused job: the printer's refusal reported" +
+                         (texts.empty() ? std::string(", no message came") : ", not " + Utf8(texts.back())));
+    } else {
+        Check(texts.empty(), "printed without a message" + (texts.empty() ? std::string() : ": " + Utf8(texts.back())));
+    }
+    return CloseProgram(process);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -398,8 +486,11 @@ int wmain(int argc, wchar_t** argv)
         return StartAndClose(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
         return Uninstall(argv[2]);
+    if (argc == 5 && std::wstring(argv[1]) == L"--print")
+        return PrintCase(argv[2], std::wstring(argv[3]) == L"refused",
+                         std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|refused zh|en\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
@@ -409,23 +500,10 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring tag = argv[2];
     const TLanguage language = tag == L"zh" ? TLanguage::Chinese : TLanguage::English;
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::wstring command = L"Tasselgrid.exe";
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        std::printf("FAIL: Tasselgrid.exe did not start\n0 passed, 1 failed\n");
-        return 1;
-    }
-    WaitForInputIdle(process.hProcess, 30000);
-    for (int i = 0; i < 300 && Main == nullptr; ++i) {
-        Main = FindWindowW(L"TasselgridMain", nullptr);
-        if (Main == nullptr)
-            Sleep(100);
-    }
-    Check(Main != nullptr, "the main window appears");
-    if (Main == nullptr) {
-        TerminateProcess(process.hProcess, 1);
+    const bool started = StartProgram(process);
+    Check(started, "the main window appears");
+    if (!started) {
         std::printf("%d passed, %d failed\n", Passed, Failed);
         return 1;
     }
@@ -557,10 +635,5 @@ int wmain(int argc, wchar_t** argv)
               "a fitting text again: nothing greyed or struck on the display");
     }
 
-    SendMessageW(Main, WM_CLOSE, 0, 0);
-    Check(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0, "the program ends when its window closes");
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    std::printf("%d passed, %d failed\n", Passed, Failed);
-    return Failed == 0 ? 0 : 1;
+    return CloseProgram(process);
 }
