@@ -635,5 +635,54 @@ int wmain(int argc, wchar_t** argv)
               "a fitting text again: nothing greyed or struck on the display");
     }
 
+    // A picture too large for a metafile's header: version 40 with 9999
+    // screen pixels a module at 9999 dpi. Both metafile outputs refuse with
+    // the program's message before asking for a file name; nothing is
+    // written and the clipboard keeps what it held.
+    {
+        using tasselgrid::TText;
+        Pick(IdComboBox4, 40);
+        SetField(IdEdit4, L"9999");
+        SetField(IdEdit6, L"9999");
+        const std::u16string version40 = tasselgrid::VersionStatus(language, 40);
+        Check(TextOf(Control(IdLabel5)) == std::wstring(version40.begin(), version40.end()),
+              "too large a metafile: version 40 built");
+        const wchar_t kept[] = L"kept";
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof kept)) {
+                std::memcpy(GlobalLock(memory), kept, sizeof kept);
+                GlobalUnlock(memory);
+                if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+                    GlobalFree(memory);
+            }
+            CloseClipboard();
+        }
+        HDC screen = GetDC(nullptr);
+        const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        const std::u16string side = tasselgrid::DecimalText(177LL * OutputModuleSize(9999, 9999, screenDpi) + 16);
+        const std::u16string expected = tasselgrid::FormatText(TText::MetafileTooLarge, language, {side, side, u"9999"});
+        const size_t files = FileCount(folder);
+        for (int button : {IdButton2, IdButton3}) {
+            PostMessageW(Control(button), BM_CLICK, 0, 0);
+            const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
+            Check(Holds(texts, expected), "too large a metafile: refused with the message (button " +
+                                              std::to_string(button) + ")" +
+                                              (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
+        }
+        Check(FileCount(folder) == files, "too large a metafile: nothing written");
+        std::wstring clipboard;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                clipboard = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            Check(!IsClipboardFormatAvailable(CF_ENHMETAFILE), "too large a metafile: none on the clipboard");
+            CloseClipboard();
+        }
+        Check(clipboard == kept, "too large a metafile: the clipboard keeps its text");
+    }
+
     return CloseProgram(process);
 }
