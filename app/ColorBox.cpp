@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "Colours.h"
 #include "QtTexts.h"
 
 namespace {
@@ -12,30 +13,9 @@ struct NamedColor {
     TColor Color;
 };
 
-const NamedColor kColors[] = {
-    // The sixteen standard colours.
-    {TText::ColourBlack, RGBToColor(0x00, 0x00, 0x00)},
-    {TText::ColourMaroon, RGBToColor(0x80, 0x00, 0x00)},
-    {TText::ColourGreen, RGBToColor(0x00, 0x80, 0x00)},
-    {TText::ColourOlive, RGBToColor(0x80, 0x80, 0x00)},
-    {TText::ColourNavy, RGBToColor(0x00, 0x00, 0x80)},
-    {TText::ColourPurple, RGBToColor(0x80, 0x00, 0x80)},
-    {TText::ColourTeal, RGBToColor(0x00, 0x80, 0x80)},
-    {TText::ColourGray, RGBToColor(0x80, 0x80, 0x80)},
-    {TText::ColourSilver, RGBToColor(0xC0, 0xC0, 0xC0)},
-    {TText::ColourRed, RGBToColor(0xFF, 0x00, 0x00)},
-    {TText::ColourLime, RGBToColor(0x00, 0xFF, 0x00)},
-    {TText::ColourYellow, RGBToColor(0xFF, 0xFF, 0x00)},
-    {TText::ColourBlue, RGBToColor(0x00, 0x00, 0xFF)},
-    {TText::ColourFuchsia, RGBToColor(0xFF, 0x00, 0xFF)},
-    {TText::ColourAqua, RGBToColor(0x00, 0xFF, 0xFF)},
-    {TText::ColourWhite, RGBToColor(0xFF, 0xFF, 0xFF)},
-    // Extended colours.
-    {TText::ColourMoneyGreen, RGBToColor(0xC0, 0xDC, 0xC0)},
-    {TText::ColourSkyBlue, RGBToColor(0xA6, 0xCA, 0xF0)},
-    {TText::ColourCream, RGBToColor(0xFF, 0xFB, 0xF0)},
-    {TText::ColourMediumGray, RGBToColor(0xA4, 0xA0, 0xA0)},
-    // System colours, resolved from the palette when used.
+// The system colours, after the program core's plain ones; resolved from the
+// palette when used.
+const NamedColor kSystemColors[] = {
     {TText::ColourWindow, SystemColor(QPalette::Window)},
     {TText::ColourWindowText, SystemColor(QPalette::WindowText)},
     {TText::ColourBase, SystemColor(QPalette::Base)},
@@ -66,8 +46,13 @@ TColorBox::TColorBox(TLanguage Language, QWidget* Parent) : QComboBox(Parent)
 {
     const int size = fontMetrics().height() - 4;
     setIconSize(QSize(size, size));
-    for (const NamedColor& c : kColors)
-        addItem(QIcon(Swatch(c.Color, size)), Tr(c.Name, Language), QVariant::fromValue(c.Color));
+    const auto add = [&](TText Name, TColor Color) {
+        addItem(QIcon(Swatch(Color, size)), Tr(Name, Language), QVariant::fromValue(Color));
+    };
+    for (const tasselgrid::TPlainColour& c : tasselgrid::kPlainColours)
+        add(c.Name, RGBToColor(c.Red, c.Green, c.Blue));
+    for (const NamedColor& c : kSystemColors)
+        add(c.Name, c.Color);
     setCurrentIndex(0);
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "Colours.h"
 #include "Gdi.h"
 
 namespace {
@@ -17,27 +18,8 @@ struct TColorItem {
     LPARAM Value;
 };
 
-const TColorItem kColors[] = {
-    {TText::ColourBlack, RGB(0x00, 0x00, 0x00)},
-    {TText::ColourMaroon, RGB(0x80, 0x00, 0x00)},
-    {TText::ColourGreen, RGB(0x00, 0x80, 0x00)},
-    {TText::ColourOlive, RGB(0x80, 0x80, 0x00)},
-    {TText::ColourNavy, RGB(0x00, 0x00, 0x80)},
-    {TText::ColourPurple, RGB(0x80, 0x00, 0x80)},
-    {TText::ColourTeal, RGB(0x00, 0x80, 0x80)},
-    {TText::ColourGray, RGB(0x80, 0x80, 0x80)},
-    {TText::ColourSilver, RGB(0xC0, 0xC0, 0xC0)},
-    {TText::ColourRed, RGB(0xFF, 0x00, 0x00)},
-    {TText::ColourLime, RGB(0x00, 0xFF, 0x00)},
-    {TText::ColourYellow, RGB(0xFF, 0xFF, 0x00)},
-    {TText::ColourBlue, RGB(0x00, 0x00, 0xFF)},
-    {TText::ColourFuchsia, RGB(0xFF, 0x00, 0xFF)},
-    {TText::ColourAqua, RGB(0x00, 0xFF, 0xFF)},
-    {TText::ColourWhite, RGB(0xFF, 0xFF, 0xFF)},
-    {TText::ColourMoneyGreen, RGB(0xC0, 0xDC, 0xC0)},
-    {TText::ColourSkyBlue, RGB(0xA6, 0xCA, 0xF0)},
-    {TText::ColourCream, RGB(0xFF, 0xFB, 0xF0)},
-    {TText::ColourMediumGray, RGB(0xA4, 0xA0, 0xA0)},
+// The system colours, after the program core's plain ones.
+const TColorItem kSystemColors[] = {
     {TText::ColourWindow, kSystemFlag | COLOR_WINDOW},
     {TText::ColourWindowText, kSystemFlag | COLOR_WINDOWTEXT},
     {TText::ColourBase, kSystemFlag | COLOR_BTNHIGHLIGHT},
@@ -63,11 +45,15 @@ COLORREF Resolve(LPARAM Value)
 
 void FillColorBox(HWND Box, tasselgrid::TLanguage Language)
 {
-    for (const TColorItem& item : kColors) {
-        const std::u16string name(tasselgrid::Text(item.Name, Language));
+    const auto add = [&](TText Name, LPARAM Value) {
+        const std::u16string name(tasselgrid::Text(Name, Language));
         const auto index = SendMessageW(Box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        SendMessageW(Box, CB_SETITEMDATA, static_cast<WPARAM>(index), item.Value);
-    }
+        SendMessageW(Box, CB_SETITEMDATA, static_cast<WPARAM>(index), Value);
+    };
+    for (const tasselgrid::TPlainColour& c : tasselgrid::kPlainColours)
+        add(c.Name, RGB(c.Red, c.Green, c.Blue));
+    for (const TColorItem& item : kSystemColors)
+        add(item.Name, item.Value);
     SendMessageW(Box, CB_SETCURSEL, 0, 0);
 }
 
