@@ -156,66 +156,77 @@ void CreateControls(HWND Main, TMainWindow& State)
     const TLanguage lang = State.Language;
     const HFONT font = State.Font.Get();
     const auto text = [lang](TText Name) { return tasselgrid::Text(Name, lang); };
-    const int comboWidth = Scale(State, 160);
-    const int dropHeight = Scale(State, 300);
-    const int editHeight = Scale(State, 21);
-    const int checkHeight = Scale(State, 17);
-    const int buttonHeight = Scale(State, 25);
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     const auto fillList = [](HWND Box, const std::vector<std::u16string>& Items) {
         for (const std::u16string& item : Items)
             SendMessageW(Box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         SendMessageW(Box, CB_SETCURSEL, 0, 0);
     };
-    const auto check = [&](int Id, TText Name) {
-        HWND h = Create(Main, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, Id, text(Name), 0, checkHeight, font);
-        const SIZE size = TextSize(h, font);
-        SetWindowPos(h, nullptr, 0, 0, size.cx + Scale(State, 22), checkHeight, SWP_NOZORDER | SWP_NOMOVE);
-    };
+    // Created without sizes: SizeControls gives them theirs.
+    const auto create = [&](HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Caption,
+                            DWORD ExStyle = 0) { return Create(Parent, Class, Style, Id, Caption, 0, 0, font, ExStyle); };
 
-    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox1, u"", comboWidth, dropHeight, font),
-             tasselgrid::LevelItems(lang));
-    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox3, u"", comboWidth, dropHeight, font),
-             tasselgrid::MaskItems(lang));
-    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox4, u"", comboWidth, dropHeight, font),
-             tasselgrid::VersionItems(lang));
-    fillList(Create(Main, WC_COMBOBOXW, list, IdComboBox2, u"", comboWidth, dropHeight, font),
-             tasselgrid::RotationItems(lang));
-    FillColorBox(Create(Main, WC_COMBOBOXW, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1, u"", comboWidth,
-                        dropHeight, font),
-                 lang);
+    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox1, u""), tasselgrid::LevelItems(lang));
+    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox3, u""), tasselgrid::MaskItems(lang));
+    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox4, u""), tasselgrid::VersionItems(lang));
+    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox2, u""), tasselgrid::RotationItems(lang));
+    FillColorBox(create(Main, WC_COMBOBOXW, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1, u""), lang);
     for (auto [id, name] : {std::pair{IdLabel1, TText::LevelHeading}, {IdLabel4, TText::MaskHeading},
                             {IdLabel5, TText::VersionHeading}, {IdLabel2, TText::ColourHeading},
                             {IdLabel3, TText::RotationHeading}, {IdEdit4Label, TText::ModuleSizeCaption},
                             {IdEdit6Label, TText::OutputDpiCaption}})
-        AutoSize(Create(Main, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name), 0, 0, font), font);
+        create(Main, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name));
     for (auto [id, initial] : {std::pair{IdEdit4, u"6"}, {IdEdit6, u"300"}}) {
-        HWND edit = Create(Main, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, id, initial, comboWidth, editHeight, font,
-                           WS_EX_CLIENTEDGE);
+        HWND edit = create(Main, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, id, initial, WS_EX_CLIENTEDGE);
         SendMessageW(edit, EM_LIMITTEXT, 4, 0);
         SetWindowSubclass(edit, FieldProc, 1, 1);
     }
-    check(IdCkBox2, TText::HanziMode);
-    check(IdCkBox3, TText::ShowRects);
-    check(IdCkBox1, TText::RandomColours);
+    for (auto [id, name] :
+         {std::pair{IdCkBox2, TText::HanziMode}, {IdCkBox3, TText::ShowRects}, {IdCkBox1, TText::RandomColours}})
+        create(Main, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, id, text(name));
     for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap}, {IdButton2, TText::SaveMetafile},
                             {IdButton3, TText::CopyToClipboard}, {IdButton4, TText::Print}})
-        Create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, text(name), Scale(State, 75), buttonHeight, font);
-    HWND memo = Create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"", 0, 0,
-                       font, WS_EX_CLIENTEDGE);
+        create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, text(name));
+    HWND memo = create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"",
+                       WS_EX_CLIENTEDGE);
     SetWindowSubclass(memo, FieldProc, 1, 0);
     SetCaption(memo, tasselgrid::InitialText(lang));
 
     HWND box = CreateWindowExW(0, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Main,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Main, GWLP_HINSTANCE)), nullptr);
-    HWND link = Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IdLabel17, text(TText::HomePageLink), 0, 0,
-                       font);
-    AutoSize(link, font);
+    HWND link = create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IdLabel17, text(TText::HomePageLink));
     SetWindowSubclass(link, LinkProc, 1, reinterpret_cast<DWORD_PTR>(Main));
     for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
                             {IdLabel19, TText::AboutOutputs}, {IdLabel20, TText::AboutVersion}})
-        AutoSize(Create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name), 0, 0, font), font);
+        create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name));
+}
+
+// The controls' own sizes at the window's resolution and in its font, at the
+// start and after every change of resolution; LayOut then places them.
+void SizeControls(HWND Main, const TMainWindow& State)
+{
+    const auto c = [Main](int Id) { return Child(Main, Id); };
+    const HFONT font = State.Font.Get();
+    const auto size = [](HWND Control, int Width, int Height) {
+        SetWindowPos(Control, nullptr, 0, 0, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    };
+    const int comboWidth = Scale(State, 160);
+    // A drop-down list's height is that of its open list.
+    for (int id : {IdComboBox1, IdComboBox3, IdComboBox4, IdComboBox2, IdClBox1})
+        size(c(id), comboWidth, Scale(State, 300));
+    // The colour box's field and items, measured once when it was made.
+    for (WPARAM item : {static_cast<WPARAM>(-1), WPARAM{0}})
+        SendMessageW(c(IdClBox1), CB_SETITEMHEIGHT, item, Scale(State, 16));
+    for (int id : {IdEdit4, IdEdit6})
+        size(c(id), comboWidth, Scale(State, 21));
+    for (int id : {IdCkBox2, IdCkBox3, IdCkBox1})
+        size(c(id), TextSize(c(id), font).cx + Scale(State, 22), Scale(State, 17));
+    for (int id : {IdButton1, IdButton2, IdButton3, IdButton4})
+        size(c(id), Scale(State, 75), Scale(State, 25));
+    for (int id : {IdLabel1, IdLabel4, IdLabel5, IdLabel2, IdLabel3, IdEdit4Label, IdEdit6Label, IdLabel17, IdLabel21,
+                   IdLabel18, IdLabel19, IdLabel20})
+        AutoSize(c(id), id == IdLabel17 && State.LinkHot ? State.LinkFont.Get() : font);
 }
 
 // The layout table, in its order.
@@ -429,20 +440,30 @@ HBRUSH OnColor(HWND Main, HDC DC, HWND Control, int)
     return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
+// The icon-title font at the window's resolution, named "Segoe UI" (every
+// system this runs on is Vista or later); and the link's, underlined.
+void MakeFonts(TMainWindow& State)
+{
+    LOGFONTW font{};
+    SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0);
+    // The system gives it at the system's resolution.
+    HDC screen = GetDC(nullptr);
+    font.lfHeight = MulDiv(font.lfHeight, State.Dpi, GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    lstrcpynW(font.lfFaceName, L"Segoe UI", LF_FACESIZE);
+    State.Font.Reset(CreateFontIndirectW(&font));
+    font.lfUnderline = TRUE;
+    State.LinkFont.Reset(CreateFontIndirectW(&font));
+}
+
 BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
 {
     auto* state = static_cast<TMainWindow*>(Create->lpCreateParams);
     SetWindowLongPtrW(Main, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-    // The icon-title font, named "Segoe UI" (every system this runs on is Vista or later).
-    LOGFONTW font{};
-    SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0);
-    font.lfHeight = MulDiv(font.lfHeight, state->Dpi, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY));
-    lstrcpynW(font.lfFaceName, L"Segoe UI", LF_FACESIZE);
-    state->Font.Reset(CreateFontIndirectW(&font));
-    font.lfUnderline = TRUE;
-    state->LinkFont.Reset(CreateFontIndirectW(&font));
+    MakeFonts(*state);
     SetWindowTextW(Main, Wide(std::u16string(tasselgrid::Text(TText::WindowCaption, state->Language))));
     CreateControls(Main, *state);
+    SizeControls(Main, *state);
     LayOut(Main);
     HWND box = Child(Main, IdScrBox);
     state->Preview = CreatePreview(box, IdPreview, IdOutOfDateMark, state->Language, state->Font.Get());
@@ -455,6 +476,35 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     EnableWindow(Child(Main, IdButton4), HasPrinter());
     state->Ready = true;
     return TRUE;
+}
+
+// A move to a monitor of another resolution, or a new scale on this one: the
+// window takes the rectangle the system suggests, and its fonts, controls,
+// layout and preview follow the new resolution. The symbol keeps its screen
+// pixels; the outputs read them at the new resolution.
+void OnDpiChanged(HWND Main, int Dpi, const RECT& Suggested)
+{
+    TMainWindow& state = *StateOf(Main);
+    if (Dpi <= 0)
+        return;
+    state.Dpi = Dpi;
+    // The old fonts live until every control has let go of them.
+    const TFont oldFont(std::move(state.Font));
+    const TFont oldLinkFont(std::move(state.LinkFont));
+    MakeFonts(state);
+    HWND box = Child(Main, IdScrBox);
+    for (HWND parent : {Main, box})
+        for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            const bool link = GetDlgCtrlID(c) == IdLabel17 && state.LinkHot;
+            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(link ? state.LinkFont.Get() : state.Font.Get()), FALSE);
+        }
+    SetPreviewFont(state.Preview, state.Font.Get());
+    SizeControls(Main, state);
+    SetWindowPos(Main, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+                 Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut(Main);
+    CentrePreview(state.Preview);
+    RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 UINT OnNCHitTest(HWND Main, int X, int Y)
@@ -486,6 +536,9 @@ LRESULT CALLBACK MainProc(HWND Main, UINT Message, WPARAM wParam, LPARAM lParam)
     HANDLE_MSG(Main, WM_MEASUREITEM, OnMeasureItem);
     HANDLE_MSG(Main, WM_DRAWITEM, OnDrawItem);
     HANDLE_MSG(Main, WM_DESTROY, OnDestroy);
+    case WM_DPICHANGED:
+        OnDpiChanged(Main, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_NCDESTROY:
         delete StateOf(Main);
         SetWindowLongPtrW(Main, GWLP_USERDATA, 0);

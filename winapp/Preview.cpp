@@ -270,6 +270,15 @@ void CentrePreview(HWND Preview)
     PlaceMark(Preview, *StateOf(Preview));
 }
 
+void SetPreviewFont(HWND Preview, HFONT Font)
+{
+    TPreviewState& state = *StateOf(Preview);
+    state.Font = Font;
+    SendMessageW(state.OutOfDateMark, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    CentrePreview(Preview);
+    InvalidateRect(Preview, nullptr, FALSE);
+}
+
 void SetPreviewData(HWND Preview, const std::u16string& Data)
 {
     TPreviewState& state = *StateOf(Preview);

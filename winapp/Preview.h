@@ -53,3 +53,6 @@ void SetPreviewShowRects(HWND Preview, bool On);
 void SetPreviewRandomColors(HWND Preview, bool On);
 // Centres the preview in its parent again (after the parent was resized).
 void CentrePreview(HWND Preview);
+// The out-of-date mark's font, after a change of resolution; the caller
+// keeps it alive.
+void SetPreviewFont(HWND Preview, HFONT Font);

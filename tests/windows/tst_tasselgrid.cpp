@@ -513,6 +513,64 @@ int wmain(int argc, wchar_t** argv)
     GetClientRect(Main, &client);
     Check(client.right == 720 && client.bottom == 520, "a client area of 720 x 520 at 96 dpi");
 
+    // A change of resolution as the system announces it to a per-monitor
+    // program (wine never does): WM_DPICHANGED with the new resolution and
+    // the window rectangle that keeps the client area 720 x 520 at 96 dpi,
+    // the rectangle in the program's own memory. The window must take that
+    // rectangle, and its fonts, controls, layout and preview follow; at 144
+    // dpi a picture is kept, then back to 96 for the cases.
+    {
+        const auto fontHeight = [](HWND Control) {
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0)), sizeof font, &font);
+            return std::abs(font.lfHeight);
+        };
+        const int height96 = fontHeight(Control(IdComboBox1));
+        const auto announce = [&](int Dpi) {
+            RECT frame = {0, 0, MulDiv(720, Dpi, 96), MulDiv(520, Dpi, 96)};
+            AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Main, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongW(Main, GWL_EXSTYLE)));
+            // Centred on the display, as a move to another monitor would place it.
+            const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+            const int left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+            const RECT suggested = {left, top, left + w, top + h};
+            void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
+                                          PAGE_READWRITE);
+            WriteProcessMemory(process.hProcess, remote, &suggested, sizeof suggested, nullptr);
+            SendMessageW(Main, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(remote));
+            VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+            const std::string at = " at " + std::to_string(Dpi) + " dpi";
+            RECT now;
+            GetClientRect(Main, &now);
+            RECT placed;
+            GetWindowRect(Main, &placed);
+            Check(placed.left == suggested.left && placed.top == suggested.top, "the suggested rectangle taken" + at);
+            Check(now.right == MulDiv(720, Dpi, 96) && now.bottom == MulDiv(520, Dpi, 96),
+                  "the client area scaled" + at + ": " + std::to_string(now.right) + " x " + std::to_string(now.bottom));
+            RECT combo;
+            GetWindowRect(Control(IdComboBox1), &combo);
+            MapWindowPoints(nullptr, Main, reinterpret_cast<POINT*>(&combo), 2);
+            Check(combo.right - combo.left == MulDiv(160, Dpi, 96) && combo.right == now.right - 4,
+                  "the level list scaled and at the right edge" + at + ": " + std::to_string(combo.left) + ".." +
+                      std::to_string(combo.right));
+            RECT button;
+            GetWindowRect(Control(IdButton3), &button);
+            Check(button.bottom - button.top == MulDiv(25, Dpi, 96), "the buttons' height scaled" + at);
+            Check(fontHeight(Control(IdComboBox1)) == MulDiv(height96, Dpi, 96) &&
+                      fontHeight(Control(IdLabel21)) == MulDiv(height96, Dpi, 96),
+                  "the font scaled" + at + ": " + std::to_string(fontHeight(Control(IdComboBox1))));
+            RECT box, preview;
+            GetWindowRect(Control(IdScrBox), &box);
+            GetWindowRect(Control(IdPreview), &preview);
+            Check(std::abs((box.left + box.right) - (preview.left + preview.right)) <= 4 &&
+                      std::abs((box.top + box.bottom) - (preview.top + preview.bottom)) <= 4,
+                  "the preview centred in its box again" + at);
+        };
+        announce(144);
+        Check(SaveScreen(folder + L"\\" + tag + L"-dpi144-screen.bmp", process.hProcess), "a picture at 144 dpi");
+        announce(96);
+    }
+
     int index = 0;
     uint32_t lastOptions = 0;
     for (const TCase& c : kCases) {
