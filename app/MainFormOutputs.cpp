@@ -13,6 +13,7 @@
 #include "ColorBox.h"
 #include "MainForm.h"
 #include "Metafile.h"
+#include "OutputFailures.h"
 #include "Printing.h"
 #include "QRPreview.h"
 #include "SaveFile.h"
@@ -133,7 +134,7 @@ void TfrmMain::Button1Click()
     const std::optional<TBytes> bytes = HasSuffix(path, "png") ? WritePng(symbol, dpi, monochrome, &error)
                                                                : WriteBitmap(symbol, dpi, monochrome, &error);
     if (!bytes) {
-        ShowError(QString::fromStdString(error));
+        ShowError(ToQString(tasselgrid::OutputFailureText(error, Language())));
         return;
     }
     SaveFile(path, ToByteArray(*bytes));
@@ -152,7 +153,7 @@ void TfrmMain::Button2Click()
     if (HasSuffix(path, "svg")) {
         const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
         if (!svg) {
-            ShowError(QString::fromStdString(error));
+            ShowError(ToQString(tasselgrid::OutputFailureText(error, Language())));
             return;
         }
         QCoreApplication::processEvents();

@@ -88,6 +88,13 @@ constexpr TTextRow kTexts[] = {
      u"图元文件头无法容纳 %3 dpi 下 %1 × %2 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
      u"A metafile cannot hold %1 × %2 pixels at %3 dpi (its header's 32-bit fields would overflow); none was made. "
      u"Lower the resolution or the module size."},
+    {TText::BitmapTooLarge, u"%1 × %2 像素的位图过大，无法生成。请降低输出精度或模块尺寸。",
+     u"The bitmap of %1 × %2 pixels is too large to make; lower the resolution or the module size."},
+    {TText::BitmapNoMemory, u"内存不足，无法生成 %1 × %2 像素的位图。请降低输出精度或模块尺寸。",
+     u"There is not enough memory for a bitmap of %1 × %2 pixels; lower the resolution or the module size."},
+    {TText::PngNoMemory, u"内存不足，无法编码 PNG 图像。", u"There is not enough memory to encode the PNG."},
+    {TText::PngFailed, u"无法编码 PNG 图像：%1", u"The PNG could not be encoded: %1"},
+    {TText::OutputFailed, u"无法生成图像：%1", u"The picture could not be made: %1"},
     {TText::PageTooSmall,
      u"条码连同其 1/4 英寸的边距（%1 × %2 英寸）超出打印机的可打印区域（%3 × %4 英寸），未打印。",
      u"The symbol with its quarter-inch offset (%1 × %2 in) does not fit the printable area (%3 × %4 in); "

@@ -72,6 +72,11 @@ enum class TText {
     SymbolTooLarge,      // %1 the resolution
     MetafileFailed,      // %1 the reason
     MetafileTooLarge,    // %1 and %2 the picture's pixels, %3 the resolution
+    BitmapTooLarge,      // %1 and %2 the picture's pixels
+    BitmapNoMemory,      // %1 and %2 the picture's pixels
+    PngNoMemory,
+    PngFailed,           // %1 the encoder's reason
+    OutputFailed,        // %1 the writer's reason
     PageTooSmall,        // %1 and %2 the symbol with its offset, %3 and %4 the printable area, in inches
     PrintFailed,         // %1 the printer, %2 the spooler's reason
     NoPrinter,

@@ -10,6 +10,7 @@
 #include "Bitmap.h"
 #include "Metafile.h"
 #include "Numbers.h"
+#include "OutputFailures.h"
 #include "SaveFile.h"
 #include "WinText.h"
 
@@ -185,16 +186,17 @@ void SaveBitmapOutput(const TOutputContext& Context)
         ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
         return;
     }
-    const std::wstring path = AskFileName(Context, TText::BitmapFilter, L"bmp");
-    if (path.empty())
-        return;
+    // Made first: a refusal asks for no file name.
     std::string error;
     const std::optional<TBytes> bytes = WriteBitmap(Context.Symbol, *dpi, Context.Black, &error);
     if (!bytes) {
-        ShowError(Context, FromUtf8(error), TText::ApplicationTitle);
+        const std::u16string text = tasselgrid::OutputFailureText(error, Context.Language);
+        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
         return;
     }
-    Save(Context, path, *bytes);
+    const std::wstring path = AskFileName(Context, TText::BitmapFilter, L"bmp");
+    if (!path.empty())
+        Save(Context, path, *bytes);
 }
 
 void SaveMetafileOutput(const TOutputContext& Context)

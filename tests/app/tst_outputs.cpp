@@ -306,6 +306,39 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
+    // A bitmap or PNG the writer refuses (version 40, 9999 screen pixels a
+    // module at 9999 dpi: past what a BMP can hold) is refused in the
+    // window's language, not in the writer's English; no file is written.
+    void bitmapRefusalIsInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("Chinese, bitmap") << TLanguage::Chinese << QStringLiteral("bmp");
+        QTest::newRow("Chinese, PNG") << TLanguage::Chinese << QStringLiteral("png");
+        QTest::newRow("English, bitmap") << TLanguage::English << QStringLiteral("bmp");
+    }
+
+    void bitmapRefusalIsInTheWindowsLanguage()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QString, suffix);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.Memo1->setPlainText(QStringLiteral("huge"));
+        form.ComboBox4->setCurrentIndex(40);
+        form.Edit4->setText(QStringLiteral("9999"));
+        form.Edit6->setText(QStringLiteral("9999"));
+        QVERIFY(ui.Messages.empty());
+        ui.SaveAs = FDir.filePath(QStringLiteral("huge.") + suffix);
+        QFile::remove(ui.SaveAs);
+        form.Button1->click();
+        QCOMPARE(ui.Messages.size(), size_t{1});
+        QCOMPARE(ui.Messages[0].Icon, QMessageBox::Critical);
+        const QString side = QString::number(177 * OutputModuleSize(9999, 9999, 96) + 16);
+        QCOMPARE(ui.Messages[0].Text, Tr(TText::BitmapTooLarge, language, {side, side}));
+        QVERIFY(!QFile::exists(ui.SaveAs));
+    }
+
     // The notice over the window, its two carriage returns a blank line.
     void noticeBoxIsOwnedByTheWindow_data()
     {

@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Language.h"
 #include "Numbers.h"
+#include "OutputFailures.h"
 #include "TextData.h"
 #include "Texts.h"
 #include "Tarnwick.h"
@@ -109,3 +110,31 @@ TEST(Controls, OptionWordFromTheIndexes)
 }
 
 }  // namespace
+
+// The writers' English reasons in the window's language; an unknown one kept
+// inside the general message.
+TEST(OutputFailures, InTheWindowsLanguage)
+{
+    using tasselgrid::FormatText;
+    using tasselgrid::OutputFailureText;
+    using tasselgrid::TLanguage;
+    using tasselgrid::TText;
+    for (TLanguage language : {TLanguage::Chinese, TLanguage::English}) {
+        EXPECT_EQ(OutputFailureText("The bitmap of 70000 x 70016 pixels is too large to make; lower the resolution "
+                                    "or the module size.",
+                                    language),
+                  FormatText(TText::BitmapTooLarge, language, {u"70000", u"70016"}));
+        EXPECT_EQ(OutputFailureText("There is not enough memory for a bitmap of 12 x 34 pixels; lower the "
+                                    "resolution or the module size.",
+                                    language),
+                  FormatText(TText::BitmapNoMemory, language, {u"12", u"34"}));
+        EXPECT_EQ(OutputFailureText("There is not enough memory to encode the PNG.", language),
+                  std::u16string(tasselgrid::Text(TText::PngNoMemory, language)));
+        EXPECT_EQ(OutputFailureText("The PNG could not be encoded: zlib failed.", language),
+                  FormatText(TText::PngFailed, language, {u"zlib failed."}));
+        EXPECT_EQ(OutputFailureText("There is no symbol at 600 dpi: the text is empty.", language),
+                  FormatText(TText::SymbolTooLarge, language, {u"600"}));
+        EXPECT_EQ(OutputFailureText("The bitmap of 1 x pixels is too large", language),
+                  FormatText(TText::OutputFailed, language, {u"The bitmap of 1 x pixels is too large"}));
+    }
+}

@@ -695,8 +695,8 @@ int wmain(int argc, wchar_t** argv)
 
     // A picture too large for a metafile's header: version 40 with 9999
     // screen pixels a module at 9999 dpi. Both metafile outputs refuse with
-    // the program's message before asking for a file name; nothing is
-    // written and the clipboard keeps what it held.
+    // the program's message before asking for a file name, and so does the
+    // bitmap; nothing is written and the clipboard keeps what it held.
     {
         using tasselgrid::TText;
         Pick(IdComboBox4, 40);
@@ -729,7 +729,15 @@ int wmain(int argc, wchar_t** argv)
                                               std::to_string(button) + ")" +
                                               (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
         }
-        Check(FileCount(folder) == files, "too large a metafile: nothing written");
+        // The bitmap writer refuses it too, in the window's language rather
+        // than in its own English.
+        const std::u16string bitmapExpected = tasselgrid::FormatText(TText::BitmapTooLarge, language, {side, side});
+        PostMessageW(Control(IdButton1), BM_CLICK, 0, 0);
+        const std::vector<std::wstring> bitmapTexts = AnswerBox(process.dwProcessId);
+        Check(Holds(bitmapTexts, bitmapExpected),
+              "too large a bitmap: refused in the window's language" +
+                  (bitmapTexts.empty() ? std::string(", no message came") : ", not " + Utf8(bitmapTexts.back())));
+        Check(FileCount(folder) == files, "too large a metafile or bitmap: nothing written");
         std::wstring clipboard;
         if (OpenClipboard(nullptr)) {
             if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
