@@ -43,22 +43,10 @@ serverbin=/usr/lib/cups
 work=$(mktemp -d /tmp/tarnwick-print.XXXXXX)
 chmod 755 "$work"  # the filters run as lp and read the spool below it
 tag="tarnwick-test-$$"
+. "$(dirname "$0")/../support/private_cupsd.sh"
 cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
-cupsd_pid=""
-
-stop_cupsd() {
-  [ -n "$cupsd_pid" ] || return 0
-  kill "$cupsd_pid" 2>/dev/null || true
-  for _ in $(seq 50); do
-    kill -0 "$cupsd_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$cupsd_pid" 2>/dev/null || true
-  wait "$cupsd_pid" 2>/dev/null || true
-  cupsd_pid=""
-}
 cleanup() {
-  stop_cupsd
+  private_cupsd_stop
   rm -f "$cupspdf_conf"
   rm -rf "$work"
 }
@@ -93,62 +81,12 @@ wait_until() {
 }
 
 # The private cupsd.
-mkdir -p "$work"/{etc,spool/tmp,cache,run,socket,log,pdf,cups-pdf-spool,cups-pdf-log,home,runtime}
-chmod 700 "$work/socket" "$work/runtime"
-cat >"$work/etc/cups-files.conf" <<EOF
-ServerRoot $work/etc
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-CacheDir $work/cache
-StateDir $work/run
-ServerBin $serverbin
-ErrorLog $work/log/error_log
-AccessLog $work/log/access_log
-PageLog $work/log/page_log
-Printcap $work/run/printcap
-EOF
-# Reachable only through a socket in a directory that is root's alone, hence
-# no authentication. A failed job is aborted at once, not held for a retry.
-cat >"$work/etc/cupsd.conf" <<EOF
-LogLevel debug
-MaxLogSize 0
-Listen $work/socket/cups.sock
-Browsing No
-WebInterface No
-ErrorPolicy abort-job
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-EOF
-export CUPS_SERVER="$work/socket/cups.sock"
-# Only this run's server and default decide what the program prints on.
-unset PRINTER LPDEST
+mkdir -p "$work"/{home,runtime}
+chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen TARNWICK_CODEPAGE=65001
-
-cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
-cupsd_pid=$!
-scheduler_up() { timeout 5 lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
-wait_until 15 scheduler_up || fail "cupsd did not come up"
-echo "cupsd $cupsd_pid on $CUPS_SERVER"
-
-# cups-pdf reads its settings from /etc/cups/cups-pdf-<name>.conf for the
-# device URI cups-pdf:/<name>; everything it writes goes below $work.
-cat >"$cupspdf_conf" <<EOF || fail "cannot write $cupspdf_conf"
-Out $work/pdf
-AnonDirName $work/pdf
-Spool $work/cups-pdf-spool
-GSTmp $work/cups-pdf-spool
-Log $work/cups-pdf-log
-LogType 3
-Grp lp
-EOF
+private_cupsd_start "$work" || fail "cupsd did not come up"
+echo "cupsd $private_cupsd_pid on $CUPS_SERVER"
+cups_pdf_settings "$cupspdf_conf" "$work" || fail "cannot write $cupspdf_conf"
 
 run_program() {  # FUNCTION [VAR=VALUE...]: one test function, its output in $work/program.out
   local function=$1
@@ -183,18 +121,7 @@ run_program withoutDefaultPrinterTheButtonIsOff TARNWICK_EXPECT_NO_PRINTER=1
 ppd_a="$work/etc/ppd/tarnwick-pdf.ppd"
 [ -f "$ppd_a" ] || fail "cupsd keeps no PPD for the queue at $ppd_a"
 size_a=$(sed -n 's/^\*DefaultPageSize: *\([^ ]*\).*/\1/p' "$ppd_a" | tr -d '\r')
-awk -v size="$size_a" '
-  $0 ~ "^\\*PaperDimension " size "[/:]" { split($0, q, "\""); split(q[2], d, " "); w = d[1]; h = d[2] }
-  { lines[NR] = $0 }
-  END {
-    for (i = 1; i <= NR; ++i) {
-      if (lines[i] ~ "^\\*ImageableArea " size "[/:]") {
-        split(lines[i], q, "\"")
-        lines[i] = q[1] "\"" 9 " " 27 " " (w - 18) " " (h - 36) "\"" q[3]
-      }
-      print lines[i]
-    }
-  }' "$ppd_a" >"$work/margins.ppd"
+ppd_with_margins "$ppd_a" >"$work/margins.ppd"
 grep -q "^\*ImageableArea ${size_a}[/:].*\"9 27 " "$work/margins.ppd" || fail "could not give $size_a margins in the PPD"
 timeout 20 lpadmin -p tarnwick-margins -v "cups-pdf:/$tag" -E -P "$work/margins.ppd" -o Resolution=300dpi \
   2>"$work/lpadmin.err" || { cat "$work/lpadmin.err"; fail "lpadmin could not add the queue with margins"; }

@@ -37,23 +37,17 @@ skip() {
 for tool in cupsd lpadmin lpstat cupsreject pdftoppm pdfinfo zbarimg convert xvfb-run; do
   command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
 done
-serverbin=/usr/lib/cups
-[ -x "$serverbin/backend/cups-pdf" ] || skip "the cups-pdf backend is missing (printer-driver-cups-pdf)"
+[ -x /usr/lib/cups/backend/cups-pdf ] || skip "the cups-pdf backend is missing (printer-driver-cups-pdf)"
 ppd_source=$(find /usr/share/ppd /usr/share/cups/model -name 'CUPS-PDF_noopt.ppd' 2>/dev/null | head -n 1)
 [ -n "$ppd_source" ] || skip "the cups-pdf PPD is missing (printer-driver-cups-pdf)"
 
+. "$(dirname "$0")/../support/private_cupsd.sh"
 work=$(mktemp -d /tmp/tasselgrid-print.XXXXXX)
 chmod 755 "$work"  # the filters run as lp and read the spool below it
 tag="tasselgrid-test-$$"
 cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
-cupsd_pid=""
 cleanup() {
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$cupsd_pid" 2>/dev/null
-    wait "$cupsd_pid" 2>/dev/null
-  fi
+  private_cupsd_stop
   rm -f "$cupspdf_conf"
   rm -rf "$work"
 }
@@ -72,79 +66,16 @@ wait_until() {  # SECONDS COMMAND...: polls COMMAND until it succeeds
   done
 }
 
-mkdir -p "$work"/{etc,spool/tmp,cache,run,socket,log,pdf,cups-pdf-spool,cups-pdf-log}
-chmod 700 "$work/socket"
-cat >"$work/etc/cups-files.conf" <<EOF
-ServerRoot $work/etc
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-CacheDir $work/cache
-StateDir $work/run
-ServerBin $serverbin
-ErrorLog $work/log/error_log
-AccessLog $work/log/access_log
-PageLog $work/log/page_log
-Printcap $work/run/printcap
-EOF
-# Reachable only through a socket in a folder that is root's alone, hence no
-# authentication; a failed job is aborted at once, not held for a retry.
-cat >"$work/etc/cupsd.conf" <<EOF
-LogLevel debug
-MaxLogSize 0
-Listen $work/socket/cups.sock
-Browsing No
-WebInterface No
-ErrorPolicy abort-job
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-EOF
-# wine's spooler reads CUPS through libcups, which takes the server from here.
-export CUPS_SERVER="$work/socket/cups.sock"
-unset PRINTER LPDEST
-cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
-cupsd_pid=$!
-scheduler_up() { timeout 5 lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
-if ! wait_until 15 scheduler_up; then
+# wine's spooler reads CUPS through libcups, which takes the server from
+# CUPS_SERVER.
+if ! private_cupsd_start "$work"; then
   cat "$work/log/cupsd.out"
   check 1 "cupsd comes up"
   finish
 fi
-
-# cups-pdf takes its settings for the device cups-pdf:/NAME only from
-# /etc/cups/cups-pdf-NAME.conf; everything it writes goes below $work.
-cat >"$cupspdf_conf" <<EOF
-Out $work/pdf
-AnonDirName $work/pdf
-Spool $work/cups-pdf-spool
-GSTmp $work/cups-pdf-spool
-Log $work/cups-pdf-log
-LogType 3
-Grp lp
-EOF
-
-# The PPD with margins where nothing prints on its default page size: 9
-# points left, 36 top, 18 right and 27 bottom.
+cups_pdf_settings "$cupspdf_conf" "$work"
 size=$(sed -n 's/^\*DefaultPageSize: *\([^ ]*\).*/\1/p' "$ppd_source" | tr -d '\r' | head -n 1)
-awk -v size="$size" '
-  $0 ~ "^\\*PaperDimension " size "[/:]" { split($0, q, "\""); split(q[2], d, " "); w = d[1]; h = d[2] }
-  { lines[NR] = $0 }
-  END {
-    for (i = 1; i <= NR; ++i) {
-      if (lines[i] ~ "^\\*ImageableArea " size "[/:]") {
-        split(lines[i], q, "\"")
-        lines[i] = q[1] "\"" 9 " " 27 " " (w - 18) " " (h - 36) "\"" q[3]
-      }
-      print lines[i]
-    }
-  }' "$ppd_source" >"$work/margins.ppd"
+ppd_with_margins "$ppd_source" >"$work/margins.ppd"
 queue=tasselgrid-margins
 if ! timeout 20 lpadmin -p "$queue" -v "cups-pdf:/$tag" -E -P "$work/margins.ppd" >"$work/lpadmin.out" 2>&1 ||
    ! timeout 20 lpadmin -d "$queue" >>"$work/lpadmin.out" 2>&1; then

@@ -470,6 +470,9 @@ int PrintCase(const std::wstring& Text, bool Refused, TLanguage Language)
         bool found = false;
         for (const std::wstring& t : texts)
             found = found || (t.size() > head.size() && t.compare(0, head.size(), std::wstring(head.begin(), head.end())) == 0);
+        for (const std::wstring& t : texts)
+            if (!t.empty() && t != L"OK")
+                std::printf("PRINT message=%s\n", Utf8(t).c_str());
         Check(found, "a refused job: the printer's refusal reported" +
                          (texts.empty() ? std::string(", no message came") : ", not " + Utf8(texts.back())));
     } else {
