@@ -29,6 +29,13 @@ void ShowError(const TOutputContext& Context, const std::wstring& Text, TText Ca
     MessageBoxW(Context.Main, Text.c_str(), Tr(Context, Caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
+// A text with its arguments, under the program's title.
+void ShowFormatted(const TOutputContext& Context, TText Name, std::initializer_list<std::u16string_view> Arguments)
+{
+    const std::u16string text = tasselgrid::FormatText(Name, Context.Language, Arguments);
+    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+}
+
 std::optional<int> OutputDpi(const TOutputContext& Context)
 {
     if (const std::optional<int> dpi = tasselgrid::ReadOutputDpi(Context.DpiText))
@@ -82,15 +89,7 @@ void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes&
     // The saver says "cannot write <path>: <reason>"; the window says it in its own language.
     const std::string prefix = "cannot write " + path + ": ";
     const std::string reason = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
-    const std::u16string text =
-        tasselgrid::FormatText(TText::CannotWriteFile, Context.Language, {ToU16(Path), ToU16(FromUtf8(reason))});
-    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
-}
-
-void ShowFormatted(const TOutputContext& Context, TText Name, std::initializer_list<std::u16string_view> Arguments)
-{
-    const std::u16string text = tasselgrid::FormatText(Name, Context.Language, Arguments);
-    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+    ShowFormatted(Context, TText::CannotWriteFile, {ToU16(Path), ToU16(FromUtf8(reason))});
 }
 
 // The system's words for an error code, without the line end it ends with.
@@ -181,9 +180,7 @@ void SaveBitmapOutput(const TOutputContext& Context)
     if (!dpi || !HasSymbol(Context))
         return;
     if (LayOutSymbol(Context.Symbol, *dpi).Result == 0) {
-        const std::u16string text =
-            tasselgrid::FormatText(TText::SymbolTooLarge, Context.Language, {tasselgrid::DecimalText(*dpi)});
-        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+        ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(*dpi)});
         return;
     }
     // Made first: a refusal asks for no file name.
@@ -261,9 +258,7 @@ void ShowPrintFailure(const TOutputContext& Context, const std::wstring& Printer
     // A spooler that fails without saying why still did not print.
     if (Code == 0)
         Code = ERROR_PRINT_CANCELLED;
-    const std::u16string text =
-        tasselgrid::FormatText(TText::PrintFailed, Context.Language, {ToU16(Printer), ToU16(SystemMessage(Code))});
-    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+    ShowFormatted(Context, TText::PrintFailed, {ToU16(Printer), ToU16(SystemMessage(Code))});
 }
 
 }  // namespace
@@ -290,9 +285,7 @@ void PrintOutput(const TOutputContext& Context)
     const TOutputLayout layout = LayOutSymbol(Context.Symbol, dpi);
     if (layout.Result == 0) {
         DeleteDC(dc);
-        const std::u16string text =
-            tasselgrid::FormatText(TText::SymbolTooLarge, Context.Language, {tasselgrid::DecimalText(dpi)});
-        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+        ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(dpi)});
         return;
     }
     // The symbol's corner a quarter inch into the printable area; cut off at
@@ -303,11 +296,9 @@ void PrintOutput(const TOutputContext& Context)
     const int printableX = GetDeviceCaps(dc, HORZRES), printableY = GetDeviceCaps(dc, VERTRES);
     if (right > printableX || bottom > printableY) {
         DeleteDC(dc);
-        const std::u16string text = tasselgrid::FormatText(
-            TText::PageTooSmall, Context.Language,
-            {ToU16(Inches(double(right) / dpi)), ToU16(Inches(double(bottom) / dpi)),
-             ToU16(Inches(double(printableX) / dpi)), ToU16(Inches(double(printableY) / dpi))});
-        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+        ShowFormatted(Context, TText::PageTooSmall,
+                      {ToU16(Inches(double(right) / dpi)), ToU16(Inches(double(bottom) / dpi)),
+                       ToU16(Inches(double(printableX) / dpi)), ToU16(Inches(double(printableY) / dpi))});
         return;
     }
     // Named after the program: the spooler lists the job by it, and wine's

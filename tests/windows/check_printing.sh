@@ -8,7 +8,8 @@
 # must read the text, and the symbol must be as large and where the program
 # promises: d div 4 printer pixels (d the printer's resolution) in from the
 # corner of the printable area the PPD declares, modules of the preview's
-# physical size. Then the queue refuses jobs, and Print must say so.
+# physical size. Then a symbol too large for the printable area, and a queue
+# that refuses jobs: Print must say so, and no paper comes out.
 #
 # usage: check_printing.sh BUILD-DIR WINE WINESERVER
 # Runs with the caller's WINEPREFIX, LANG and LOCPATH, on a virtual display
@@ -90,7 +91,7 @@ paper=$(sed -n "s/^\*PaperDimension ${size}[/:][^\"]*\"\([^\"]*\)\".*/\1/p" "$pp
 [ -n "$area" ] && [ -n "$paper" ]
 check $? "the queue's PPD declares the printable area of $size ($area of $paper)"
 
-drive() {  # ok|refused: the driver on a virtual display of its own, its output in $work/driver.out
+drive() {  # ok|refused|too-large: the driver on a virtual display of its own, its output in $work/driver.out
   "$wineserver" -k 2>/dev/null
   (cd "$build" && timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' \
      sh -c '"$1" tst_tasselgrid.exe --print "$2" "$3" en; rc=$?; "$4" -k; exit $rc' sh "$wine" "$text" "$1" \
@@ -176,6 +177,17 @@ else
   check 1 "cups-pdf wrote one PDF (found $(pdfs))"
   diagnose
 fi
+
+echo "== a symbol too large for the printable area"
+rm -f "$work"/pdf/*.pdf
+drive too-large
+message=$(grep '^PRINT message=' "$work/driver.out")
+printable=$(awk '{ printf "%.2f × %.2f", ($3 - $1) / 72, ($4 - $2) / 72 }' <<<"$area")
+grep -qF "$printable" <<<"$message"
+check $? "the message gives the printable area the PPD declares, $printable in"
+sleep 1
+[ "$(pdfs)" -eq 0 ]
+check $? "a symbol too large for the page made no PDF"
 
 echo "== the queue refuses jobs"
 rm -f "$work"/pdf/*.pdf

@@ -424,8 +424,10 @@ int CloseProgram(PROCESS_INFORMATION& Process)
 // set up. "ok": no message may come, and the line "PRINT ..." tells the
 // script what the program saw of the printer (its resolution, page and
 // printable area in printer pixels) and of the symbol, to measure the paper
-// against. "refused": the printer's refusal must be reported.
-int PrintCase(const std::wstring& Text, bool Refused, TLanguage Language)
+// against. "refused": the printer's refusal must be reported. "too-large":
+// with 200 pixels a module the symbol leaves the printable area, which must
+// be said. The message read is shown as "PRINT message=...".
+int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Language)
 {
     PROCESS_INFORMATION process{};
     if (!StartProgram(process)) {
@@ -433,6 +435,8 @@ int PrintCase(const std::wstring& Text, bool Refused, TLanguage Language)
         return 1;
     }
     SetField(IdMemo1, Text.c_str());
+    if (Mode == L"too-large")
+        SetField(IdEdit4, L"200");
     HWND print = Control(IdButton4);
     Check(IsWindowEnabled(print), "with a default printer the print button is on");
 
@@ -463,17 +467,22 @@ int PrintCase(const std::wstring& Text, bool Refused, TLanguage Language)
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &ignored);
     const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
-    if (Refused) {
-        // The printer's name, then the system's reason, which is not ours to know.
-        const std::u16string pattern(tasselgrid::Text(tasselgrid::TText::PrintFailed, Language));
-        const std::u16string head = tasselgrid::FormatText(pattern.substr(0, pattern.find(u"%2")), {std::u16string(printer, printer + wcslen(printer))});
+    if (Mode != L"ok") {
+        // The printer's refusal: its name, then the system's reason, which is
+        // not ours to know; the page too small: the sizes, which the script
+        // reads from the message.
+        const bool refused = Mode == L"refused";
+        const std::u16string pattern(
+            tasselgrid::Text(refused ? tasselgrid::TText::PrintFailed : tasselgrid::TText::PageTooSmall, Language));
+        const std::u16string head = tasselgrid::FormatText(pattern.substr(0, pattern.find(refused ? u"%2" : u"%1")),
+                                                           {std::u16string(printer, printer + wcslen(printer))});
         bool found = false;
-        for (const std::wstring& t : texts)
+        for (const std::wstring& t : texts) {
             found = found || (t.size() > head.size() && t.compare(0, head.size(), std::wstring(head.begin(), head.end())) == 0);
-        for (const std::wstring& t : texts)
             if (!t.empty() && t != L"OK")
                 std::printf("PRINT message=%s\n", Utf8(t).c_str());
-        Check(found, "a refused job: the printer's refusal reported" +
+        }
+        Check(found, (refused ? "a refused job: the printer's refusal reported" : "a symbol too large for the page: said") +
                          (texts.empty() ? std::string(", no message came") : ", not " + Utf8(texts.back())));
     } else {
         Check(texts.empty(), "printed without a message" + (texts.empty() ? std::string() : ": " + Utf8(texts.back())));
@@ -490,10 +499,9 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
         return Uninstall(argv[2]);
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
-        return PrintCase(argv[2], std::wstring(argv[3]) == L"refused",
-                         std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
+        return PrintCase(argv[2], argv[3], std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|refused zh|en\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|refused|too-large zh|en\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
