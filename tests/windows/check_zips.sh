@@ -52,8 +52,8 @@ same_pe() {
   [ "$bytes" -eq 0 ]
 }
 
-for spec in "$1:win64:8664:AMD64" "$2:win32:014c:i386"; do
-  IFS=: read -r build suffix machine machine_name <<<"$spec"
+for zip_case in "$1:win64:8664:AMD64" "$2:win32:014c:i386"; do
+  IFS=: read -r build suffix machine machine_name <<<"$zip_case"
   name=$(basename "$build")
   zip=$(ls "$build"/packages/*-"$suffix".zip 2>/dev/null | head -n 1)
   [ -n "$zip" ]
