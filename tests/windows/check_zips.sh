@@ -86,6 +86,11 @@ for zip_case in "$1:win64:8664:AMD64" "$2:win32:014c:i386"; do
   exports=$(objdump -p "$top/Tarnwick.dll" | sed -n '/Ordinal\/Name Pointer/,/^$/p')
   grep -Eq '^[[:space:]]*\[ *[0-9]+\] DrawQRCode$' <<<"$exports"
   check $? "$name: Tarnwick.dll exports DrawQRCode by its plain name"
+  # The pkg-config file must lead to the unpacked folder, wherever it lies.
+  flags=$(PKG_CONFIG_PATH=$top/lib/pkgconfig pkg-config --cflags --libs tarnwick 2>&1)
+  [ "$(realpath -m "$(sed -n 's/^-I\([^ ]*\).*/\1/p' <<<"$flags")")" = "$top/include" ] &&
+    grep -q -- "-L$top/lib/pkgconfig/../../lib -lTarnwick" <<<"$flags"
+  check $? "$name: tarnwick.pc names the unpacked folder ($flags)"
   # The program as it comes out of the zip: subsystem, imports, icon, manifest.
   mkdir -p "$work/$name-zip"
   cp "$top/Tasselgrid.exe" "$work/$name-zip/"
