@@ -38,20 +38,23 @@ void Transpose(const TBitLine* In, int N, TBitLine* Out)
 {
     const int blocks = (N + 63) / 64;
     uint64_t block[64];
-    for (int bi = 0; bi < blocks; ++bi) {
-        for (int bj = 0; bj < blocks; ++bj) {
-            for (int r = 0; r < 64; ++r) {
-                const int row = 64 * bi + r;
-                block[r] = row < N ? In[row].W[bj] : 0;
-            }
+    for (int bj = 0; bj < blocks; ++bj) {
+        const int columns = N - 64 * bj < 64 ? N - 64 * bj : 64;
+        // The output lines of this block column, each written whole once:
+        // the words of the blocks not yet done are set by their own turn.
+        for (int c = 0; c < columns; ++c)
+            Out[64 * bj + c] = kEmptyLine;
+        for (int bi = 0; bi < blocks; ++bi) {
+            const int rows = N - 64 * bi < 64 ? N - 64 * bi : 64;
+            for (int r = 0; r < rows; ++r)
+                block[r] = In[64 * bi + r].W[bj];
+            for (int r = rows; r < 64; ++r)
+                block[r] = 0;
             Transpose64(block);
-            for (int c = 0; c < 64 && 64 * bj + c < N; ++c)
+            for (int c = 0; c < columns; ++c)
                 Out[64 * bj + c].W[bi] = block[c];
         }
     }
-    for (int col = 0; col < N; ++col)
-        for (int w = blocks; w < kLineWords; ++w)
-            Out[col].W[w] = 0;
 }
 
 }  // namespace tarnwick

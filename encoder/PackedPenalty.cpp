@@ -257,6 +257,7 @@ TARNWICK_INLINE int32_t FindersOneWord(const uint64_t* Lines, int N)
 {
     const uint64_t* d = Lines + TOneWordLines::kBefore;
     int32_t found = 0;
+#pragma GCC unroll 4
     for (int t = 0; t + 7 <= N; ++t) {
         const uint64_t core = d[t] & d[t + 2] & d[t + 3] & d[t + 4] & d[t + 6] &
                               ~(d[t - 1] | d[t + 1] | d[t + 5] | d[t + 7]);
