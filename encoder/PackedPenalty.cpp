@@ -1,6 +1,7 @@
 #include "PackedPenalty.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 namespace tarnwick {
 
@@ -176,9 +177,12 @@ TARNWICK_INLINE int32_t FindersAcross(const TBitLine* Across, int N, const TWord
 // above of every line are 0.
 struct TOneWordLines {
     static constexpr int kBefore = 4;  // light positions read before 0
-    static constexpr int kAfter = 11;  // and from N on
-    uint64_t Columns[kBefore + 64 + kAfter];
-    uint64_t Rows[kBefore + 64 + kAfter];
+    static constexpr int kAfter = 4;   // and from N on (a pattern ends by N - 1)
+    static constexpr int kColumn = 0, kRow = 1;
+    // Column t at [2 (t + kBefore)], row t after it: the two directions'
+    // lines at one position side by side, to be read as one pair.
+    alignas(16) uint64_t Both[2 * (kBefore + 64 + kAfter)];
+    uint64_t& At(int T, int Direction) { return Both[2 * (T + kBefore) + Direction]; }
 };
 
 struct TOneWordFirstPass {
@@ -205,17 +209,16 @@ template <class Count>
 TARNWICK_INLINE TOneWordFirstPass FirstPassOneWord(const TBitLine* Columns, const TBitLine* Rows, int N,
                                                    TOneWordLines& Lines)
 {
-    constexpr int b = TOneWordLines::kBefore;
-    for (int t = 0; t < b; ++t)
-        Lines.Columns[t] = Lines.Rows[t] = 0;
-    for (int t = N + b; t < N + b + TOneWordLines::kAfter; ++t)
-        Lines.Columns[t] = Lines.Rows[t] = 0;
+    for (int t = -TOneWordLines::kBefore; t < 0; ++t)
+        Lines.At(t, TOneWordLines::kColumn) = Lines.At(t, TOneWordLines::kRow) = 0;
+    for (int t = N; t < N + TOneWordLines::kAfter; ++t)
+        Lines.At(t, TOneWordLines::kColumn) = Lines.At(t, TOneWordLines::kRow) = 0;
     const uint64_t valid = LowBits(N);
     const uint64_t pairs = LowBits(N - 1);  // bit k: modules k and k + 1 exist
     const auto along = [pairs](uint64_t Line) { return ~(Line ^ (Line >> 1)) & pairs; };
     uint64_t before = Columns[0].W[0];
-    Lines.Columns[b] = before;
-    Lines.Rows[b] = Rows[0].W[0];
+    Lines.At(0, TOneWordLines::kColumn) = before;
+    Lines.At(0, TOneWordLines::kRow) = Rows[0].W[0];
     int32_t dark = Count::Of(before);
     int32_t runs = RunsAlong<Count>(along(before));
     int32_t blocks = 0;
@@ -227,8 +230,8 @@ TARNWICK_INLINE TOneWordFirstPass FirstPassOneWord(const TBitLine* Columns, cons
 #pragma GCC unroll 4
     for (int x = 1; x < N; ++x) {
         const uint64_t here = Columns[x].W[0];
-        Lines.Columns[x + b] = here;
-        Lines.Rows[x + b] = Rows[x].W[0];
+        Lines.At(x, TOneWordLines::kColumn) = here;
+        Lines.At(x, TOneWordLines::kRow) = Rows[x].W[0];
         dark += Count::Of(here);
         const uint64_t equal = along(here);
         runs += RunsAlong<Count>(equal);
@@ -249,25 +252,54 @@ TARNWICK_INLINE TOneWordFirstPass FirstPassOneWord(const TBitLine* Columns, cons
     return {runs, 3 * blocks, dark};
 }
 
-// The finder rule along one direction's lines, read across from a copy made
-// by FirstPassOneWord: dark, light, three dark, light, dark, light on both
+// The finder rule along one direction's lines, read across from the copy
+// FirstPassOneWord made: dark, light, three dark, light, dark, light on both
 // sides, and four light on at least one.
 template <class Count>
-TARNWICK_INLINE int32_t FindersOneWord(const uint64_t* Lines, int N)
+TARNWICK_INLINE int32_t FindersOneWord(const TOneWordLines& Lines, int Direction, int N)
 {
-    const uint64_t* d = Lines + TOneWordLines::kBefore;
+    const uint64_t* d = Lines.Both + 2 * TOneWordLines::kBefore + Direction;
+    const auto at = [d](int T) { return d[2 * T]; };
     int32_t found = 0;
 #pragma GCC unroll 4
     for (int t = 0; t + 7 <= N; ++t) {
-        const uint64_t core = d[t] & d[t + 2] & d[t + 3] & d[t + 4] & d[t + 6] &
-                              ~(d[t - 1] | d[t + 1] | d[t + 5] | d[t + 7]);
+        const uint64_t core =
+            at(t) & at(t + 2) & at(t + 3) & at(t + 4) & at(t + 6) & ~(at(t - 1) | at(t + 1) | at(t + 5) | at(t + 7));
         if (core == 0)
             continue;
-        const uint64_t lightBefore = ~(d[t - 2] | d[t - 3] | d[t - 4]);
-        const uint64_t lightAfter = ~(d[t + 8] | d[t + 9] | d[t + 10]);
+        const uint64_t lightBefore = ~(at(t - 2) | at(t - 3) | at(t - 4));
+        const uint64_t lightAfter = ~(at(t + 8) | at(t + 9) | at(t + 10));
         found += Count::Of(core & (lightBefore | lightAfter));
     }
     return 40 * found;
+}
+
+// The same for both directions at once, a column and a row as one pair of
+// words: where the processor has SSE2 (always on x86-64) one vector
+// operation serves both. Used with the popcount instruction only, so that
+// the portable entry points keep the plain loop above and the tests compare
+// the two.
+template <class Count>
+TARNWICK_INLINE int32_t FindersBothOneWord(const TOneWordLines& Lines, int N)
+{
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Count, THardwareCount>) {
+        typedef uint64_t TPair __attribute__((vector_size(16), may_alias));
+        const auto* d = reinterpret_cast<const TPair*>(Lines.Both) + TOneWordLines::kBefore;
+        int32_t found = 0;
+#pragma GCC unroll 4
+        for (int t = 0; t + 7 <= N; ++t) {
+            const TPair core = d[t] & d[t + 2] & d[t + 3] & d[t + 4] & d[t + 6] &
+                               ~(d[t - 1] | d[t + 1] | d[t + 5] | d[t + 7]);
+            if ((core[0] | core[1]) == 0)
+                continue;
+            const TPair hit = core & (~(d[t - 2] | d[t - 3] | d[t - 4]) | ~(d[t + 8] | d[t + 9] | d[t + 10]));
+            found += Count::Of(hit[0]) + Count::Of(hit[1]);
+        }
+        return 40 * found;
+    }
+#endif
+    return FindersOneWord<Count>(Lines, TOneWordLines::kColumn, N) + FindersOneWord<Count>(Lines, TOneWordLines::kRow, N);
 }
 
 inline int32_t BalanceOf(int32_t Dark, int N)
@@ -282,8 +314,7 @@ TARNWICK_INLINE TPenaltyParts EvaluateOneWord(const TBitLine* Columns, const TBi
 {
     TOneWordLines lines;
     const TOneWordFirstPass first = FirstPassOneWord<Count>(Columns, Rows, N, lines);
-    return {first.Runs, first.Blocks, FindersOneWord<Count>(lines.Columns, N) + FindersOneWord<Count>(lines.Rows, N),
-            BalanceOf(first.Dark, N)};
+    return {first.Runs, first.Blocks, FindersBothOneWord<Count>(lines, N), BalanceOf(first.Dark, N)};
 }
 
 template <class Count>
@@ -292,13 +323,10 @@ TARNWICK_INLINE int32_t TotalBelowOneWord(const TBitLine* Columns, const TBitLin
 {
     TOneWordLines lines;
     const TOneWordFirstPass first = FirstPassOneWord<Count>(Columns, Rows, N, lines);
-    int32_t total = first.Runs + first.Blocks + BalanceOf(first.Dark, N);
+    const int32_t total = first.Runs + first.Blocks + BalanceOf(first.Dark, N);
     if (total + 2 * FinderFloor >= Bound)
         return total + 2 * FinderFloor;
-    total += FindersOneWord<Count>(lines.Columns, N);
-    if (total + FinderFloor >= Bound)
-        return total + FinderFloor;
-    return total + FindersOneWord<Count>(lines.Rows, N);
+    return total + FindersBothOneWord<Count>(lines, N);
 }
 
 template <class Count, int Words>
