@@ -40,8 +40,7 @@ void Transpose(const TBitLine* In, int N, TBitLine* Out)
     uint64_t block[64];
     for (int bj = 0; bj < blocks; ++bj) {
         const int columns = N - 64 * bj < 64 ? N - 64 * bj : 64;
-        // The output lines of this block column, each written whole once:
-        // the words of the blocks not yet done are set by their own turn.
+        // Each output line cleared whole once, then filled block by block.
         for (int c = 0; c < columns; ++c)
             Out[64 * bj + c] = kEmptyLine;
         for (int bi = 0; bi < blocks; ++bi) {

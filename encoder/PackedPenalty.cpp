@@ -177,7 +177,7 @@ TARNWICK_INLINE int32_t FindersAcross(const TBitLine* Across, int N, const TWord
 // above of every line are 0.
 struct TOneWordLines {
     static constexpr int kBefore = 4;  // light positions read before 0
-    static constexpr int kAfter = 4;   // and from N on (a pattern ends by N - 1)
+    static constexpr int kAfter = 4;   // and from N on: the margin of a pattern ending at N - 1
     static constexpr int kColumn = 0, kRow = 1;
     // Column t at [2 (t + kBefore)], row t after it: the two directions'
     // lines at one position side by side, to be read as one pair.
