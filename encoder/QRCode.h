@@ -86,8 +86,8 @@ private:
     int32_t FBitCount = 0;
     int32_t FTotalCodewords = 0;
     // The working arrays, sized by the text and by the chosen version; kept
-    // for the accessors above. Held in place: each is one allocation, its
-    // storage.
+    // for the accessors above. Held in place, with room of their own for
+    // short texts and small symbols (Workspace.h).
     std::optional<TTextWorkspace> FTextWork;
     std::optional<TSymbolWorkspace> FSymbol;
 };
