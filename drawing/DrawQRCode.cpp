@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 #include "Device.h"
 #include "QRCode.h"
@@ -78,8 +77,9 @@ extern "C" TARNWICK_API uint32_t TARNWICK_CALL DrawQRCode(HDC DC, const QRChar* 
     try {
         // QRChar is char16_t, or on Windows the 16-bit WCHAR.
         static_assert(sizeof(QRChar) == sizeof(char16_t));
-        const auto code = std::make_unique<tarnwick::TQRCode>(reinterpret_cast<const char16_t*>(Text), Options);
-        return tarnwick::DrawSymbol(*code, DC, Bounds, Rects, ModuleSize, Color);
+        // The object itself is small; its working arrays are on the heap.
+        const tarnwick::TQRCode code(reinterpret_cast<const char16_t*>(Text), Options);
+        return tarnwick::DrawSymbol(code, DC, Bounds, Rects, ModuleSize, Color);
     } catch (...) {
         return 0;
     }

@@ -2,7 +2,9 @@
 // its N columns (bit y of column x is module (x, y)) and its N rows (bit x
 // of row y). Every rule reads many lines at once, one bit per line, walking
 // along them: the rows' runs and finder patterns come from the columns, and
-// the columns' from the rows. The sums equal the simple functions' exactly.
+// the columns' from the rows (up to 64 modules a side, where a line is one
+// word, the columns' runs come from the columns themselves). Bits N and
+// above of every line are 0. The sums equal the simple functions' exactly.
 #pragma once
 
 #include <cstdint>

@@ -63,7 +63,8 @@ void TQRCode::Encode()
     // Longer texts cannot fit any version.
     FTextLen = FText.size() <= static_cast<size_t>(kMaxTextBytes) ? static_cast<int32_t>(FText.size()) : 0;
     const std::string_view text(FText.data(), static_cast<size_t>(FTextLen));
-    FTextWork = FTextLen > 0 ? std::make_unique<TTextWorkspace>(FTextLen) : nullptr;
+    if (FTextLen > 0)
+        FTextWork.emplace(FTextLen);
     if (!FOptionsValid || !FTextWork || !AnalyzeText(text, FCodePage, FHanzi, FTextWork->Runs)) {
         FVersion = 0;
         return;
@@ -78,7 +79,7 @@ void TQRCode::Encode()
     const int capacity = row.DataCodewords[FLevel];
     FTotalCodewords = row.TotalCodewords;
     FSize = 4 * FVersion + 17;
-    FSymbol = std::make_unique<TSymbolWorkspace>(capacity, FTotalCodewords, FSize);
+    FSymbol.emplace(capacity, FTotalCodewords, FSize);
 
     FBitCount = EncodeData(text, FTextWork->Segments, choice.Group, FSymbol->Data);
     AddTerminatorAndPad(FBitCount, capacity, FSymbol->Data);

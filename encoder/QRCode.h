@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,9 +86,10 @@ private:
     int32_t FBitCount = 0;
     int32_t FTotalCodewords = 0;
     // The working arrays, sized by the text and by the chosen version; kept
-    // for the accessors above.
-    std::unique_ptr<TTextWorkspace> FTextWork;
-    std::unique_ptr<TSymbolWorkspace> FSymbol;
+    // for the accessors above. Held in place, with room of their own for
+    // short texts and small symbols (Workspace.h).
+    std::optional<TTextWorkspace> FTextWork;
+    std::optional<TSymbolWorkspace> FSymbol;
 };
 
 }  // namespace tarnwick

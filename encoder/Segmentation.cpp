@@ -52,6 +52,24 @@ bool AllBetween(const uint8_t* Bytes, int Lowest, int Highest)
     return ((x | above | below) & kTops) == 0;
 }
 
+// TQRCode::SegmentBits, here where the merge passes can have it inline.
+inline int32_t BitsOf(uint8_t Mode, int32_t Len, int Group)
+{
+    const int h = CountBits[Mode == ModeHanzi ? uint8_t{ModeKanji} : Mode][Group];
+    switch (Mode) {
+    case ModeNumeric:
+        return 4 + h + 10 * (Len / 3) + (Len % 3 == 1 ? 4 : Len % 3 == 2 ? 7 : 0);
+    case ModeAlphanumeric:
+        return 4 + h + 11 * (Len / 2) + 6 * (Len % 2);
+    case ModeByte:
+        return 4 + h + 8 * Len;
+    case ModeKanji:
+        return 4 + h + 13 * (Len / 2);
+    default:
+        return 8 + h + 13 * (Len / 2);  // Hanzi: mode and subset indicators
+    }
+}
+
 }  // namespace
 
 bool TQRCode::IsNumeric(uint8_t C) { return C >= '0' && C <= '9'; }
@@ -91,22 +109,7 @@ int TQRCode::HanziValue(uint16_t W)
     return h * 0x60 + ((W & 0xFF) - 0xA1);
 }
 
-int32_t TQRCode::SegmentBits(uint8_t Mode, int32_t Len, int Group)
-{
-    const int h = CountBits[Mode == ModeHanzi ? uint8_t{ModeKanji} : Mode][Group];
-    switch (Mode) {
-    case ModeNumeric:
-        return 4 + h + 10 * (Len / 3) + (Len % 3 == 1 ? 4 : Len % 3 == 2 ? 7 : 0);
-    case ModeAlphanumeric:
-        return 4 + h + 11 * (Len / 2) + 6 * (Len % 2);
-    case ModeByte:
-        return 4 + h + 8 * Len;
-    case ModeKanji:
-        return 4 + h + 13 * (Len / 2);
-    default:
-        return 8 + h + 13 * (Len / 2);  // Hanzi: mode and subset indicators
-    }
-}
+int32_t TQRCode::SegmentBits(uint8_t Mode, int32_t Len, int Group) { return BitsOf(Mode, Len, Group); }
 
 bool AnalyzeText(std::string_view Text, int CodePage, bool Hanzi, TSegmentTable& Runs)
 {
@@ -194,32 +197,38 @@ void MergeInto(uint8_t Target, int Group, const TSegmentTable& In, TSegmentTable
     const int32_t count = In.Count;
     const int32_t* inLen = In.Len;
     const uint8_t* inMode = In.Mode;
-    Out.Count = 0;
+    int32_t* outLen = Out.Len;
+    uint8_t* outMode = Out.Mode;
+    int32_t n = 0;  // segments written
     for (int32_t r = 0; r < count; ++r) {
         const int32_t len = inLen[r];
         const uint8_t mode = inMode[r];
-        const int32_t i = Out.Count - 1;  // the segment under decision, if any
-        Out.Len[Out.Count] = len;
-        Out.Mode[Out.Count] = mode;
-        ++Out.Count;
-        if (i < 0)
+        const int32_t i = n - 1;  // the segment under decision, if any
+        if (i < 0 || (Target == ModeAlphanumeric && (outMode[i] | mode) != ModeAlphanumeric)) {
+            outLen[n] = len;
+            outMode[n] = mode;
+            ++n;
             continue;
-        if (Target == ModeAlphanumeric && (Out.Mode[i] | mode) != ModeAlphanumeric)
-            continue;
-        const int32_t separate =
-            TQRCode::SegmentBits(Out.Mode[i], Out.Len[i], Group) + TQRCode::SegmentBits(mode, len, Group);
-        int32_t joined = TQRCode::SegmentBits(Target, Out.Len[i] + len, Group);
-        const bool follows = i > 0 && Out.Mode[i - 1] == Target;
+        }
+        const int32_t separate = BitsOf(outMode[i], outLen[i], Group) + BitsOf(mode, len, Group);
+        int32_t joined = BitsOf(Target, outLen[i] + len, Group);
+        const bool follows = i > 0 && outMode[i - 1] == Target;
         if (follows)
             joined -= header;
-        if (separate < joined)
-            continue;
-        JoinSegment(Out, i + 1);
-        if (follows)
-            JoinSegment(Out, i);  // the Target segment before is again under decision
-        else
-            Out.Mode[i] = Target;
+        if (separate < joined) {
+            outLen[n] = len;
+            outMode[n] = mode;
+            ++n;
+        } else if (follows) {
+            // Into the Target segment before, which is again under decision.
+            outLen[i - 1] += outLen[i] + len;
+            n = i;
+        } else {
+            outLen[i] += len;
+            outMode[i] = Target;
+        }
     }
+    Out.Count = n;
 }
 
 }  // namespace
