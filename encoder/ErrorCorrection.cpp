@@ -68,7 +68,7 @@ void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* C
     const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
     EncodeBlocks(table, Data, Version, Level, g1.Count, g1.Data, 0, 0, Codewords);
     EncodeBlocks(table, Data, Version, Level, g2.Count, g2.Data, g1.Count * g1.Data, g1.Count, Codewords);
-    // Placement reads eight bytes at a time; past the end it must read zeros.
+    // Placement reads whole words at a time; past the end it must read zeros.
     std::fill_n(Codewords + row.TotalCodewords, TSymbolWorkspace::kCodewordSlack, uint8_t{0});
 }
 

@@ -55,7 +55,7 @@ public:
         Codewords = Data + DataCodewords;
     }
     // Placement reads whole words past the last codeword.
-    static constexpr int kCodewordSlack = 8;
+    static constexpr int kCodewordSlack = 16;
 
     const int N;
     uint8_t* Data;       // the data codewords: bit stream, terminator, pads
