@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Processor.h"
+
 namespace tarnwick {
 
 namespace {
@@ -23,7 +25,7 @@ static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, r
 // wherever they are, over whole lines if the run goes on into the next
 // word. Returns the column after the last one covered and the run's end, and
 // takes the run out of Rest. Columns[N] must be empty.
-int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
+[[gnu::noinline]] int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
 {
     int y1 = Y0;
     for (int w = Y0 >> 6; w < kLineWords; ++w) {
@@ -71,7 +73,7 @@ int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest
 
 // Words: how many words of each column the symbol uses (the rest are 0).
 template <bool Write, int Words>
-int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+[[gnu::always_inline]] inline int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     const int64_t s = S;
     // Module edge i as a first and a second field, and as a plain value.
@@ -159,20 +161,54 @@ int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, 
     return count;
 }
 
+// Each call site below has its own copy of the builder, compiled for its
+// instructions.
+#define TARNWICK_BUILD_RECTS                                                                             \
+    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1>(Columns, N, DX, DY, S, Out)                      \
+                                  : BuildRects<false, 1>(Columns, N, DX, DY, S, nullptr))                \
+     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2>(Columns, N, DX, DY, S, Out)                      \
+                                  : BuildRects<false, 2>(Columns, N, DX, DY, S, nullptr))                \
+                : (Out != nullptr ? BuildRects<true, 3>(Columns, N, DX, DY, S, Out)                      \
+                                  : BuildRects<false, 3>(Columns, N, DX, DY, S, nullptr)))
+
 }  // namespace
+
+int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return TARNWICK_BUILD_RECTS;
+}
+
+#if defined(TARNWICK_BMI2_PATHS)
+
+// The same code with BMI1 and BMI2 instructions, where the processor has them.
+__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
+                                                                      int32_t S, RECT* Out)
+{
+    return TARNWICK_BUILD_RECTS;
+}
 
 int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    const auto build = [&](auto Words) {
-        return Out != nullptr ? BuildRects<true, decltype(Words)::value>(Columns, N, DX, DY, S, Out)
-                              : BuildRects<false, decltype(Words)::value>(Columns, N, DX, DY, S, nullptr);
-    };
-    if (N <= 64)
-        return build(std::integral_constant<int, 1>());
-    if (N <= 128)
-        return build(std::integral_constant<int, 2>());
-    return build(std::integral_constant<int, 3>());
+    if (HasBmi2())
+        return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
 }
+
+#else
+
+int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
+
+int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
+
+#endif
+
+#undef TARNWICK_BUILD_RECTS
 
 // Cell (x, y) goes to (y, N-1-x) for a quarter left, (N-1-y, x) for a
 // quarter right and (N-1-x, N-1-y) for a half turn, so each turned column is

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define TARNWICK_PLACEMENT_BMI2 1
-#endif
-
 #include "MaskPatterns.h"
 #include "PackedPenalty.h"
+#include "Processor.h"
 #include "Stages.h"
+
+#if defined(TARNWICK_BMI2_PATHS)
+#include <immintrin.h>
+#endif
 
 namespace tarnwick {
 
@@ -174,7 +174,7 @@ void PlaceCodewordsPortable(TSymbolWorkspace& Symbol)
     }
 }
 
-#if defined(TARNWICK_PLACEMENT_BMI2)
+#if defined(TARNWICK_BMI2_PATHS)
 
 namespace {
 
@@ -244,16 +244,9 @@ __attribute__((target("bmi,bmi2,popcnt"))) void PlaceCodewordsBmi2(TSymbolWorksp
     }
 }
 
-bool HasBmi2()
-{
-    return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-
 #else
 
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol) { PlaceCodewordsPortable(Symbol); }
-
-bool HasBmi2() { return false; }
 
 #endif
 

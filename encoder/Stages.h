@@ -81,7 +81,6 @@ void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows);
 void PlaceCodewords(TSymbolWorkspace& Symbol);
 void PlaceCodewordsPortable(TSymbolWorkspace& Symbol);
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol);
-bool HasBmi2();
 
 // Symbol.Base with mask pattern Mask applied to its data modules, into
 // Symbol.Matrix, and with Rows from Symbol.BaseRows into Symbol.Rows.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FunctionPatterns.h"
+#include "Processor.h"
 #include "QRCode.h"
 #include "Stages.h"
 #include "Tarnwick.h"
