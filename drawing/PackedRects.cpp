@@ -178,20 +178,29 @@ int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int3
     return TARNWICK_BUILD_RECTS;
 }
 
-#if defined(TARNWICK_BMI2_PATHS)
+#if defined(TARNWICK_X86_PATHS)
 
-// The same code with BMI1 and BMI2 instructions, where the processor has them.
-__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
-                                                                      int32_t S, RECT* Out)
+namespace {
+
+// The same code with BMI1 and BMI2 instructions.
+__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
+                                                                   int32_t S, RECT* Out)
 {
     return TARNWICK_BUILD_RECTS;
 }
 
-int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+}  // namespace
+
+int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     if (HasBmi2())
-        return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
+        return BuildRectsBmi2(Columns, N, DX, DY, S, Out);
     return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
+
+int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
 }
 
 #else

@@ -10,7 +10,7 @@
 #include "Processor.h"
 #include "Stages.h"
 
-#if defined(TARNWICK_BMI2_PATHS)
+#if defined(TARNWICK_X86_PATHS)
 #include <immintrin.h>
 #endif
 
@@ -174,7 +174,7 @@ void PlaceCodewordsPortable(TSymbolWorkspace& Symbol)
     }
 }
 
-#if defined(TARNWICK_BMI2_PATHS)
+#if defined(TARNWICK_X86_PATHS)
 
 namespace {
 
@@ -189,12 +189,10 @@ uint64_t PeekWord(const uint8_t* Stream, int32_t Bit)
 constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
 constexpr uint64_t kEvenBits = 0x5555555555555555ull;
 
-}  // namespace
-
 // The strips 32 rows at a time: the free modules of both columns interleaved
 // in filling order into one word, the stream's next bits deposited into it,
 // and the word parted into its two columns again.
-__attribute__((target("bmi,bmi2,popcnt"))) void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol)
+__attribute__((target("bmi,bmi2,popcnt"))) void PlaceWithBmi2(TSymbolWorkspace& Symbol)
 {
     const int n = Symbol.N;
     const uint8_t* stream = Symbol.Codewords;
@@ -244,19 +242,23 @@ __attribute__((target("bmi,bmi2,popcnt"))) void PlaceCodewordsBmi2(TSymbolWorksp
     }
 }
 
+}  // namespace
+
+void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol)
+{
+    if (HasBmi2())
+        PlaceWithBmi2(Symbol);
+    else
+        PlaceCodewordsPortable(Symbol);
+}
+
 #else
 
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol) { PlaceCodewordsPortable(Symbol); }
 
 #endif
 
-void PlaceCodewords(TSymbolWorkspace& Symbol)
-{
-    if (HasBmi2())
-        PlaceCodewordsBmi2(Symbol);
-    else
-        PlaceCodewordsPortable(Symbol);
-}
+void PlaceCodewords(TSymbolWorkspace& Symbol) { PlaceCodewordsBmi2(Symbol); }
 
 // The masked symbol from Base: the mask pattern inverts the modules that
 // are neither function modules nor outside the symbol. With Rows the rows

@@ -77,7 +77,7 @@ void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows);
 
 // The bits of Symbol.Codewords into the free modules of Symbol.Base: with
 // BMI2 where the processor has it, else on plain words; the tests hold the
-// two paths to each other (without BMI2 both are the plain one).
+// two paths to each other (PlaceCodewordsBmi2 is the plain one without BMI2).
 void PlaceCodewords(TSymbolWorkspace& Symbol);
 void PlaceCodewordsPortable(TSymbolWorkspace& Symbol);
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol);
