@@ -208,18 +208,17 @@ __attribute__((target("bmi,bmi2,popcnt"))) void PlaceWithBmi2(TSymbolWorkspace& 
         const TBitLine freeLeft = AndNot(inside, Symbol.Function[left]);
         uint64_t right[kLineWords] = {}, leftLine[kLineWords] = {};
         for (int k = 0; k < chunks; ++k) {
-            // Rows 32 c .. 32 c + 31.
+            // Rows 32 c .. 32 c + 31 (PDEP reads only as many low bits of r
+            // and l as its mask has).
             const int c = upward ? chunks - 1 - k : k;
             const int word = c >> 1, shift = 32 * (c & 1);
-            const uint64_t r = (freeRight.W[word] >> shift) & 0xFFFFFFFFull;
-            const uint64_t l = (freeLeft.W[word] >> shift) & 0xFFFFFFFFull;
-            uint64_t placed;
+            const uint64_t r = freeRight.W[word] >> shift, l = freeLeft.W[word] >> shift;
             if (upward) {
                 // Row y's right module above its left one: the stream's bits
                 // go from the top of the word down.
                 const uint64_t slots = _pdep_u64(r, kOddBits) | _pdep_u64(l, kEvenBits);
                 const int count = static_cast<int>(_mm_popcnt_u64(slots));
-                placed = _pdep_u64(PeekWord(stream, bit) >> ((64 - count) & 63), slots);
+                const uint64_t placed = _pdep_u64(PeekWord(stream, bit) >> ((64 - count) & 63), slots);
                 right[word] |= _pext_u64(placed, kOddBits) << shift;
                 leftLine[word] |= _pext_u64(placed, kEvenBits) << shift;
                 bit += count;
@@ -228,7 +227,7 @@ __attribute__((target("bmi,bmi2,popcnt"))) void PlaceWithBmi2(TSymbolWorkspace& 
                 // first: the stream's bits turned round.
                 const uint64_t slots = _pdep_u64(r, kEvenBits) | _pdep_u64(l, kOddBits);
                 const int count = static_cast<int>(_mm_popcnt_u64(slots));
-                placed = _pdep_u64(Reverse64(PeekWord(stream, bit)), slots);
+                const uint64_t placed = _pdep_u64(Reverse64(PeekWord(stream, bit)), slots);
                 right[word] |= _pext_u64(placed, kEvenBits) << shift;
                 leftLine[word] |= _pext_u64(placed, kOddBits) << shift;
                 bit += count;
