@@ -199,8 +199,9 @@ __attribute__((target("avx2"))) inline __m256i Step256(__m256i R, const uint64_t
 
 __attribute__((target("avx2"))) inline void Store256(__m256i R, uint8_t* Ec, int Degree)
 {
-    alignas(32) uint8_t bytes[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), R);
+    // Unaligned: the 64-bit Windows ABI keeps the stack only 16-byte aligned.
+    uint8_t bytes[32];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), R);
     std::memcpy(Ec, bytes, static_cast<size_t>(Degree));
 }
 
