@@ -24,8 +24,9 @@ static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, r
 // end found and its widening done with the stop rule's modules looked up
 // wherever they are, over whole lines if the run goes on into the next
 // word. Returns the column after the last one covered and the run's end, and
-// takes the run out of Rest. Columns[N] must be empty.
-[[gnu::noinline]] int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
+// takes the run out of Rest. Columns[N] must be empty. Kept out of the
+// builder's loop, once for each of its compiled paths (below).
+[[gnu::always_inline]] inline int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
 {
     int y1 = Y0;
     for (int w = Y0 >> 6; w < kLineWords; ++w) {
@@ -71,8 +72,16 @@ static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, r
     return a;
 }
 
+using TWiden = int (*)(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest);
+
+[[gnu::noinline]] int WidenAnyRunPortable(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
+{
+    return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
+}
+
 // Words: how many words of each column the symbol uses (the rest are 0).
-template <bool Write, int Words>
+// Widen: WidenAnyRun compiled for the same instructions.
+template <bool Write, int Words, TWiden Widen>
 [[gnu::always_inline]] inline int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     const int64_t s = S;
@@ -95,7 +104,7 @@ template <bool Write, int Words>
     };
     const auto anyRun = [&](int X, int Y0, TBitLine& Rest) {
         int y1;
-        const int a = WidenAnyRun(Columns, N, X, Y0, y1, Rest);
+        const int a = Widen(Columns, N, X, Y0, y1, Rest);
         emit(lefts[X], tops[Y0], lefts[a], tops[y1]);
     };
     for (int x = 0; x < N; ++x) {
@@ -163,19 +172,19 @@ template <bool Write, int Words>
 
 // Each call site below has its own copy of the builder, compiled for its
 // instructions.
-#define TARNWICK_BUILD_RECTS                                                                             \
-    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1>(Columns, N, DX, DY, S, Out)                      \
-                                  : BuildRects<false, 1>(Columns, N, DX, DY, S, nullptr))                \
-     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2>(Columns, N, DX, DY, S, Out)                      \
-                                  : BuildRects<false, 2>(Columns, N, DX, DY, S, nullptr))                \
-                : (Out != nullptr ? BuildRects<true, 3>(Columns, N, DX, DY, S, Out)                      \
-                                  : BuildRects<false, 3>(Columns, N, DX, DY, S, nullptr)))
+#define TARNWICK_BUILD_RECTS(Widen)                                                                      \
+    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1, Widen>(Columns, N, DX, DY, S, Out)               \
+                                  : BuildRects<false, 1, Widen>(Columns, N, DX, DY, S, nullptr))         \
+     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2, Widen>(Columns, N, DX, DY, S, Out)               \
+                                  : BuildRects<false, 2, Widen>(Columns, N, DX, DY, S, nullptr))         \
+                : (Out != nullptr ? BuildRects<true, 3, Widen>(Columns, N, DX, DY, S, Out)               \
+                                  : BuildRects<false, 3, Widen>(Columns, N, DX, DY, S, nullptr)))
 
 }  // namespace
 
 int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    return TARNWICK_BUILD_RECTS;
+    return TARNWICK_BUILD_RECTS(WidenAnyRunPortable);
 }
 
 #if defined(TARNWICK_X86_PATHS)
@@ -183,10 +192,16 @@ int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int3
 namespace {
 
 // The same code with BMI1 and BMI2 instructions.
+[[gnu::noinline]] __attribute__((target("bmi,bmi2,popcnt"))) int WidenAnyRunBmi2(TBitLine* Columns, int N, int X,
+                                                                                  int Y0, int& Y1, TBitLine& Rest)
+{
+    return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
+}
+
 __attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
                                                                    int32_t S, RECT* Out)
 {
-    return TARNWICK_BUILD_RECTS;
+    return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2);
 }
 
 }  // namespace
