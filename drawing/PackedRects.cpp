@@ -239,6 +239,10 @@ int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, 
 // a row or a column of the symbol, forwards or backwards.
 void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rotation, TBitLine* Out)
 {
+    if (Rotation < 1 || Rotation > 3) {  // not turned: the columns as they are, in one copy
+        std::memcpy(Out, Columns, static_cast<size_t>(N) * sizeof(TBitLine));
+        return;
+    }
     for (int x = 0; x < N; ++x) {
         switch (Rotation) {
         case 1: Out[x] = Reverse(Rows[x], N); break;
