@@ -245,7 +245,7 @@ __attribute__((target("bmi,bmi2,popcnt"))) void PlaceWithBmi2(TSymbolWorkspace& 
 
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol)
 {
-    if (HasBmi2())
+    if (HasFastPdep())
         PlaceWithBmi2(Symbol);
     else
         PlaceCodewordsPortable(Symbol);

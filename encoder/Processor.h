@@ -19,6 +19,17 @@ inline bool HasBmi2()
 #endif
 }
 
+// BMI2 with PDEP and PEXT in hardware: AMD's families 15h and 17h (up to
+// Zen 2) run them in microcode, far slower than the plain code they replace.
+inline bool HasFastPdep()
+{
+#if defined(TARNWICK_X86_PATHS)
+    return HasBmi2() && !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
+#else
+    return false;
+#endif
+}
+
 // AVX2, for the Reed-Solomon remainder in one 32-byte register.
 inline bool HasAvx2()
 {

@@ -76,8 +76,9 @@ void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol);
 void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows);
 
 // The bits of Symbol.Codewords into the free modules of Symbol.Base: with
-// BMI2 where the processor has it, else on plain words; the tests hold the
-// two paths to each other (PlaceCodewordsBmi2 is the plain one without BMI2).
+// BMI2 where the processor has a fast PDEP, else on plain words; the tests
+// hold the two paths to each other (PlaceCodewordsBmi2 is the plain one
+// without it).
 void PlaceCodewords(TSymbolWorkspace& Symbol);
 void PlaceCodewordsPortable(TSymbolWorkspace& Symbol);
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol);

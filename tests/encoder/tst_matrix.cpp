@@ -186,8 +186,8 @@ TEST(Placement, RemainderModulesOfVersionTwo)
 // random codewords.
 TEST(Placement, Bmi2PathPlacesAsThePortableOne)
 {
-    if (!HasBmi2())
-        GTEST_SKIP() << "no BMI2 on this processor";
+    if (!HasFastPdep())
+        GTEST_SKIP() << "no fast BMI2 on this processor";
     std::mt19937 random(18004);
     for (int version = 1; version <= kMaxVersion; ++version) {
         const VersionRow& row = VersionTable[version];
