@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Processor.h"
+
 namespace tarnwick {
 
 namespace {
@@ -22,8 +24,9 @@ static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, r
 // end found and its widening done with the stop rule's modules looked up
 // wherever they are, over whole lines if the run goes on into the next
 // word. Returns the column after the last one covered and the run's end, and
-// takes the run out of Rest. Columns[N] must be empty.
-int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
+// takes the run out of Rest. Columns[N] must be empty. Kept out of the
+// builder's loop, once for each of its compiled paths (below).
+[[gnu::always_inline]] inline int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
 {
     int y1 = Y0;
     for (int w = Y0 >> 6; w < kLineWords; ++w) {
@@ -69,9 +72,17 @@ int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest
     return a;
 }
 
+using TWiden = int (*)(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest);
+
+[[gnu::noinline]] int WidenAnyRunPortable(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
+{
+    return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
+}
+
 // Words: how many words of each column the symbol uses (the rest are 0).
-template <bool Write, int Words>
-int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+// Widen: WidenAnyRun compiled for the same instructions.
+template <bool Write, int Words, TWiden Widen>
+[[gnu::always_inline]] inline int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     const int64_t s = S;
     // Module edge i as a first and a second field, and as a plain value.
@@ -93,7 +104,7 @@ int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, 
     };
     const auto anyRun = [&](int X, int Y0, TBitLine& Rest) {
         int y1;
-        const int a = WidenAnyRun(Columns, N, X, Y0, y1, Rest);
+        const int a = Widen(Columns, N, X, Y0, y1, Rest);
         emit(lefts[X], tops[Y0], lefts[a], tops[y1]);
     };
     for (int x = 0; x < N; ++x) {
@@ -159,26 +170,79 @@ int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, 
     return count;
 }
 
+// Each call site below has its own copy of the builder, compiled for its
+// instructions.
+#define TARNWICK_BUILD_RECTS(Widen)                                                                      \
+    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1, Widen>(Columns, N, DX, DY, S, Out)               \
+                                  : BuildRects<false, 1, Widen>(Columns, N, DX, DY, S, nullptr))         \
+     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2, Widen>(Columns, N, DX, DY, S, Out)               \
+                                  : BuildRects<false, 2, Widen>(Columns, N, DX, DY, S, nullptr))         \
+                : (Out != nullptr ? BuildRects<true, 3, Widen>(Columns, N, DX, DY, S, Out)               \
+                                  : BuildRects<false, 3, Widen>(Columns, N, DX, DY, S, nullptr)))
+
 }  // namespace
+
+int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return TARNWICK_BUILD_RECTS(WidenAnyRunPortable);
+}
+
+#if defined(TARNWICK_X86_PATHS)
+
+namespace {
+
+// The same code with BMI1 and BMI2 instructions.
+[[gnu::noinline]] __attribute__((target("bmi,bmi2,popcnt"))) int WidenAnyRunBmi2(TBitLine* Columns, int N, int X,
+                                                                                  int Y0, int& Y1, TBitLine& Rest)
+{
+    return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
+}
+
+__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
+                                                                   int32_t S, RECT* Out)
+{
+    return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2);
+}
+
+}  // namespace
+
+int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    if (HasBmi2())
+        return BuildRectsBmi2(Columns, N, DX, DY, S, Out);
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
 
 int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    const auto build = [&](auto Words) {
-        return Out != nullptr ? BuildRects<true, decltype(Words)::value>(Columns, N, DX, DY, S, Out)
-                              : BuildRects<false, decltype(Words)::value>(Columns, N, DX, DY, S, nullptr);
-    };
-    if (N <= 64)
-        return build(std::integral_constant<int, 1>());
-    if (N <= 128)
-        return build(std::integral_constant<int, 2>());
-    return build(std::integral_constant<int, 3>());
+    return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
 }
+
+#else
+
+int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
+
+int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
+
+#endif
+
+#undef TARNWICK_BUILD_RECTS
 
 // Cell (x, y) goes to (y, N-1-x) for a quarter left, (N-1-y, x) for a
 // quarter right and (N-1-x, N-1-y) for a half turn, so each turned column is
 // a row or a column of the symbol, forwards or backwards.
 void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rotation, TBitLine* Out)
 {
+    if (Rotation < 1 || Rotation > 3) {  // not turned: the columns as they are, in one copy
+        std::memcpy(Out, Columns, static_cast<size_t>(N) * sizeof(TBitLine));
+        return;
+    }
     for (int x = 0; x < N; ++x) {
         switch (Rotation) {
         case 1: Out[x] = Reverse(Rows[x], N); break;

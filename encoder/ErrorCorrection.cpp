@@ -1,6 +1,9 @@
 // Block interleaving and Reed-Solomon error correction; the blocks of a
 // symbol go through the table of RemainderTable.h.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "RemainderTable.h"
 #include "Stages.h"
@@ -23,6 +26,24 @@ constexpr int MostBlocks()
 
 static_assert(MostBlocks() == kMaxEcBlocks);
 
+// Block b's bytes Bytes[0 .. Length - 1] to Out[0], Out[Stride], ...: eight
+// read at once, then stored one by one.
+void Scatter(const uint8_t* Bytes, int Length, int Stride, uint8_t* Out)
+{
+    int j = 0;
+    for (; j + 8 <= Length; j += 8) {
+        uint64_t v;
+        std::memcpy(&v, Bytes + j, sizeof v);
+        if constexpr (std::endian::native == std::endian::big)
+            v = __builtin_bswap64(v);
+        uint8_t* out = Out + j * Stride;
+        for (int t = 0; t < 8; ++t)
+            out[t * Stride] = static_cast<uint8_t>(v >> (8 * t));
+    }
+    for (; j < Length; ++j)
+        Out[j * Stride] = Bytes[j];
+}
+
 // Codeword j of every block in turn; the longer blocks' last data codewords
 // follow after the full passes.
 void InterleaveData(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
@@ -34,8 +55,8 @@ void InterleaveData(const uint8_t* Data, int Version, int Level, uint8_t* Codewo
     const int blocks = b1 + b2;
     int src = 0;
     for (int b = 0; b < blocks; ++b) {
-        for (int j = 0; j < k1; ++j)
-            Codewords[j * blocks + b] = Data[src++];
+        Scatter(Data + src, k1, blocks, Codewords + b);
+        src += k1;
         if (b >= b1)
             Codewords[k1 * blocks + (b - b1)] = Data[src++];
     }
@@ -53,8 +74,7 @@ void EncodeBlocks(const TRemainderTable& Table, const uint8_t* Data, int Version
     uint8_t ec[kMaxEcBlocks * TRemainderTable::kMaxDegree];
     Table.DivideBlocks(Data + DataPos, DataLen, Count, ec);
     for (int i = 0; i < Count; ++i)
-        for (int j = 0; j < ecLen; ++j)
-            Codewords[dataTotal + First + i + j * blocks] = ec[i * ecLen + j];
+        Scatter(ec + i * ecLen, ecLen, blocks, Codewords + dataTotal + First + i);
 }
 
 }  // namespace
@@ -68,7 +88,7 @@ void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* C
     const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
     EncodeBlocks(table, Data, Version, Level, g1.Count, g1.Data, 0, 0, Codewords);
     EncodeBlocks(table, Data, Version, Level, g2.Count, g2.Data, g1.Count * g1.Data, g1.Count, Codewords);
-    // Placement reads eight bytes at a time; past the end it must read zeros.
+    // Placement reads whole words at a time; past the end it must read zeros.
     std::fill_n(Codewords + row.TotalCodewords, TSymbolWorkspace::kCodewordSlack, uint8_t{0});
 }
 

@@ -157,9 +157,16 @@ void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol)
             put.AlignmentPattern(ci, row.Alignment[j]);
     }
 
+    // The timing patterns, dark on even modules, written last over whatever
+    // the alignment patterns put there: down column 6 in one go, and along
+    // row 6 a column at a time.
+    const TBitLine timing = BitRange(8, n - 8);
+    constexpr uint64_t kEven = 0x5555555555555555ull;
+    Symbol.Function[6] = Symbol.Function[6] | timing;
+    Symbol.Base[6] = AndNot(Symbol.Base[6], timing) | (timing & TBitLine{{kEven, kEven, kEven}});
     for (int i = 8; i <= n - 9; ++i) {
-        put.Module(i, 6, i % 2 == 0);
-        put.Module(6, i, i % 2 == 0);
+        Symbol.Function[i].W[0] |= uint64_t{1} << 6;
+        Symbol.Base[i].W[0] = (Symbol.Base[i].W[0] & ~(uint64_t{1} << 6)) | static_cast<uint64_t>(1 - (i & 1)) << 6;
     }
 }
 

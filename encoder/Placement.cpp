@@ -7,7 +7,12 @@
 
 #include "MaskPatterns.h"
 #include "PackedPenalty.h"
+#include "Processor.h"
 #include "Stages.h"
+
+#if defined(TARNWICK_X86_PATHS)
+#include <immintrin.h>
+#endif
 
 namespace tarnwick {
 
@@ -97,7 +102,7 @@ int BuildMatrix(int Version, int Level, int Mask, TSymbolWorkspace& Symbol)
 // Along a strip the function modules split the rows into stretches where the
 // same of the two columns are free; a stretch takes its bits from the stream
 // in one piece, every other bit to each column when both are free.
-void PlaceCodewords(TSymbolWorkspace& Symbol)
+void PlaceCodewordsPortable(TSymbolWorkspace& Symbol)
 {
     const int n = Symbol.N;
     // Beyond the last codeword the stream reads as zeros (InterleaveCodewords).
@@ -168,6 +173,91 @@ void PlaceCodewords(TSymbolWorkspace& Symbol)
         upward = !upward;
     }
 }
+
+#if defined(TARNWICK_X86_PATHS)
+
+namespace {
+
+// The next 64 bits of a byte stream from bit Bit on, the first in bit 63.
+// Reads 9 bytes.
+uint64_t PeekWord(const uint8_t* Stream, int32_t Bit)
+{
+    const int shift = Bit & 7;
+    return PeekBits(Stream, Bit & ~7) << shift | (uint64_t{Stream[(Bit >> 3) + 8]} << shift >> 8);
+}
+
+constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
+constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+
+// The strips 32 rows at a time: the free modules of both columns interleaved
+// in filling order into one word, the stream's next bits deposited into it,
+// and the word parted into its two columns again.
+__attribute__((target("bmi,bmi2,popcnt"))) void PlaceWithBmi2(TSymbolWorkspace& Symbol)
+{
+    const int n = Symbol.N;
+    const uint8_t* stream = Symbol.Codewords;
+    int32_t bit = 0;
+    bool upward = true;
+    const TBitLine inside = FirstBits(n);
+    const int chunks = (n + 31) / 32;
+    for (int rightColumn = n - 1; rightColumn >= 1; rightColumn -= 2) {
+        if (rightColumn == 6)
+            rightColumn = 5;
+        const int left = rightColumn - 1;
+        const TBitLine freeRight = AndNot(inside, Symbol.Function[rightColumn]);
+        const TBitLine freeLeft = AndNot(inside, Symbol.Function[left]);
+        uint64_t right[kLineWords] = {}, leftLine[kLineWords] = {};
+        for (int k = 0; k < chunks; ++k) {
+            // Rows 32 c .. 32 c + 31 (PDEP reads only as many low bits of r
+            // and l as its mask has).
+            const int c = upward ? chunks - 1 - k : k;
+            const int word = c >> 1, shift = 32 * (c & 1);
+            const uint64_t r = freeRight.W[word] >> shift, l = freeLeft.W[word] >> shift;
+            if (upward) {
+                // Row y's right module above its left one: the stream's bits
+                // go from the top of the word down.
+                const uint64_t slots = _pdep_u64(r, kOddBits) | _pdep_u64(l, kEvenBits);
+                const int count = static_cast<int>(_mm_popcnt_u64(slots));
+                const uint64_t placed = _pdep_u64(PeekWord(stream, bit) >> ((64 - count) & 63), slots);
+                right[word] |= _pext_u64(placed, kOddBits) << shift;
+                leftLine[word] |= _pext_u64(placed, kEvenBits) << shift;
+                bit += count;
+            } else {
+                // Downwards from the bottom of the word up, the right module
+                // first: the stream's bits turned round.
+                const uint64_t slots = _pdep_u64(r, kEvenBits) | _pdep_u64(l, kOddBits);
+                const int count = static_cast<int>(_mm_popcnt_u64(slots));
+                const uint64_t placed = _pdep_u64(Reverse64(PeekWord(stream, bit)), slots);
+                right[word] |= _pext_u64(placed, kEvenBits) << shift;
+                leftLine[word] |= _pext_u64(placed, kOddBits) << shift;
+                bit += count;
+            }
+        }
+        for (int w = 0; w < kLineWords; ++w) {
+            Symbol.Base[rightColumn].W[w] |= right[w];
+            Symbol.Base[left].W[w] |= leftLine[w];
+        }
+        upward = !upward;
+    }
+}
+
+}  // namespace
+
+void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol)
+{
+    if (HasFastPdep())
+        PlaceWithBmi2(Symbol);
+    else
+        PlaceCodewordsPortable(Symbol);
+}
+
+#else
+
+void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol) { PlaceCodewordsPortable(Symbol); }
+
+#endif
+
+void PlaceCodewords(TSymbolWorkspace& Symbol) { PlaceCodewordsBmi2(Symbol); }
 
 // The masked symbol from Base: the mask pattern inverts the modules that
 // are neither function modules nor outside the symbol. With Rows the rows

@@ -8,6 +8,11 @@
 #endif
 
 #include "GaloisField.h"
+#include "Processor.h"
+
+#if defined(TARNWICK_X86_PATHS)
+#include <immintrin.h>
+#endif
 
 namespace tarnwick {
 
@@ -122,11 +127,20 @@ void TRemainderTable::Divide(const uint8_t* Data, int DataLen, uint8_t* Ec) cons
     r.Store(Ec, FDegree);
 }
 
-void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+void TRemainderTable::DivideBlocksPortable(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
 {
     // Each step waits for the one before; several blocks side by side keep
     // the processor busy while one of them waits.
     int b = 0;
+    for (; b + 8 <= Count; b += 8) {
+        const uint8_t* d = Data + b * DataLen;
+        TRemainder r[8];
+        for (int i = 0; i < DataLen; ++i)
+            for (int k = 0; k < 8; ++k)
+                r[k].Step(FRows, d[k * DataLen + i]);
+        for (int k = 0; k < 8; ++k)
+            r[k].Store(Ec + (b + k) * FDegree, FDegree);
+    }
     for (; b + 4 <= Count; b += 4) {
         const uint8_t* d = Data + b * DataLen;
         TRemainder r1, r2, r3, r4;
@@ -160,10 +174,91 @@ void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, 
 
 void TRemainderTable::Divide(const uint8_t* Data, int DataLen, uint8_t* Ec) const { DivideWords(Data, DataLen, Ec); }
 
-void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+void TRemainderTable::DivideBlocksPortable(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
 {
     for (int b = 0; b < Count; ++b)
         DivideWords(Data + b * DataLen, DataLen, Ec + b * FDegree);
+}
+
+#endif
+
+#if defined(TARNWICK_X86_PATHS)
+
+namespace {
+
+// One step of the division with the remainder in one register: its first
+// coefficient with the data codeword picks the row, the rest moves down a
+// byte (across the two halves: the upper half's first byte comes down too).
+__attribute__((target("avx2"))) inline __m256i Step256(__m256i R, const uint64_t (*Rows)[4], uint8_t Data)
+{
+    const auto index = static_cast<uint8_t>(Data ^ _mm_cvtsi128_si32(_mm256_castsi256_si128(R)));
+    const __m256i upper = _mm256_permute2x128_si256(R, R, 0x81);
+    return _mm256_xor_si256(_mm256_alignr_epi8(upper, R, 1),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Rows[index])));
+}
+
+__attribute__((target("avx2"))) inline void Store256(__m256i R, uint8_t* Ec, int Degree)
+{
+    // Unaligned: the 64-bit Windows ABI keeps the stack only 16-byte aligned.
+    uint8_t bytes[32];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), R);
+    std::memcpy(Ec, bytes, static_cast<size_t>(Degree));
+}
+
+// K blocks side by side.
+template <int K>
+__attribute__((target("avx2"))) inline void Divide256(const uint64_t (*Rows)[4], const uint8_t* Data, int DataLen,
+                                                     int Degree, uint8_t* Ec)
+{
+    __m256i r[K];
+    for (int k = 0; k < K; ++k)
+        r[k] = _mm256_setzero_si256();
+    for (int i = 0; i < DataLen; ++i)
+        for (int k = 0; k < K; ++k)
+            r[k] = Step256(r[k], Rows, Data[k * DataLen + i]);
+    for (int k = 0; k < K; ++k)
+        Store256(r[k], Ec + k * Degree, Degree);
+}
+
+__attribute__((target("avx2"))) void Divide256Blocks(const uint64_t (*Rows)[4], const uint8_t* Data, int DataLen,
+                                                     int Count, int Degree, uint8_t* Ec)
+{
+    int b = 0;
+    for (; b + 8 <= Count; b += 8)
+        Divide256<8>(Rows, Data + b * DataLen, DataLen, Degree, Ec + b * Degree);
+    for (; b + 4 <= Count; b += 4)
+        Divide256<4>(Rows, Data + b * DataLen, DataLen, Degree, Ec + b * Degree);
+    for (; b + 2 <= Count; b += 2)
+        Divide256<2>(Rows, Data + b * DataLen, DataLen, Degree, Ec + b * Degree);
+    if (b < Count)
+        Divide256<1>(Rows, Data + b * DataLen, DataLen, Degree, Ec + b * Degree);
+}
+
+}  // namespace
+
+void TRemainderTable::DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+{
+    if (HasAvx2())
+        Divide256Blocks(FRows, Data, DataLen, Count, FDegree, Ec);
+    else
+        DivideBlocksPortable(Data, DataLen, Count, Ec);
+}
+
+void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+{
+    DivideBlocksAvx2(Data, DataLen, Count, Ec);
+}
+
+#else
+
+void TRemainderTable::DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+{
+    DivideBlocksPortable(Data, DataLen, Count, Ec);
+}
+
+void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+{
+    DivideBlocksPortable(Data, DataLen, Count, Ec);
 }
 
 #endif

@@ -23,8 +23,13 @@ public:
     void Divide(const uint8_t* Data, int DataLen, uint8_t* Ec) const;
 
     // Count blocks of DataLen codewords, one after another in Data, to
-    // Count times Degree() codewords in Ec.
+    // Count times Degree() codewords in Ec: with AVX2 where the processor has
+    // it, else as DivideBlocksPortable.
     void DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
+    void DivideBlocksPortable(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
+    // The same with the remainder in one 32-byte register; without AVX2
+    // (in the processor or the build) it is DivideBlocksPortable.
+    void DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
 
     // Divide on plain 64-bit words, as it runs where the processor has no
     // 16-byte registers; the tests hold the two paths to each other.

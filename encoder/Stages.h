@@ -75,8 +75,13 @@ void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol);
 // module, into Symbol.Matrix, and with Rows into Symbol.Rows as well.
 void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows);
 
-// The bits of Symbol.Codewords into the free modules of Symbol.Base.
+// The bits of Symbol.Codewords into the free modules of Symbol.Base: with
+// BMI2 where the processor has a fast PDEP, else on plain words; the tests
+// hold the two paths to each other (PlaceCodewordsBmi2 is the plain one
+// without it).
 void PlaceCodewords(TSymbolWorkspace& Symbol);
+void PlaceCodewordsPortable(TSymbolWorkspace& Symbol);
+void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol);
 
 // Symbol.Base with mask pattern Mask applied to its data modules, into
 // Symbol.Matrix, and with Rows from Symbol.BaseRows into Symbol.Rows.

@@ -41,7 +41,7 @@ private:
 // Bytes of the run and segment tables of a text of TextLen bytes.
 constexpr size_t TextWorkBytes(int32_t TextLen) { return 2 * (sizeof(int32_t) + 1) * static_cast<size_t>(TextLen); }
 
-inline constexpr int kSymbolCodewordSlack = 8;
+inline constexpr int kSymbolCodewordSlack = 16;
 
 // Bytes of the symbol workspace below: the lines, then the codewords.
 constexpr size_t SymbolWorkBytes(int N, int DataCodewords, int TotalCodewords)

@@ -8,6 +8,7 @@
 
 #include "ByteRectangles.h"
 #include "PackedRects.h"
+#include "Processor.h"
 #include "QRCode.h"
 #include "Rectangles.h"
 #include "TestSupport.h"
@@ -28,18 +29,27 @@ struct Both {
 void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const std::string& Why)
 {
     std::vector<RECT> expected;
-    BuildRects(M.Bytes.data(), N, expected, DX, DY, S);
-    std::vector<RECT> actual(QR_MAX_RECTS(N) + 1, RECT{-1, -1, -1, -1});
-    std::vector<TBitLine> counted = M.Columns;
-    const int32_t count = BuildRectsFromColumns(M.Columns.data(), N, DX, DY, S, actual.data());
-    ASSERT_EQ(count, static_cast<int32_t>(expected.size())) << Why;
-    EXPECT_EQ(BuildRectsFromColumns(counted.data(), N, DX, DY, S, nullptr), count) << Why << ", counting only";
-    actual.resize(static_cast<size_t>(count));
-    ASSERT_EQ(actual, expected) << Why;
-    // Both clear the same modules.
-    for (int x = 0; x < N; ++x)
-        for (int y = 0; y < N; ++y)
-            ASSERT_EQ(M.Columns[x].Get(y), M.Bytes[x * kMaxSide + y] != 0) << Why << " (" << x << "," << y << ")";
+    std::vector<uint8_t> bytes = M.Bytes;
+    BuildRects(bytes.data(), N, expected, DX, DY, S);
+    // The builder the library takes here, and both of its compiled paths.
+    using Builder = int32_t (*)(TBitLine*, int, int32_t, int32_t, int32_t, RECT*);
+    const std::pair<Builder, const char*> builders[] = {{BuildRectsFromColumns, "taken"},
+                                                        {BuildRectsFromColumnsPortable, "portable"},
+                                                        {BuildRectsFromColumnsBmi2, "BMI2"}};
+    for (const auto& [build, name] : builders) {
+        const std::string why = Why + " (" + name + ")";
+        std::vector<RECT> actual(QR_MAX_RECTS(N) + 1, RECT{-1, -1, -1, -1});
+        std::vector<TBitLine> columns = M.Columns, counted = M.Columns;
+        const int32_t count = build(columns.data(), N, DX, DY, S, actual.data());
+        ASSERT_EQ(count, static_cast<int32_t>(expected.size())) << why;
+        EXPECT_EQ(build(counted.data(), N, DX, DY, S, nullptr), count) << why << ", counting only";
+        actual.resize(static_cast<size_t>(count));
+        ASSERT_EQ(actual, expected) << why;
+        // Both clear the same modules.
+        for (int x = 0; x < N; ++x)
+            for (int y = 0; y < N; ++y)
+                ASSERT_EQ(columns[x].Get(y), bytes[x * kMaxSide + y] != 0) << why << " (" << x << "," << y << ")";
+    }
 }
 
 TEST(PackedRects, RandomMatricesOfEverySizeAndDensity)

@@ -2,10 +2,13 @@
 // read back from finished symbols.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "FunctionPatterns.h"
+#include "Processor.h"
 #include "QRCode.h"
+#include "Stages.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {
@@ -176,6 +179,30 @@ TEST(Placement, RemainderModulesOfVersionTwo)
         const TQRCode code = Symbol(2, QR_LEVEL_L, mask + 1);
         for (const auto& [x, y] : remainder)
             EXPECT_EQ(code.Module(x, y), MaskCondition(mask, y, x) ? 1 : 0) << mask << " (" << x << "," << y << ")";
+    }
+}
+
+// The placement with BMI2 against the one on plain words, every version, on
+// random codewords.
+TEST(Placement, Bmi2PathPlacesAsThePortableOne)
+{
+    if (!HasFastPdep())
+        GTEST_SKIP() << "no fast BMI2 on this processor";
+    std::mt19937 random(18004);
+    for (int version = 1; version <= kMaxVersion; ++version) {
+        const VersionRow& row = VersionTable[version];
+        const int n = 4 * version + 17;
+        TSymbolWorkspace portable(row.DataCodewords[QR_LEVEL_L], row.TotalCodewords, n);
+        TSymbolWorkspace bmi2(row.DataCodewords[QR_LEVEL_L], row.TotalCodewords, n);
+        for (int i = 0; i < row.TotalCodewords + TSymbolWorkspace::kCodewordSlack; ++i)
+            portable.Codewords[i] = bmi2.Codewords[i] =
+                i < row.TotalCodewords ? static_cast<uint8_t>(random()) : uint8_t{0};
+        PutFunctionPatterns(version, portable);
+        PutFunctionPatterns(version, bmi2);
+        PlaceCodewordsPortable(portable);
+        PlaceCodewordsBmi2(bmi2);
+        for (int x = 0; x < n; ++x)
+            ASSERT_EQ(portable.Base[x], bmi2.Base[x]) << "version " << version << ", column " << x;
     }
 }
 

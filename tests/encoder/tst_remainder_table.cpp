@@ -38,12 +38,18 @@ TEST(RemainderTable, EqualsThePlainDivision)
         const TRemainderTable table(degree);
         ASSERT_EQ(table.Degree(), degree);
         for (const int dataLen : {1, 2, 9, 16, 19, 43, 97, 118, 119, 123}) {
-            for (const int count : {1, 2, 3, 5}) {
+            for (const int count : {1, 2, 3, 5, 9, 15}) {
                 std::vector<uint8_t> data(static_cast<size_t>(dataLen * count));
                 for (auto& b : data)
                     b = static_cast<uint8_t>(random() % 4 == 0 ? 0 : random());
                 std::vector<uint8_t> ec(static_cast<size_t>(degree * count), 0xAA);
                 table.DivideBlocks(data.data(), dataLen, count, ec.data());
+                // Both paths DivideBlocks chooses between.
+                std::vector<uint8_t> portable(ec.size(), 0x55), avx2(ec.size(), 0x55);
+                table.DivideBlocksPortable(data.data(), dataLen, count, portable.data());
+                table.DivideBlocksAvx2(data.data(), dataLen, count, avx2.data());
+                ASSERT_EQ(portable, ec) << "degree " << degree << ", portable";
+                ASSERT_EQ(avx2, ec) << "degree " << degree << ", AVX2";
                 for (int b = 0; b < count; ++b) {
                     const auto expected = Reference(data.data() + b * dataLen, dataLen, degree);
                     ASSERT_EQ(std::vector<uint8_t>(ec.begin() + b * degree, ec.begin() + (b + 1) * degree), expected)
