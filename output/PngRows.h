@@ -1,0 +1,34 @@
+// How both PNG writers filter the rows and set zlib, so that libpng's writer
+// and the Windows one make the same bytes from the same raster.
+//
+// A picture of modules repeats each row as many times as a module has
+// pixels. A row equal to the one above is filtered Up, which makes it zeros;
+// any other row is left as it is in the 1-bit picture and filtered Sub in
+// RGB, where runs of one colour become zeros. zlib then needs no deep search:
+// level 3 for the 1-bit picture, and for RGB, all runs of zeros, run-length
+// matching. Against libpng's defaults (level 6, no filter for the 1-bit
+// picture, the filter chosen row by row for RGB) this takes less than half
+// the instructions for 1-bit, a quarter for RGB, for files of similar size
+// (larger for small symbols, smaller for large ones).
+#pragma once
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "Bitmap.h"
+
+inline constexpr int kPngZlibLevel = 3;
+inline constexpr int PngZlibStrategy(bool Monochrome) { return Monochrome ? Z_DEFAULT_STRATEGY : Z_RLE; }
+
+// The bytes of one row as PNG stores it, without the filter byte.
+inline size_t PngRowBytes(const TRaster& Raster)
+{
+    return Raster.Monochrome ? (static_cast<size_t>(Raster.Width) + 7) / 8 : static_cast<size_t>(Raster.Width) * 3;
+}
+
+// True when row Y is the row above it again, to be filtered Up.
+inline bool PngRowRepeats(const TRaster& Raster, int32_t Y)
+{
+    return Y > 0 && std::memcmp(Raster.Row(Y), Raster.Row(Y - 1), PngRowBytes(Raster)) == 0;
+}
