@@ -18,8 +18,18 @@
 
 #include "Bitmap.h"
 
-inline constexpr int kPngZlibLevel = 3;
-inline constexpr int PngZlibStrategy(bool Monochrome) { return Monochrome ? Z_DEFAULT_STRATEGY : Z_RLE; }
+// zlib's settings. The 1-bit picture also takes a small hash table and
+// symbol buffer (memory level 4): fewer pages to touch, for files of the same
+// size; RGB keeps the default 8, which its long runs need.
+struct TPngZlib {
+    int Level;
+    int MemLevel;
+    int Strategy;
+};
+inline constexpr TPngZlib PngZlib(bool Monochrome)
+{
+    return Monochrome ? TPngZlib{3, 4, Z_DEFAULT_STRATEGY} : TPngZlib{3, 8, Z_RLE};
+}
 
 // The bytes of one row as PNG stores it, without the filter byte.
 inline size_t PngRowBytes(const TRaster& Raster)
