@@ -74,15 +74,12 @@ std::wstring AskFileName(const TOutputContext& Context, TText Filter, const wcha
 
 void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes& Bytes)
 {
-    std::string error;
-    const std::string path = ToUtf8(Path);
-    if (::SaveFile(path, Bytes, &error))
+    // The saver gives the reason; the window says the rest in its own language.
+    const TSaveResult saved = ::SaveFile(ToUtf8(Path), Bytes);
+    if (saved)
         return;
-    // The saver says "cannot write <path>: <reason>"; the window says it in its own language.
-    const std::string prefix = "cannot write " + path + ": ";
-    const std::string reason = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
     const std::u16string text =
-        tasselgrid::FormatText(TText::CannotWriteFile, Context.Language, {ToU16(Path), ToU16(FromUtf8(reason))});
+        tasselgrid::FormatText(TText::CannotWriteFile, Context.Language, {ToU16(Path), ToU16(FromUtf8(saved.Reason))});
     ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
 }
 
