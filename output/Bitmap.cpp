@@ -106,33 +106,35 @@ std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputP
     // Rows between two consecutive rectangle edges are covered by the same
     // rectangles, and a module is many rows high: each such band is made
     // once, in its first row, and copied down.
-    std::vector<int32_t> edges = {0, raster.Height};
-    edges.reserve(2 * Picture.Rects.size() + 2);
-    for (const RECT& rect : Picture.Rects) {
-        edges.push_back(std::clamp<int32_t>(rect.top, 0, raster.Height));
-        edges.push_back(std::clamp<int32_t>(rect.bottom, 0, raster.Height));
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<uint8_t> startsBand(static_cast<size_t>(raster.Height) + 1, 0);
+    startsBand[0] = 1;
+    for (const RECT& rect : Picture.Rects)
+        for (const int32_t edge : {rect.top, rect.bottom})
+            if (edge > 0 && edge < raster.Height)
+                startsBand[static_cast<size_t>(edge)] = 1;
     // White, the row padding left zero.
     const size_t used = Monochrome ? static_cast<size_t>(width / 8) : static_cast<size_t>(width * 3);
     const int restBits = Monochrome ? static_cast<int>(width % 8) : 0;
-    for (size_t band = 0; band + 1 < edges.size(); ++band) {
-        uint8_t* row = raster.Pixels.data() + static_cast<size_t>(edges[band]) * raster.Stride;
+    for (int32_t y = 0; y < raster.Height; ++y) {
+        if (startsBand[static_cast<size_t>(y)] == 0)
+            continue;
+        uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
         std::fill(row, row + used, uint8_t{0xFF});
         if (restBits != 0)
             row[used] = static_cast<uint8_t>(0xFF00 >> restBits);
     }
-    for (const RECT& rect : Picture.Rects) {
-        const int32_t bottom = std::min<int32_t>(rect.bottom, raster.Height);
-        for (auto edge = std::lower_bound(edges.begin(), edges.end(), std::max<int32_t>(rect.top, 0));
-             edge != edges.end() && *edge < bottom; ++edge)
-            FillRow(raster, *edge, rect.left, rect.right, Symbol.Color);
-    }
-    for (size_t band = 0; band + 1 < edges.size(); ++band) {
-        const uint8_t* first = raster.Pixels.data() + static_cast<size_t>(edges[band]) * raster.Stride;
-        for (int32_t y = edges[band] + 1; y < edges[band + 1]; ++y)
-            std::copy(first, first + raster.Stride, raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride);
+    for (const RECT& rect : Picture.Rects)
+        for (int32_t y = std::max<int32_t>(rect.top, 0), bottom = std::min<int32_t>(rect.bottom, raster.Height);
+             y < bottom; ++y)
+            if (startsBand[static_cast<size_t>(y)] != 0)
+                FillRow(raster, y, rect.left, rect.right, Symbol.Color);
+    const uint8_t* first = raster.Pixels.data();
+    for (int32_t y = 1; y < raster.Height; ++y) {
+        uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
+        if (startsBand[static_cast<size_t>(y)] != 0)
+            first = row;
+        else
+            std::copy(first, first + raster.Stride, row);
     }
     return raster;
 }
