@@ -66,7 +66,7 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, s
     // Both filters from the start, so that libpng keeps the row above; from
     // the second row on each row gets its own. The first row is libpng's
     // choice between them.
-    const int fresh = Raster.Monochrome ? PNG_FILTER_NONE : PNG_FILTER_SUB;
+    const int fresh = PngFreshRowsSub(Raster) ? PNG_FILTER_SUB : PNG_FILTER_NONE;
     png_set_filter(png, PNG_FILTER_TYPE_BASE, fresh | PNG_FILTER_UP);
     png_write_info(png, info);
     if (!Raster.Monochrome)

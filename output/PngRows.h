@@ -37,6 +37,11 @@ inline size_t PngRowBytes(const TRaster& Raster)
     return Raster.Monochrome ? (static_cast<size_t>(Raster.Width) + 7) / 8 : static_cast<size_t>(Raster.Width) * 3;
 }
 
+// Whether a row that does not repeat the one above is filtered Sub: in RGB,
+// where runs of one colour become zeros, but not one pixel wide, where Sub
+// has nothing to subtract (and libpng would not take it).
+inline bool PngFreshRowsSub(const TRaster& Raster) { return !Raster.Monochrome && Raster.Width > 1; }
+
 // True when row Y is the row above it again, to be filtered Up.
 inline bool PngRowRepeats(const TRaster& Raster, int32_t Y)
 {

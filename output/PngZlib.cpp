@@ -39,14 +39,15 @@ uint64_t SignedSum(const uint8_t* Bytes, size_t Length)
     return sum;
 }
 
-// The rows with their filter bytes: Up (zeros) for a row that repeats the
-// one above; otherwise the 1-bit row as it is, the RGB row (turned from BGR)
-// Sub. The first RGB row is libpng's choice between Sub and Up, which above
-// the first row is the row itself: Up only when its sum is smaller (or the
-// picture is one pixel wide, where libpng drops Sub; one row high, it drops Up).
+// The rows with their filter bytes, RGB turned from BGR: Up (zeros) for a
+// row that repeats the one above, otherwise Sub or none (PngFreshRowsSub).
+// The first row is libpng's choice between that filter and Up, which above
+// the first row is the row itself: Up only when its sum is smaller (and
+// never in a picture one row high, where libpng drops Up).
 TBytes FilterRows(const TRaster& Raster)
 {
     const size_t length = PngRowBytes(Raster);
+    const bool sub = PngFreshRowsSub(Raster);
     TBytes out((length + 1) * static_cast<size_t>(Raster.Height));
     TBytes rgb(Raster.Monochrome ? 0 : length);
     for (int32_t y = 0; y < Raster.Height; ++y) {
@@ -57,7 +58,6 @@ TBytes FilterRows(const TRaster& Raster)
         }
         const uint8_t* in = Raster.Row(y);
         if (Raster.Monochrome) {
-            row[0] = 0;
             std::copy(in, in + length, row + 1);
             continue;
         }
@@ -66,11 +66,14 @@ TBytes FilterRows(const TRaster& Raster)
             rgb[x + 1] = in[x + 1];
             rgb[x + 2] = in[x];
         }
+        if (!sub) {
+            std::copy(rgb.begin(), rgb.end(), row + 1);
+            continue;
+        }
         row[0] = 1;
         for (size_t i = 0; i < length; ++i)
             row[i + 1] = static_cast<uint8_t>(rgb[i] - (i >= 3 ? rgb[i - 3] : 0));
-        if (y == 0 && Raster.Height > 1 &&
-            (Raster.Width == 1 || SignedSum(rgb.data(), length) < SignedSum(row + 1, length))) {
+        if (y == 0 && Raster.Height > 1 && SignedSum(rgb.data(), length) < SignedSum(row + 1, length)) {
             row[0] = 2;
             std::copy(rgb.begin(), rgb.end(), row + 1);
         }

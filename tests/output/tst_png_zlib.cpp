@@ -98,4 +98,46 @@ INSTANTIATE_TEST_SUITE_P(
         TPngCase{"ColourVersion25", u"twenty-five", QRPackOptions(3, 0, 25, 0, 0), 6, 0x00123456, 300, "Palette"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Rasters no symbol makes, for the corners of libpng's filter choice: a first
+// RGB row where Up (the row itself) beats Sub, and pictures one pixel wide or
+// high, where libpng drops filters it cannot use.
+struct TRasterCase {
+    const char* Name;
+    int32_t Width;
+    int32_t Height;
+    bool Monochrome;
+};
+
+class ZlibPngRaster : public ::testing::TestWithParam<TRasterCase> {};
+
+TEST_P(ZlibPngRaster, SameBytesAsLibpng)
+{
+    const TRasterCase& c = GetParam();
+    TRaster raster;
+    raster.Width = c.Width;
+    raster.Height = c.Height;
+    raster.Monochrome = c.Monochrome;
+    raster.Stride = ((static_cast<size_t>(c.Width) * (c.Monochrome ? 1 : 24) + 31) / 32) * 4;
+    raster.Pixels.assign(raster.Stride * static_cast<size_t>(c.Height), 0);
+    // Bytes alternating 0x00 and 0x80 across the first row: their Sub
+    // differences weigh 128 each, the row itself half that. Below it rows
+    // that repeat in pairs.
+    for (int32_t y = 0; y < c.Height; ++y)
+        for (size_t x = 0; x < raster.Stride; ++x)
+            raster.Pixels[static_cast<size_t>(y) * raster.Stride + x] =
+                y == 0 ? static_cast<uint8_t>(x % 2 * 0x80) : static_cast<uint8_t>((x * 7 + y / 2 * 13) & 0xFF);
+    std::string error;
+    const std::optional<TBytes> ours = EncodePngZlib(raster, 3780, &error), libpng = EncodePng(raster, 3780, &error);
+    ASSERT_TRUE(ours && libpng) << error;
+    EXPECT_TRUE(*ours == *libpng) << "zlib writer " << ours->size() << " bytes, libpng " << libpng->size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZlibPngRaster,
+                         ::testing::Values(TRasterCase{"ColourFirstRowUp", 40, 30, false},
+                                           TRasterCase{"ColourOnePixelWide", 1, 30, false},
+                                           TRasterCase{"ColourOnePixelHigh", 40, 1, false},
+                                           TRasterCase{"MonochromeOnePixelWide", 1, 30, true},
+                                           TRasterCase{"MonochromeOnePixelHigh", 40, 1, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 }  // namespace
