@@ -4,12 +4,12 @@
 // A picture of modules repeats each row as many times as a module has
 // pixels. A row equal to the one above is filtered Up, which makes it zeros;
 // any other row is left as it is in the 1-bit picture and filtered Sub in
-// RGB, where runs of one colour become zeros. zlib then needs no deep search:
-// level 3 for the 1-bit picture, and for RGB, all runs of zeros, run-length
-// matching. Against libpng's defaults (level 6, no filter for the 1-bit
-// picture, the filter chosen row by row for RGB) this takes less than half
-// the instructions for 1-bit, a quarter for RGB, for files of similar size
-// (larger for small symbols, smaller for large ones).
+// RGB, where runs of one colour become zeros. The 1-bit picture, the default
+// and the one made most often, then takes zlib's level 3 instead of 6: half
+// the instructions, for files larger for small symbols (1.6 times at the
+// default 643 pixels) and smaller for large ones. RGB keeps level 6, with
+// files of the same size in a fraction of the time libpng's own filter
+// choice took.
 #pragma once
 
 #include <zlib.h>
@@ -20,7 +20,7 @@
 
 // zlib's settings. The 1-bit picture also takes a small hash table and
 // symbol buffer (memory level 4): fewer pages to touch, for files of the same
-// size; RGB keeps the default 8, which its long runs need.
+// size.
 struct TPngZlib {
     int Level;
     int MemLevel;
@@ -28,7 +28,7 @@ struct TPngZlib {
 };
 inline constexpr TPngZlib PngZlib(bool Monochrome)
 {
-    return Monochrome ? TPngZlib{3, 4, Z_DEFAULT_STRATEGY} : TPngZlib{3, 8, Z_RLE};
+    return Monochrome ? TPngZlib{3, 4, Z_DEFAULT_STRATEGY} : TPngZlib{6, 8, Z_DEFAULT_STRATEGY};
 }
 
 // The bytes of one row as PNG stores it, without the filter byte.
