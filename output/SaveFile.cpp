@@ -74,7 +74,7 @@ TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Byte
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Failed("it is a folder");
-    const bool absent = attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+    bool absent = attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
     // Nothing there yet: the file itself, created exclusively; removed again
     // if it cannot be written whole.
     if (absent) {
@@ -91,6 +91,7 @@ TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Byte
         }
         if (GetLastError() != ERROR_FILE_EXISTS)
             return LastError();
+        absent = false;  // something came there meanwhile
     }
     // A device (NUL, CON, a pipe) is written through, never replaced.
     if (!absent) {
