@@ -59,10 +59,7 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, s
     }
     png_set_pHYs(png, info, static_cast<png_uint_32>(PixelsPerMeter), static_cast<png_uint_32>(PixelsPerMeter),
                  PNG_RESOLUTION_METER);
-    const TPngZlib zlib = PngZlib(Raster.Monochrome);
-    png_set_compression_level(png, zlib.Level);
-    png_set_compression_mem_level(png, zlib.MemLevel);
-    png_set_compression_strategy(png, zlib.Strategy);
+    png_set_compression_strategy(png, PngZlibStrategy(Raster.Monochrome));
     // Both filters from the start, so that libpng keeps the row above; from
     // the second row on each row gets its own. The first row is libpng's
     // choice between them.

@@ -5,10 +5,11 @@
 // pixels. A row equal to the one above is filtered Up, which makes it zeros;
 // any other row is left as it is in the 1-bit picture and filtered Sub in
 // RGB, where runs of one colour become zeros. The 1-bit picture, the default
-// and the one made most often, then takes zlib's level 3 instead of 6: half
-// the instructions, for files larger for small symbols (1.6 times at the
-// default 643 pixels) and smaller for large ones. RGB keeps level 6, with
-// files of the same size in a fraction of the time libpng's own filter
+// and the one made most often, is then compressed with zlib's run-length
+// matching only, which needs no hash search: a fraction of the time libpng's
+// defaults took, for files larger for small symbols (twice at the default 643
+// pixels) and smaller for large ones. RGB keeps zlib's default matching, for
+// files of the same size in less than half the time libpng's own filter
 // choice took.
 #pragma once
 
@@ -18,18 +19,8 @@
 
 #include "Bitmap.h"
 
-// zlib's settings. The 1-bit picture also takes a small hash table and
-// symbol buffer (memory level 4): fewer pages to touch, for files of the same
-// size.
-struct TPngZlib {
-    int Level;
-    int MemLevel;
-    int Strategy;
-};
-inline constexpr TPngZlib PngZlib(bool Monochrome)
-{
-    return Monochrome ? TPngZlib{3, 4, Z_DEFAULT_STRATEGY} : TPngZlib{6, 8, Z_DEFAULT_STRATEGY};
-}
+// zlib's strategy; its level and memory are libpng's defaults (6 and 8).
+inline constexpr int PngZlibStrategy(bool Monochrome) { return Monochrome ? Z_RLE : Z_DEFAULT_STRATEGY; }
 
 // The bytes of one row as PNG stores it, without the filter byte.
 inline size_t PngRowBytes(const TRaster& Raster)

@@ -117,8 +117,9 @@ void NarrowHeader(TBytes& Stream, size_t DataSize)
 bool Deflate(const TBytes& Data, bool Monochrome, TBytes& Out)
 {
     z_stream stream{};
-    const TPngZlib zlib = PngZlib(Monochrome);
-    if (deflateInit2(&stream, zlib.Level, Z_DEFLATED, WindowBits(Data.size()), zlib.MemLevel, zlib.Strategy) != Z_OK)
+    // libpng's level and memory: zlib's defaults.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WindowBits(Data.size()), 8,
+                     PngZlibStrategy(Monochrome)) != Z_OK)
         return false;
     Out.resize(deflateBound(&stream, static_cast<uLong>(Data.size())));
     stream.next_in = const_cast<Bytef*>(Data.data());
