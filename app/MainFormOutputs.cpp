@@ -101,16 +101,12 @@ QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
 // All or nothing: a failed save leaves an existing file as it was; the tool saves the same way.
 void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 {
-    std::string error;
     const std::string path = QFile::encodeName(QDir::toNativeSeparators(Path)).toStdString();
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(Bytes.constData()),
                                          static_cast<size_t>(Bytes.size()));
-    if (!::SaveFile(path, bytes, &error)) {
-        // The saver says "cannot write <path>: <reason>"; the window says it in its own language.
-        const std::string prefix = "cannot write " + path + ": ";
-        const std::string reason = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
-        ShowError(Tr(TText::CannotWriteFile, {QDir::toNativeSeparators(Path), QString::fromStdString(reason)}));
-    }
+    // The saver gives the reason; the window says the rest in its own language.
+    if (const TSaveResult saved = ::SaveFile(path, bytes); !saved)
+        ShowError(Tr(TText::CannotWriteFile, {QDir::toNativeSeparators(Path), QString::fromStdString(saved.Reason)}));
 }
 
 void TfrmMain::Button1Click()

@@ -104,8 +104,8 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
     const std::optional<TBytes> file = MakeFile(Line.Format, symbol, picture, Line.Dpi, &error);
     if (!file)
         return Out.Fail(kNoSymbol, error);
-    if (!SaveFile(OutputPath, *file, &error))
-        return Out.Fail(kFileError, error);
+    if (const TSaveResult saved = SaveFile(OutputPath, *file); !saved)
+        return Out.Fail(kFileError, "cannot write " + OutputPath + ": " + saved.Reason);
     const TOutputLayout& layout = picture.Layout;
     Out.Say(Summary(Line, layout.Result, (layout.Width() - 2 * kOutputMargin) / layout.ModuleSize));
     return Line.Verify ? VerifyFile(Out, OutputPath, expected) : kWritten;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "Png.h"
 
@@ -30,44 +31,35 @@ std::string NoSymbolText(int Dpi)
            " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
 }
 
-// Paints one rectangle into a raster: whole pixels, right and bottom
-// excluded, clipped to the picture, as FillRect paints.
-void Fill(TRaster& r, const RECT& Rect, COLORREF Color)
+// Paints the span [Left, Right) of row Y, clipped to the picture, as
+// FillRect paints its pixels.
+void FillRow(TRaster& r, int32_t Y, int32_t Left, int32_t Right, COLORREF Color)
 {
-    {
-        const int32_t left = std::max<int32_t>(Rect.left, 0), right = std::min<int32_t>(Rect.right, r.Width);
-        const int32_t top = std::max<int32_t>(Rect.top, 0), bottom = std::min<int32_t>(Rect.bottom, r.Height);
-        if (left >= right || top >= bottom)
-            return;
-        if (r.Monochrome) {
-            // Any painted colour is black in a monochrome picture: clear the
-            // span's bits in each row, the whole bytes between at once.
-            const int32_t leftByte = left >> 3, lastByte = (right - 1) >> 3;
-            uint8_t leftMask = static_cast<uint8_t>(0xFFu >> (left & 7));
-            const uint8_t rightMask = static_cast<uint8_t>(0xFF00u >> (((right - 1) & 7) + 1));
-            if (leftByte == lastByte)
-                leftMask &= rightMask;
-            for (int32_t y = top; y < bottom; ++y) {
-                uint8_t* row = r.Pixels.data() + static_cast<size_t>(y) * r.Stride;
-                row[leftByte] &= static_cast<uint8_t>(~leftMask);
-                if (lastByte > leftByte) {
-                    std::fill(row + leftByte + 1, row + lastByte, uint8_t{0});
-                    row[lastByte] &= static_cast<uint8_t>(~rightMask);
-                }
-            }
-            return;
+    const int32_t left = std::max<int32_t>(Left, 0), right = std::min<int32_t>(Right, r.Width);
+    if (left >= right)
+        return;
+    uint8_t* row = r.Pixels.data() + static_cast<size_t>(Y) * r.Stride;
+    if (r.Monochrome) {
+        // Any painted colour is black in a monochrome picture: clear the
+        // span's bits, the whole bytes between at once.
+        const int32_t leftByte = left >> 3, lastByte = (right - 1) >> 3;
+        uint8_t leftMask = static_cast<uint8_t>(0xFFu >> (left & 7));
+        const uint8_t rightMask = static_cast<uint8_t>(0xFF00u >> (((right - 1) & 7) + 1));
+        if (leftByte == lastByte)
+            leftMask &= rightMask;
+        row[leftByte] &= static_cast<uint8_t>(~leftMask);
+        if (lastByte > leftByte) {
+            std::fill(row + leftByte + 1, row + lastByte, uint8_t{0});
+            row[lastByte] &= static_cast<uint8_t>(~rightMask);
         }
-        const uint8_t blue = static_cast<uint8_t>(Color >> 16), green = static_cast<uint8_t>(Color >> 8),
-                      red = static_cast<uint8_t>(Color);
-        uint8_t* first = r.Pixels.data() + static_cast<size_t>(top) * r.Stride;
-        for (int32_t x = left; x < right; ++x) {
-            first[3 * x] = blue;
-            first[3 * x + 1] = green;
-            first[3 * x + 2] = red;
-        }
-        // Every row of a rectangle is the same as its first: its span is copied down.
-        for (int32_t y = top + 1; y < bottom; ++y)
-            std::copy(first + 3 * left, first + 3 * right, r.Pixels.data() + static_cast<size_t>(y) * r.Stride + 3 * left);
+        return;
+    }
+    const uint8_t blue = static_cast<uint8_t>(Color >> 16), green = static_cast<uint8_t>(Color >> 8),
+                  red = static_cast<uint8_t>(Color);
+    for (int32_t x = left; x < right; ++x) {
+        row[3 * x] = blue;
+        row[3 * x + 1] = green;
+        row[3 * x + 2] = red;
     }
 }
 
@@ -111,17 +103,39 @@ std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputP
         return fail("There is not enough memory for a bitmap of " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels; lower the resolution or the module size.");
     }
+    // Rows between two consecutive rectangle edges are covered by the same
+    // rectangles, and a module is many rows high: each such band is made
+    // once, in its first row, and copied down.
+    std::vector<uint8_t> startsBand(static_cast<size_t>(raster.Height) + 1, 0);
+    startsBand[0] = 1;
+    for (const RECT& rect : Picture.Rects)
+        for (const int32_t edge : {rect.top, rect.bottom})
+            if (edge > 0 && edge < raster.Height)
+                startsBand[static_cast<size_t>(edge)] = 1;
     // White, the row padding left zero.
     const size_t used = Monochrome ? static_cast<size_t>(width / 8) : static_cast<size_t>(width * 3);
     const int restBits = Monochrome ? static_cast<int>(width % 8) : 0;
     for (int32_t y = 0; y < raster.Height; ++y) {
+        if (startsBand[static_cast<size_t>(y)] == 0)
+            continue;
         uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
         std::fill(row, row + used, uint8_t{0xFF});
         if (restBits != 0)
             row[used] = static_cast<uint8_t>(0xFF00 >> restBits);
     }
     for (const RECT& rect : Picture.Rects)
-        Fill(raster, rect, Symbol.Color);
+        for (int32_t y = std::max<int32_t>(rect.top, 0), bottom = std::min<int32_t>(rect.bottom, raster.Height);
+             y < bottom; ++y)
+            if (startsBand[static_cast<size_t>(y)] != 0)
+                FillRow(raster, y, rect.left, rect.right, Symbol.Color);
+    const uint8_t* first = raster.Pixels.data();
+    for (int32_t y = 1; y < raster.Height; ++y) {
+        uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
+        if (startsBand[static_cast<size_t>(y)] != 0)
+            first = row;
+        else
+            std::copy(first, first + raster.Stride, row);
+    }
     return raster;
 }
 

@@ -1,10 +1,10 @@
-// PNG through libpng with its default compression and filter choice: the
-// bytes Qt's writer made from the same pixels, which also uses libpng so.
+// PNG through libpng, its rows filtered and compressed as PngRows.h says.
 #include <png.h>
 
 #include <csetjmp>
 
 #include "Png.h"
+#include "PngRows.h"
 
 namespace {
 
@@ -59,11 +59,20 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, s
     }
     png_set_pHYs(png, info, static_cast<png_uint_32>(PixelsPerMeter), static_cast<png_uint_32>(PixelsPerMeter),
                  PNG_RESOLUTION_METER);
+    png_set_compression_strategy(png, PngZlibStrategy(Raster.Monochrome));
+    // Both filters from the start, so that libpng keeps the row above; from
+    // the second row on each row gets its own. The first row is libpng's
+    // choice between them.
+    const int fresh = PngFreshRowsSub(Raster) ? PNG_FILTER_SUB : PNG_FILTER_NONE;
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, fresh | PNG_FILTER_UP);
     png_write_info(png, info);
     if (!Raster.Monochrome)
         png_set_bgr(png);  // the raster is blue, green, red as in a BMP
-    for (int32_t y = 0; y < Raster.Height; ++y)
+    for (int32_t y = 0; y < Raster.Height; ++y) {
+        if (y > 0)
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PngRowRepeats(Raster, y) ? PNG_FILTER_UP : fresh);
         png_write_row(png, Raster.Row(y));
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -1,15 +1,14 @@
 // PNG without libpng, for Windows: signature, IHDR, PLTE for the 1-bit
-// picture, pHYs, the zlib stream of filtered rows in IDAT chunks, IEND. Rows
-// are filtered as libpng does by default: none for the 1-bit palette picture,
-// and for RGB the filter with the smallest sum of absolute differences.
+// picture, pHYs, the zlib stream of filtered rows in IDAT chunks, IEND. The
+// rows are filtered and compressed as PngRows.h says, and everything else is
+// done as libpng does it, so that the bytes are those of the Linux build.
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <new>
 
 #include "Png.h"
+#include "PngRows.h"
 
 namespace {
 
@@ -31,74 +30,122 @@ void Chunk(TBytes& Out, const char (&Type)[5], const uint8_t* Data, size_t Lengt
     PutU32Big(Out, static_cast<uint32_t>(crc));
 }
 
-uint8_t Paeth(int A, int B, int C)
+// The sum libpng compares filters by: the bytes taken as signed, their sizes added.
+uint64_t SignedSum(const uint8_t* Bytes, size_t Length)
 {
-    const int p = A + B - C, pa = std::abs(p - A), pb = std::abs(p - B), pc = std::abs(p - C);
-    return static_cast<uint8_t>(pa <= pb && pa <= pc ? A : pb <= pc ? B : C);
+    uint64_t sum = 0;
+    for (size_t i = 0; i < Length; ++i)
+        sum += Bytes[i] < 128 ? Bytes[i] : 256 - Bytes[i];
+    return sum;
 }
 
-// One RGB row filtered five ways; the one with the smallest sum of the
-// filtered bytes taken as signed wins, the first on ties.
-void FilterRow(const uint8_t* Row, const uint8_t* Prior, size_t Length, TBytes& Out)
+// The rows with their filter bytes, RGB turned from BGR: Up (zeros) for a
+// row that repeats the one above, otherwise Sub or none (PngFreshRowsSub).
+// The first row is libpng's choice between that filter and Up, which above
+// the first row is the row itself: Up only when its sum is smaller (and
+// never in a picture one row high, where libpng drops Up).
+TBytes FilterRows(const TRaster& Raster)
 {
-    std::array<TBytes, 5> rows;
-    size_t best = 0;
-    uint64_t bestSum = UINT64_MAX;
-    for (size_t f = 0; f < 5; ++f) {
-        TBytes& r = rows[f];
-        r.resize(Length + 1);
-        r[0] = static_cast<uint8_t>(f);
-        uint64_t sum = 0;
-        for (size_t i = 0; i < Length; ++i) {
-            const int a = i >= 3 ? Row[i - 3] : 0, b = Prior != nullptr ? Prior[i] : 0,
-                      c = i >= 3 && Prior != nullptr ? Prior[i - 3] : 0;
-            const int predictor = f == 0 ? 0 : f == 1 ? a : f == 2 ? b : f == 3 ? (a + b) / 2 : Paeth(a, b, c);
-            const uint8_t v = static_cast<uint8_t>(Row[i] - predictor);
-            r[i + 1] = v;
-            sum += v < 128 ? v : 256 - v;
+    const size_t length = PngRowBytes(Raster);
+    const bool sub = PngFreshRowsSub(Raster);
+    TBytes out((length + 1) * static_cast<size_t>(Raster.Height));
+    TBytes rgb(Raster.Monochrome ? 0 : length);
+    for (int32_t y = 0; y < Raster.Height; ++y) {
+        uint8_t* row = out.data() + (length + 1) * static_cast<size_t>(y);
+        if (PngRowRepeats(Raster, y)) {
+            row[0] = 2;  // Up; the rest is zero already
+            continue;
         }
-        if (sum < bestSum)
-            bestSum = sum, best = f;
+        const uint8_t* in = Raster.Row(y);
+        if (Raster.Monochrome) {
+            std::copy(in, in + length, row + 1);
+            continue;
+        }
+        for (size_t x = 0; x < length; x += 3) {
+            rgb[x] = in[x + 2];
+            rgb[x + 1] = in[x + 1];
+            rgb[x + 2] = in[x];
+        }
+        if (!sub) {
+            std::copy(rgb.begin(), rgb.end(), row + 1);
+            continue;
+        }
+        row[0] = 1;
+        for (size_t i = 0; i < length; ++i)
+            row[i + 1] = static_cast<uint8_t>(rgb[i] - (i >= 3 ? rgb[i - 3] : 0));
+        if (y == 0 && Raster.Height > 1 && SignedSum(rgb.data(), length) < SignedSum(row + 1, length)) {
+            row[0] = 2;
+            std::copy(rgb.begin(), rgb.end(), row + 1);
+        }
     }
-    Out.insert(Out.end(), rows[best].begin(), rows[best].end());
+    return out;
+}
+
+// libpng's window for a small picture: halved while the data and zlib's 262
+// bytes of lookahead still fit in half of it.
+int WindowBits(size_t DataSize)
+{
+    int bits = 15;
+    if (DataSize <= 16384)
+        for (size_t half = size_t{1} << (bits - 1); DataSize + 262 <= half; half >>= 1)
+            --bits;
+    return bits;
+}
+
+// libpng's rewrite of the zlib header for a small picture: the smallest
+// window the data fits in, the check bits made good again.
+void NarrowHeader(TBytes& Stream, size_t DataSize)
+{
+    unsigned cmf = Stream[0];
+    if (DataSize > 16384 || (cmf & 0x0F) != 8 || (cmf & 0xF0) > 0x70)
+        return;
+    unsigned info = cmf >> 4;
+    unsigned half = 1u << (info + 7);
+    if (DataSize > half)
+        return;
+    do {
+        half >>= 1;
+        --info;
+    } while (info > 0 && DataSize <= half);
+    cmf = (cmf & 0x0F) | (info << 4);
+    Stream[0] = static_cast<uint8_t>(cmf);
+    unsigned flags = Stream[1] & 0xE0u;
+    flags += 0x1F - ((cmf << 8) + flags) % 0x1F;
+    Stream[1] = static_cast<uint8_t>(flags);
+}
+
+bool Deflate(const TBytes& Data, bool Monochrome, TBytes& Out)
+{
+    z_stream stream{};
+    // libpng's level and memory: zlib's defaults.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WindowBits(Data.size()), 8,
+                     PngZlibStrategy(Monochrome)) != Z_OK)
+        return false;
+    Out.resize(deflateBound(&stream, static_cast<uLong>(Data.size())));
+    stream.next_in = const_cast<Bytef*>(Data.data());
+    stream.avail_in = static_cast<uInt>(Data.size());
+    stream.next_out = Out.data();
+    stream.avail_out = static_cast<uInt>(Out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    Out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return false;
+    NarrowHeader(Out, Data.size());
+    return true;
 }
 
 }  // namespace
 
-std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error)
+std::optional<TBytes> EncodePngZlib(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error)
 {
     try {
-        // The rows as PNG wants them: RGB rather than BGR, no padding, a filter byte first.
-        const size_t length = Raster.Monochrome ? (static_cast<size_t>(Raster.Width) + 7) / 8
-                                                : static_cast<size_t>(Raster.Width) * 3;
-        TBytes filtered;
-        filtered.reserve((length + 1) * static_cast<size_t>(Raster.Height));
-        TBytes row(length), prior(length);
-        for (int32_t y = 0; y < Raster.Height; ++y) {
-            const uint8_t* in = Raster.Row(y);
-            if (Raster.Monochrome) {
-                filtered.push_back(0);
-                filtered.insert(filtered.end(), in, in + length);
-                continue;
-            }
-            for (size_t x = 0; x < length; x += 3) {
-                row[x] = in[x + 2];
-                row[x + 1] = in[x + 1];
-                row[x + 2] = in[x];
-            }
-            FilterRow(row.data(), y == 0 ? nullptr : prior.data(), length, filtered);
-            row.swap(prior);
-        }
-
-        uLongf packedLength = compressBound(static_cast<uLong>(filtered.size()));
-        TBytes packed(packedLength);
-        if (compress2(packed.data(), &packedLength, filtered.data(), static_cast<uLong>(filtered.size()),
-                      Z_DEFAULT_COMPRESSION) != Z_OK) {
+        TBytes packed;
+        if (!Deflate(FilterRows(Raster), Raster.Monochrome, packed)) {
             if (Error != nullptr)
                 *Error = "The PNG could not be encoded: zlib failed.";
             return std::nullopt;
         }
-        packed.resize(packedLength);
 
         TBytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         TBytes header;
@@ -127,3 +174,10 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, s
         return std::nullopt;
     }
 }
+
+#if defined(_WIN32)
+std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error)
+{
+    return EncodePngZlib(Raster, PixelsPerMeter, Error);
+}
+#endif

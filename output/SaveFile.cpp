@@ -49,10 +49,9 @@ std::wstring Wide(const std::string& Utf8)
     return out;
 }
 
-std::string LastError(const std::string& Path)
-{
-    return "cannot write " + Path + ": Windows error " + std::to_string(GetLastError());
-}
+TSaveResult Failed(std::string Reason) { return {false, std::move(Reason)}; }
+
+TSaveResult LastError() { return Failed("Windows error " + std::to_string(GetLastError())); }
 
 bool WriteAll(HANDLE File, std::span<const std::uint8_t> Bytes)
 {
@@ -69,16 +68,15 @@ bool WriteAll(HANDLE File, std::span<const std::uint8_t> Bytes)
 
 }  // namespace
 
-bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std::string* Error)
+TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes)
 {
     const std::wstring target = Wide(Path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        *Error = "cannot write " + Path + ": it is a folder";
-        return false;
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Failed("it is a folder");
+    const bool absent = attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
     // A device (NUL, CON, a pipe) is written through, never replaced.
-    if (attributes != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) {
+    if (!absent) {
         HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (existing != INVALID_HANDLE_VALUE) {
@@ -86,9 +84,8 @@ bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std:
                 const bool written = WriteAll(existing, Bytes);
                 const bool closed = CloseHandle(existing) != 0;
                 if (written && closed)
-                    return true;
-                *Error = LastError(Path);
-                return false;
+                    return {};
+                return LastError();
             }
             CloseHandle(existing);
         }
@@ -100,29 +97,24 @@ bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std:
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
-            *Error = LastError(Path);
-            return false;
+            return LastError();
         }
         const bool written = WriteAll(file, Bytes);
         const bool closed = CloseHandle(file) != 0;
         if (written && closed && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-            return true;
-        *Error = LastError(Path);
+            return {};
+        const TSaveResult failed = LastError();
         DeleteFileW(temporary.c_str());
-        return false;
+        return failed;
     }
-    *Error = "cannot write " + Path + ": no free temporary name beside it";
-    return false;
+    return Failed("no free temporary name beside it");
 }
 
 #else
 
 namespace {
 
-std::string Describe(const std::string& Path, int Errno)
-{
-    return "cannot write " + Path + ": " + std::strerror(Errno);
-}
+TSaveResult Failed(int Errno) { return {false, std::strerror(Errno)}; }
 
 bool WriteAll(int Descriptor, std::span<const std::uint8_t> Bytes)
 {
@@ -143,90 +135,95 @@ bool WriteAll(int Descriptor, std::span<const std::uint8_t> Bytes)
 
 // Not a regular file: write through it as it is (a terminal, a pipe, a
 // device), neither truncating nor replacing it.
-bool WriteInPlace(const std::string& Path, std::span<const std::uint8_t> Bytes, std::string* Error)
+TSaveResult WriteInPlace(const std::string& Path, std::span<const std::uint8_t> Bytes)
 {
     int descriptor;
     do
         descriptor = open(Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) {
-        *Error = Describe(Path, errno);
-        return false;
-    }
+    if (descriptor < 0)
+        return Failed(errno);
     const bool written = WriteAll(descriptor, Bytes);
     const int writeErrno = errno;
-    if (close(descriptor) != 0 && written && errno != EINTR) {
-        *Error = Describe(Path, errno);
-        return false;
+    if (close(descriptor) != 0 && written && errno != EINTR)
+        return Failed(errno);
+    if (!written)
+        return Failed(writeErrno);
+    return {};
+}
+
+// Writes and closes a file made for this, with every error checked; removes
+// it again on failure.
+TSaveResult WriteNewFile(int Descriptor, const std::string& Path, std::span<const std::uint8_t> Bytes,
+                         const struct stat* Existing)
+{
+    bool ok = WriteAll(Descriptor, Bytes);
+    int failure = ok ? 0 : errno;
+    if (ok && Existing != nullptr) {
+        // The owner when allowed (root may); the permission bits always.
+        if (fchown(Descriptor, Existing->st_uid, Existing->st_gid) != 0) {
+        }
+        if (fchmod(Descriptor, Existing->st_mode & 07777) != 0)
+            ok = false, failure = errno;
     }
-    if (!written) {
-        *Error = Describe(Path, writeErrno);
-        return false;
-    }
-    return true;
+    if (close(Descriptor) != 0 && ok)
+        ok = false, failure = errno;
+    if (ok)
+        return {};
+    unlink(Path.c_str());
+    return Failed(failure);
+}
+
+// 0666 less the umask, as for any new file; an existing file's mode is copied.
+int CreateExclusive(const std::string& Path)
+{
+    return open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
 }  // namespace
 
-bool SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes, std::string* Error)
+TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes)
 {
     // The file the path names once links are followed: a link stays, its target is replaced.
     std::string target = Path;
     struct stat info;
     const bool exists = stat(Path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) {
-        *Error = Describe(Path, EISDIR);
-        return false;
-    }
+    if (exists && S_ISDIR(info.st_mode))
+        return Failed(EISDIR);
     if (exists && !S_ISREG(info.st_mode))
-        return WriteInPlace(Path, Bytes, Error);
+        return WriteInPlace(Path, Bytes);
     struct stat link;
     if (exists && lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         char resolved[PATH_MAX];
-        if (realpath(Path.c_str(), resolved) == nullptr) {
-            *Error = Describe(Path, errno);
-            return false;
-        }
+        if (realpath(Path.c_str(), resolved) == nullptr)
+            return Failed(errno);
         target = resolved;
         // A regular file reached through /proc or /dev (as /dev/stdout is when
         // the output is redirected to a file) is another program's open file:
         // write into it, as into a terminal, rather than replace it.
         if (Path.starts_with("/dev/") || Path.starts_with("/proc/"))
-            return WriteInPlace(Path, Bytes, Error);
+            return WriteInPlace(Path, Bytes);
     }
 
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = TemporaryName(target, attempt);
-        // 0666 less the umask, as for any new file; an existing file's mode is copied below.
-        const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        const int descriptor = CreateExclusive(temporary);
         if (descriptor < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
-            *Error = Describe(Path, errno);
-            return false;
+            return Failed(errno);
         }
-        bool ok = WriteAll(descriptor, Bytes);
-        int failure = ok ? 0 : errno;
-        if (ok && exists) {
-            // The owner when allowed (root may); the permission bits always.
-            if (fchown(descriptor, info.st_uid, info.st_gid) != 0) {
-            }
-            if (fchmod(descriptor, info.st_mode & 07777) != 0)
-                ok = false, failure = errno;
-        }
-        if (close(descriptor) != 0 && ok)
-            ok = false, failure = errno;
-        if (ok && rename(temporary.c_str(), target.c_str()) != 0)
-            ok = false, failure = errno;
-        if (!ok) {
+        const TSaveResult written = WriteNewFile(descriptor, temporary, Bytes, exists ? &info : nullptr);
+        if (!written)
+            return written;
+        if (rename(temporary.c_str(), target.c_str()) != 0) {
+            const int failure = errno;
             unlink(temporary.c_str());
-            *Error = Describe(Path, failure);
-            return false;
+            return Failed(failure);
         }
-        return true;
+        return {};
     }
-    *Error = "cannot write " + Path + ": no free temporary name beside it";
-    return false;
+    return {false, "no free temporary name beside it"};
 }
 
 #endif

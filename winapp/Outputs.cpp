@@ -82,14 +82,11 @@ std::wstring AskFileName(const TOutputContext& Context, TText Filter, const wcha
 
 void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes& Bytes)
 {
-    std::string error;
-    const std::string path = ToUtf8(Path);
-    if (::SaveFile(path, Bytes, &error))
+    // The saver gives the reason; the window says the rest in its own language.
+    const TSaveResult saved = ::SaveFile(ToUtf8(Path), Bytes);
+    if (saved)
         return;
-    // The saver says "cannot write <path>: <reason>"; the window says it in its own language.
-    const std::string prefix = "cannot write " + path + ": ";
-    const std::string reason = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
-    ShowFormatted(Context, TText::CannotWriteFile, {ToU16(Path), ToU16(FromUtf8(reason))});
+    ShowFormatted(Context, TText::CannotWriteFile, {ToU16(Path), ToU16(FromUtf8(saved.Reason))});
 }
 
 // The system's words for an error code, without the line end it ends with.

@@ -1,5 +1,8 @@
 // The four output buttons as the user presses them: what reaches the disk and
 // the clipboard, and what is refused.
+#include <cerrno>
+#include <cstring>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,6 +93,11 @@ private slots:
         form->Button1->click();
         QCOMPARE(ui.Messages.size(), size_t{1});
         QVERIFY(ui.Messages[0].Text.contains(QStringLiteral("no-such-folder")));
+        // The path once, then the system's reason, in the window's words.
+        const QString shown = QDir::toNativeSeparators(ui.SaveAs), reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        QVERIFY2(ui.Messages[0].Text == QStringLiteral("Cannot write %1: %2").arg(shown, reason) ||
+                     ui.Messages[0].Text == QStringLiteral("无法写入 %1：%2").arg(shown, reason),
+                 qPrintable(ui.Messages[0].Text));
         QVERIFY(!QFile::exists(ui.SaveAs));
     }
 

@@ -829,6 +829,33 @@ TEST(Files, ReplacesALongerFileCompletely)
     EXPECT_TRUE(ReadAll(path) == Bytes(WritePng({u"short", 0, 6, 0, 96}, 300, true, &error).value_or(TBytes())));
 }
 
+// A write cut short (here by a file-size limit of 512 bytes, its signal
+// ignored): the tool says why, a new file is not left behind, and an
+// existing one stays as it was, with no temporary beside it.
+TEST(Files, WriteCutShortLeavesNothingOrTheOldFile)
+{
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing file" : "new file");
+        TFolder dir;
+        const std::string path = dir / "cut.png";
+        std::string old;
+        if (existing) {
+            ASSERT_EQ(Tool({"-o", path, "old"}).Exit, 0);
+            old = ReadAll(path);
+        }
+        const TRun run = Spawn("sh",
+                               {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", TARNWICK_TOOL, "-o", path,
+                                "--symversion", "10", "larger than 512 bytes"},
+                               {}, true);
+        EXPECT_EQ(run.Exit, 4);
+        EXPECT_TRUE(Contains(run.Err, "cannot write " + path + ": " + std::strerror(EFBIG))) << run.Err;
+        EXPECT_EQ(dir.Names(), existing ? TArgs({"cut.png"}) : TArgs());
+        if (existing) {
+            EXPECT_TRUE(ReadAll(path) == old);
+        }
+    }
+}
+
 TEST(Files, UnwritableDirectoryLeavesTheFile)
 {
     if (geteuid() == 0)
