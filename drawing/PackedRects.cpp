@@ -167,18 +167,25 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
                     emit(left, topsWord[__builtin_ctzll(starts)], narrow, topsWord[__builtin_ctzll(ends)]);
                 // Adding the widened runs' first modules to the word's runs
                 // carries each of them, and only them, out of the word.
-                for (int a = x + 1; widened != 0; ++a) {
-                    const uint64_t places = ExtractBits(widened, runEnds);
+                int a = x + 1;
+                for (uint64_t places = ExtractBits(widened, runEnds); places != 0; ++a) {
                     const uint64_t runFirsts = DepositBits(places, firsts);
                     const uint64_t runs = bits & ~(bits + runFirsts);
-                    if constexpr (Write)
-                        for (uint64_t p = places; p != 0; p &= p - 1)
-                            first[__builtin_ctzll(p)].right = rights[a + 1];
                     Columns[a].W[w] &= ~runs;
                     const uint64_t next = Columns[a + 1].W[w];
                     const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
                     const uint64_t darkAboveNext = ((runFirsts & (next << 1)) + runs) & ~runs;
-                    widened = coveredNext & ~(darkAboveNext & next & innerWord);
+                    const uint64_t nextPlaces =
+                        ExtractBits(coveredNext & ~(darkAboveNext & next & innerWord), runEnds);
+                    // A run's right edge is written once, at the column that
+                    // stops it: the runs column a + 1 takes are among those
+                    // column a took.
+                    if constexpr (Write) {
+                        const int32_t right = rights[a + 1];
+                        for (uint64_t p = places & ~nextPlaces; p != 0; p &= p - 1)
+                            first[__builtin_ctzll(p)].right = right;
+                    }
+                    places = nextPlaces;
                 }
                 if (last != 0)
                     anyRun(x, 64 * w + __builtin_ctzll(last), rest);
