@@ -21,10 +21,9 @@ constexpr uint64_t SecondField(int32_t V) { return kLittle ? uint64_t{static_cas
 
 static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, right) == 8);
 
-// A run that starts a word after the first, or reaches a word's end: its
-// end found and its widening done with the stop rule's modules looked up
-// wherever they are, over whole lines if the run goes on into the next
-// word. Returns the column after the last one covered and the run's end, and
+// A run that reaches a word's end: its end found and its widening done with
+// the stop rule's modules looked up wherever they are, over whole lines if
+// the run goes on into the next word. Returns the column after the last one covered and the run's end, and
 // takes the run out of Rest. Columns[N] must be empty. Kept out of the
 // builder's loop, once for each of its compiled paths (below).
 [[gnu::always_inline]] inline int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
@@ -137,8 +136,12 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
         for (int w = 0; w < Words; ++w) {
             if (rest.W[w] == 0)
                 continue;
-            if (w != 0 && (rest.W[w] & 1) != 0)
-                anyRun(x, 64 * w, rest);
+            // A run that starts at the word's first row stays here: the row
+            // above it, for the stop rule, comes from the word before.
+            const auto above = [&](int A) {
+                const uint64_t shifted = Columns[A].W[w] << 1;
+                return w != 0 ? shifted | Columns[A].W[w - 1] >> 63 : shifted;
+            };
             uint64_t bits = rest.W[w];
             // A run that reaches the word's end comes last.
             uint64_t last = 0;
@@ -152,7 +155,7 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
             const uint64_t next = Columns[x + 1].W[w];
             const uint64_t firsts = bits & ~(bits << 1);
             const uint64_t covered = ((bits & next) + firsts) & ~bits;
-            const uint64_t darkAbove = ((firsts & (next << 1)) + bits) & ~bits;
+            const uint64_t darkAbove = ((firsts & above(x + 1)) + bits) & ~bits;
             const uint64_t innerWord = inner.W[w];
             uint64_t widened = covered & ~(darkAbove & next & innerWord);
 
@@ -174,7 +177,7 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
                     Columns[a].W[w] &= ~runs;
                     const uint64_t next = Columns[a + 1].W[w];
                     const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
-                    const uint64_t darkAboveNext = ((runFirsts & (next << 1)) + runs) & ~runs;
+                    const uint64_t darkAboveNext = ((runFirsts & above(a + 1)) + runs) & ~runs;
                     const uint64_t nextPlaces =
                         ExtractBits(coveredNext & ~(darkAboveNext & next & innerWord), runEnds);
                     // A run's right edge is written once, at the column that
@@ -216,7 +219,7 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
                 Columns[a].W[w] &= ~runs;
                 const uint64_t next = Columns[a + 1].W[w];
                 const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
-                const uint64_t darkAboveNext = ((runFirsts & (next << 1)) + runs) & ~runs;
+                const uint64_t darkAboveNext = ((runFirsts & above(a + 1)) + runs) & ~runs;
                 widened = coveredNext & ~(darkAboveNext & next & innerWord);
             }
             if (last != 0)
