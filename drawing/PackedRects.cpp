@@ -133,6 +133,9 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
     for (int x = 0; x < N; ++x) {
         TBitLine rest = Columns[x];  // the runs of column x not yet emitted
         const uint64_t left = lefts[x], narrow = lefts[x + 1];
+        // Unrolled, each word's index is a constant: the row above a word's
+        // first row, its tops and its inner rows cost no branch or address.
+#pragma GCC unroll 3
         for (int w = 0; w < Words; ++w) {
             if (rest.W[w] == 0)
                 continue;
