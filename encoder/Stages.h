@@ -74,8 +74,11 @@ void AddTerminatorAndPad(int32_t BitCount, int32_t Capacity, uint8_t* Data);
 
 // The final codeword sequence of Version at Level from its data codewords:
 // the data interleaved block by block, then the blocks' error-correction
-// codewords interleaved the same way, then kCodewordSlack zero bytes.
+// codewords interleaved the same way, then kCodewordSlack zero bytes. On
+// x86-64 eight blocks at a time; the tests hold it to the plain one,
+// InterleaveCodewordsPortable.
 void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* Codewords);
+void InterleaveCodewordsPortable(const uint8_t* Data, int Version, int Level, uint8_t* Codewords);
 
 // --- Matrix (FunctionPatterns.cpp, Placement.cpp) ---
 

@@ -11,6 +11,7 @@
 #include "ReedSolomon.h"
 #include "GaloisField.h"
 #include "RemainderTable.h"
+#include "Stages.h"
 #include "Tables.h"
 
 namespace tarnwick {
@@ -61,6 +62,37 @@ TEST(RemainderTable, EqualsThePlainDivision)
                     ASSERT_EQ(single, expected) << "on plain words";
                 }
             }
+        }
+    }
+}
+
+// Interleaving, eight blocks at a time on x86-64, against the plain one: every
+// version and level (1 to 81 blocks, groups of either length), random data,
+// and nothing written past the codewords and their slack.
+TEST(Interleaving, EqualsThePlainOne)
+{
+    std::mt19937 random(4242);
+    constexpr int kGuard = 64;
+    for (int version = 1; version <= kMaxVersion; ++version) {
+        for (int level = 0; level < 4; ++level) {
+            const VersionRow& row = VersionTable[version];
+            std::vector<uint8_t> data(row.DataCodewords[level]);
+            for (uint8_t& byte : data)
+                byte = static_cast<uint8_t>(random());
+            const size_t size = row.TotalCodewords + TSymbolWorkspace::kCodewordSlack + kGuard;
+            std::vector<uint8_t> fast(size, 0xA5), plain(size, 0xA5);
+            InterleaveCodewords(data.data(), version, level, fast.data());
+            InterleaveCodewordsPortable(data.data(), version, level, plain.data());
+            ASSERT_EQ(fast, plain) << "version " << version << ", level " << level;
+            // The first data codewords of the first two blocks lead.
+            const int k1 = row.Group1[level].Data;
+            const int blocks = row.Group1[level].Count + row.Group2[level].Count;
+            EXPECT_EQ(plain[0], data[0]);
+            if (blocks > 1) {
+                EXPECT_EQ(plain[1], data[k1]) << "version " << version << ", level " << level;
+            }
+            for (size_t i = size - kGuard; i < size; ++i)
+                ASSERT_EQ(fast[i], 0xA5);
         }
     }
 }
