@@ -119,39 +119,40 @@ void InterleaveData(const uint8_t* Data, int Version, int Level, uint8_t* Codewo
     ScatterBlocks<Fast>(starts, blocks, k1, blocks, Codewords);
 }
 
-// The error-correction codewords of Count blocks of one group, from block
-// First on, whose data start at DataPos; interleaved after all the data.
+// The error-correction codewords of every block, both groups at once;
+// interleaved after all the data.
 template <bool Fast>
-void EncodeBlocks(const TRemainderTable& Table, const uint8_t* Data, int Version, int Level, int Count, int DataLen,
-                  int DataPos, int First, uint8_t* Codewords)
+void EncodeBlocks(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
 {
     const VersionRow& row = VersionTable[Version];
-    const int blocks = row.Group1[Level].Count + row.Group2[Level].Count;
-    const int dataTotal = row.DataCodewords[Level];
-    const int ecLen = Table.Degree();
+    const BlockGroup& g1 = row.Group1[Level];
+    const BlockGroup& g2 = row.Group2[Level];
+    const int blocks = g1.Count + g2.Count;
+    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
+    const int ecLen = table.Degree();
     uint8_t ec[kMaxEcBlocks * TRemainderTable::kMaxDegree];
-    Table.DivideBlocks(Data + DataPos, DataLen, Count, ec);
-    if (!Fast || Count < 8) {
-        for (int i = 0; i < Count; ++i)
-            Scatter(ec + i * ecLen, ecLen, blocks, Codewords + dataTotal + First + i);
+    if constexpr (Fast)
+        table.DivideGroups(Data, g1.Data, g1.Count, g2.Count, ec);
+    else
+        table.DivideGroupsPortable(Data, g1.Data, g1.Count, g2.Count, ec);
+    uint8_t* const out = Codewords + row.DataCodewords[Level];
+    if (!Fast || blocks < 8) {
+        for (int i = 0; i < blocks; ++i)
+            Scatter(ec + i * ecLen, ecLen, blocks, out + i);
         return;
     }
     const uint8_t* starts[kMaxEcBlocks];
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < blocks; ++i)
         starts[i] = ec + i * ecLen;
-    ScatterBlocks<Fast>(starts, Count, ecLen, blocks, Codewords + dataTotal + First);
+    ScatterBlocks<Fast>(starts, blocks, ecLen, blocks, out);
 }
 
 template <bool Fast>
 void Interleave(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
 {
     InterleaveData<Fast>(Data, Version, Level, Codewords);
+    EncodeBlocks<Fast>(Data, Version, Level, Codewords);
     const VersionRow& row = VersionTable[Version];
-    const BlockGroup& g1 = row.Group1[Level];
-    const BlockGroup& g2 = row.Group2[Level];
-    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
-    EncodeBlocks<Fast>(table, Data, Version, Level, g1.Count, g1.Data, 0, 0, Codewords);
-    EncodeBlocks<Fast>(table, Data, Version, Level, g2.Count, g2.Data, g1.Count * g1.Data, g1.Count, Codewords);
     // Placement reads whole words at a time; past the end it must read zeros.
     std::fill_n(Codewords + row.TotalCodewords, TSymbolWorkspace::kCodewordSlack, uint8_t{0});
 }
