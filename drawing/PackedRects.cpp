@@ -7,6 +7,7 @@
 
 #include "Processor.h"
 
+
 namespace tarnwick {
 
 namespace {
@@ -20,10 +21,9 @@ constexpr uint64_t SecondField(int32_t V) { return kLittle ? uint64_t{static_cas
 
 static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, right) == 8);
 
-// A run that starts a word after the first, or reaches a word's end: its
-// end found and its widening done with the stop rule's modules looked up
-// wherever they are, over whole lines if the run goes on into the next
-// word. Returns the column after the last one covered and the run's end, and
+// A run that reaches a word's end: its end found and its widening done with
+// the stop rule's modules looked up wherever they are, over whole lines if
+// the run goes on into the next word. Returns the column after the last one covered and the run's end, and
 // takes the run out of Rest. Columns[N] must be empty. Kept out of the
 // builder's loop, once for each of its compiled paths (below).
 [[gnu::always_inline]] inline int WidenAnyRun(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
@@ -72,6 +72,26 @@ static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, r
     return a;
 }
 
+#if defined(TARNWICK_X86_PATHS)
+// PEXT and PDEP for the builder's PDEP path. The builder is one template for
+// every path, compiled for its instructions only where a path's entry point
+// inlines it, so the compiler would refuse the intrinsics in it; these run
+// only on that path.
+[[gnu::always_inline]] inline uint64_t ExtractBits(uint64_t Source, uint64_t Mask)
+{
+    uint64_t result;
+    asm("pextq %2, %1, %0" : "=r"(result) : "r"(Source), "rm"(Mask));
+    return result;
+}
+
+[[gnu::always_inline]] inline uint64_t DepositBits(uint64_t Source, uint64_t Mask)
+{
+    uint64_t result;
+    asm("pdepq %2, %1, %0" : "=r"(result) : "r"(Source), "rm"(Mask));
+    return result;
+}
+#endif
+
 using TWiden = int (*)(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest);
 
 [[gnu::noinline]] int WidenAnyRunPortable(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLine& Rest)
@@ -80,8 +100,11 @@ using TWiden = int (*)(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLin
 }
 
 // Words: how many words of each column the symbol uses (the rest are 0).
-// Widen: WidenAnyRun compiled for the same instructions.
-template <bool Write, int Words, TWiden Widen>
+// Widen: WidenAnyRun compiled for the same instructions. UsePdep: the widened
+// runs held as a mask of their places among the word's runs (PEXT of their
+// ends), which gives each run's rectangle by its place and all their modules
+// by one PDEP and one addition, instead of a run at a time.
+template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
 [[gnu::always_inline]] inline int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     const int64_t s = S;
@@ -110,11 +133,18 @@ template <bool Write, int Words, TWiden Widen>
     for (int x = 0; x < N; ++x) {
         TBitLine rest = Columns[x];  // the runs of column x not yet emitted
         const uint64_t left = lefts[x], narrow = lefts[x + 1];
+        // Unrolled, each word's index is a constant: the row above a word's
+        // first row, its tops and its inner rows cost no branch or address.
+#pragma GCC unroll 3
         for (int w = 0; w < Words; ++w) {
             if (rest.W[w] == 0)
                 continue;
-            if (w != 0 && (rest.W[w] & 1) != 0)
-                anyRun(x, 64 * w, rest);
+            // A run that starts at the word's first row stays here: the row
+            // above it, for the stop rule, comes from the word before.
+            const auto above = [&](int A) {
+                const uint64_t shifted = Columns[A].W[w] << 1;
+                return w != 0 ? shifted | Columns[A].W[w - 1] >> 63 : shifted;
+            };
             uint64_t bits = rest.W[w];
             // A run that reaches the word's end comes last.
             uint64_t last = 0;
@@ -128,16 +158,48 @@ template <bool Write, int Words, TWiden Widen>
             const uint64_t next = Columns[x + 1].W[w];
             const uint64_t firsts = bits & ~(bits << 1);
             const uint64_t covered = ((bits & next) + firsts) & ~bits;
-            const uint64_t darkAbove = ((firsts & (next << 1)) + bits) & ~bits;
+            const uint64_t darkAbove = ((firsts & above(x + 1)) + bits) & ~bits;
             const uint64_t innerWord = inner.W[w];
             uint64_t widened = covered & ~(darkAbove & next & innerWord);
 
             // Every run in order, as if none widened: the n-th first module
             // and the n-th module after a run belong to the n-th run.
             const uint64_t* topsWord = tops + 64 * w;
+            const uint64_t runEnds = (bits + firsts) & ~bits;
+#if defined(TARNWICK_X86_PATHS)
+            if constexpr (UsePdep) {
+                RECT* const first = Write ? Out + count : nullptr;  // the word's n-th run is rectangle first + n
+                for (uint64_t starts = firsts, ends = runEnds; starts != 0; starts &= starts - 1, ends &= ends - 1)
+                    emit(left, topsWord[__builtin_ctzll(starts)], narrow, topsWord[__builtin_ctzll(ends)]);
+                // Adding the widened runs' first modules to the word's runs
+                // carries each of them, and only them, out of the word.
+                int a = x + 1;
+                for (uint64_t places = ExtractBits(widened, runEnds); places != 0; ++a) {
+                    const uint64_t runFirsts = DepositBits(places, firsts);
+                    const uint64_t runs = bits & ~(bits + runFirsts);
+                    Columns[a].W[w] &= ~runs;
+                    const uint64_t next = Columns[a + 1].W[w];
+                    const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
+                    const uint64_t darkAboveNext = ((runFirsts & above(a + 1)) + runs) & ~runs;
+                    const uint64_t nextPlaces =
+                        ExtractBits(coveredNext & ~(darkAboveNext & next & innerWord), runEnds);
+                    // A run's right edge is written once, at the column that
+                    // stops it: the runs column a + 1 takes are among those
+                    // column a took.
+                    if constexpr (Write) {
+                        const int32_t right = rights[a + 1];
+                        for (uint64_t p = places & ~nextPlaces; p != 0; p &= p - 1)
+                            first[__builtin_ctzll(p)].right = right;
+                    }
+                    places = nextPlaces;
+                }
+                if (last != 0)
+                    anyRun(x, 64 * w + __builtin_ctzll(last), rest);
+                continue;
+            }
+#endif
             int32_t rectOf[64];  // by first row in the word: the run's rectangle
-            for (uint64_t starts = firsts, ends = (bits + firsts) & ~bits; starts != 0;
-                 starts &= starts - 1, ends &= ends - 1) {
+            for (uint64_t starts = firsts, ends = runEnds; starts != 0; starts &= starts - 1, ends &= ends - 1) {
                 const int y0 = __builtin_ctzll(starts);
                 rectOf[y0] = count;
                 emit(left, topsWord[y0], narrow, topsWord[__builtin_ctzll(ends)]);
@@ -160,7 +222,7 @@ template <bool Write, int Words, TWiden Widen>
                 Columns[a].W[w] &= ~runs;
                 const uint64_t next = Columns[a + 1].W[w];
                 const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
-                const uint64_t darkAboveNext = ((runFirsts & (next << 1)) + runs) & ~runs;
+                const uint64_t darkAboveNext = ((runFirsts & above(a + 1)) + runs) & ~runs;
                 widened = coveredNext & ~(darkAboveNext & next & innerWord);
             }
             if (last != 0)
@@ -172,19 +234,19 @@ template <bool Write, int Words, TWiden Widen>
 
 // Each call site below has its own copy of the builder, compiled for its
 // instructions.
-#define TARNWICK_BUILD_RECTS(Widen)                                                                      \
-    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1, Widen>(Columns, N, DX, DY, S, Out)               \
-                                  : BuildRects<false, 1, Widen>(Columns, N, DX, DY, S, nullptr))         \
-     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2, Widen>(Columns, N, DX, DY, S, Out)               \
-                                  : BuildRects<false, 2, Widen>(Columns, N, DX, DY, S, nullptr))         \
-                : (Out != nullptr ? BuildRects<true, 3, Widen>(Columns, N, DX, DY, S, Out)               \
-                                  : BuildRects<false, 3, Widen>(Columns, N, DX, DY, S, nullptr)))
+#define TARNWICK_BUILD_RECTS(Widen, Pdep)                                                                \
+    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1, Widen, Pdep>(Columns, N, DX, DY, S, Out)         \
+                                  : BuildRects<false, 1, Widen, Pdep>(Columns, N, DX, DY, S, nullptr))   \
+     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2, Widen, Pdep>(Columns, N, DX, DY, S, Out)         \
+                                  : BuildRects<false, 2, Widen, Pdep>(Columns, N, DX, DY, S, nullptr))   \
+                : (Out != nullptr ? BuildRects<true, 3, Widen, Pdep>(Columns, N, DX, DY, S, Out)         \
+                                  : BuildRects<false, 3, Widen, Pdep>(Columns, N, DX, DY, S, nullptr)))
 
 }  // namespace
 
 int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    return TARNWICK_BUILD_RECTS(WidenAnyRunPortable);
+    return TARNWICK_BUILD_RECTS(WidenAnyRunPortable, false);
 }
 
 #if defined(TARNWICK_X86_PATHS)
@@ -201,7 +263,13 @@ namespace {
 __attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
                                                                    int32_t S, RECT* Out)
 {
-    return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2);
+    return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2, false);
+}
+
+__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY,
+                                                                   int32_t S, RECT* Out)
+{
+    return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2, true);
 }
 
 }  // namespace
@@ -213,14 +281,26 @@ int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t 
     return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
 }
 
+int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    if (HasFastPdep())
+        return BuildRectsPdep(Columns, N, DX, DY, S, Out);
+    return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
+}
+
 int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
+    return BuildRectsFromColumnsPdep(Columns, N, DX, DY, S, Out);
 }
 
 #else
 
 int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
+{
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
+}
+
+int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
     return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
 }

@@ -29,10 +29,12 @@ void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rot
 // over the word tells which runs column x + 1 covers at all.
 int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out);
 
-// The same on plain instructions, and with BMI1 and BMI2 where the processor
-// has them (else the plain one), which BuildRectsFromColumns takes; the tests
-// hold the two to each other.
+// The same on plain instructions; with BMI1 and BMI2 where the processor has
+// them (else the plain one); and with PDEP and PEXT as well where they are
+// fast (else the BMI2 one), which BuildRectsFromColumns takes. The tests hold
+// the three to each other.
 int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out);
 int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out);
+int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out);
 
 }  // namespace tarnwick

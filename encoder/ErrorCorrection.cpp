@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Processor.h"
 #include "RemainderTable.h"
 #include "Stages.h"
 #include "Tables.h"
+
+#if defined(TARNWICK_X86_PATHS)
+#include <emmintrin.h>
+#endif
 
 namespace tarnwick {
 
@@ -44,8 +49,49 @@ void Scatter(const uint8_t* Bytes, int Length, int Stride, uint8_t* Out)
         Out[j * Stride] = Bytes[j];
 }
 
+// Byte j of block i (Blocks[i]) to Out[j * Stride + i], for Count blocks of
+// Length bytes. Fast: eight blocks at a time, as 8 x 8 byte squares turned
+// with SSE2 on x86-64; else, and for the blocks left over, Scatter.
+template <bool Fast>
+void ScatterBlocks(const uint8_t* const* Blocks, int Count, int Length, int Stride, uint8_t* Out)
+{
+    int i = 0;
+#if defined(TARNWICK_X86_PATHS)
+    if constexpr (Fast) {
+        for (; i + 8 <= Count; i += 8) {
+            int j = 0;
+            for (; j + 8 <= Length; j += 8) {
+                __m128i r[8];
+                for (int k = 0; k < 8; ++k)
+                    r[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Blocks[i + k] + j));
+                // Byte pairs, then fours, then eights: c[t / 2] holds byte j + t
+                // of the eight blocks in its low (t even) or high half.
+                const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]), a1 = _mm_unpacklo_epi8(r[2], r[3]);
+                const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]), a3 = _mm_unpacklo_epi8(r[6], r[7]);
+                const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+                const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+                const __m128i c[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2),
+                                      _mm_unpacklo_epi32(b1, b3), _mm_unpackhi_epi32(b1, b3)};
+                uint8_t* out = Out + j * Stride + i;
+                for (int t = 0; t < 4; ++t) {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * t * Stride), c[t]);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (2 * t + 1) * Stride),
+                                     _mm_unpackhi_epi64(c[t], c[t]));
+                }
+            }
+            for (int k = 0; k < 8; ++k)
+                for (int jj = j; jj < Length; ++jj)
+                    Out[jj * Stride + i + k] = Blocks[i + k][jj];
+        }
+    }
+#endif
+    for (; i < Count; ++i)
+        Scatter(Blocks[i], Length, Stride, Out + i);
+}
+
 // Codeword j of every block in turn; the longer blocks' last data codewords
 // follow after the full passes.
+template <bool Fast>
 void InterleaveData(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
 {
     const VersionRow& row = VersionTable[Version];
@@ -54,42 +100,73 @@ void InterleaveData(const uint8_t* Data, int Version, int Level, uint8_t* Codewo
     const int k1 = row.Group1[Level].Data;
     const int blocks = b1 + b2;
     int src = 0;
+    if (!Fast || blocks < 8) {
+        for (int b = 0; b < blocks; ++b) {
+            Scatter(Data + src, k1, blocks, Codewords + b);
+            src += k1;
+            if (b >= b1)
+                Codewords[k1 * blocks + (b - b1)] = Data[src++];
+        }
+        return;
+    }
+    const uint8_t* starts[kMaxEcBlocks];
     for (int b = 0; b < blocks; ++b) {
-        Scatter(Data + src, k1, blocks, Codewords + b);
+        starts[b] = Data + src;
         src += k1;
         if (b >= b1)
             Codewords[k1 * blocks + (b - b1)] = Data[src++];
     }
+    ScatterBlocks<Fast>(starts, blocks, k1, blocks, Codewords);
 }
 
-// The error-correction codewords of Count blocks of one group, from block
-// First on, whose data start at DataPos; interleaved after all the data.
-void EncodeBlocks(const TRemainderTable& Table, const uint8_t* Data, int Version, int Level, int Count, int DataLen,
-                  int DataPos, int First, uint8_t* Codewords)
+// The error-correction codewords of every block, both groups at once;
+// interleaved after all the data.
+template <bool Fast>
+void EncodeBlocks(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
 {
     const VersionRow& row = VersionTable[Version];
-    const int blocks = row.Group1[Level].Count + row.Group2[Level].Count;
-    const int dataTotal = row.DataCodewords[Level];
-    const int ecLen = Table.Degree();
+    const BlockGroup& g1 = row.Group1[Level];
+    const BlockGroup& g2 = row.Group2[Level];
+    const int blocks = g1.Count + g2.Count;
+    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
+    const int ecLen = table.Degree();
     uint8_t ec[kMaxEcBlocks * TRemainderTable::kMaxDegree];
-    Table.DivideBlocks(Data + DataPos, DataLen, Count, ec);
-    for (int i = 0; i < Count; ++i)
-        Scatter(ec + i * ecLen, ecLen, blocks, Codewords + dataTotal + First + i);
+    if constexpr (Fast)
+        table.DivideGroups(Data, g1.Data, g1.Count, g2.Count, ec);
+    else
+        table.DivideGroupsPortable(Data, g1.Data, g1.Count, g2.Count, ec);
+    uint8_t* const out = Codewords + row.DataCodewords[Level];
+    if (!Fast || blocks < 8) {
+        for (int i = 0; i < blocks; ++i)
+            Scatter(ec + i * ecLen, ecLen, blocks, out + i);
+        return;
+    }
+    const uint8_t* starts[kMaxEcBlocks];
+    for (int i = 0; i < blocks; ++i)
+        starts[i] = ec + i * ecLen;
+    ScatterBlocks<Fast>(starts, blocks, ecLen, blocks, out);
+}
+
+template <bool Fast>
+void Interleave(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
+{
+    InterleaveData<Fast>(Data, Version, Level, Codewords);
+    EncodeBlocks<Fast>(Data, Version, Level, Codewords);
+    const VersionRow& row = VersionTable[Version];
+    // Placement reads whole words at a time; past the end it must read zeros.
+    std::fill_n(Codewords + row.TotalCodewords, TSymbolWorkspace::kCodewordSlack, uint8_t{0});
 }
 
 }  // namespace
 
 void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
 {
-    InterleaveData(Data, Version, Level, Codewords);
-    const VersionRow& row = VersionTable[Version];
-    const BlockGroup& g1 = row.Group1[Level];
-    const BlockGroup& g2 = row.Group2[Level];
-    const TRemainderTable table(g1.Total - g1.Data);  // both groups have as many
-    EncodeBlocks(table, Data, Version, Level, g1.Count, g1.Data, 0, 0, Codewords);
-    EncodeBlocks(table, Data, Version, Level, g2.Count, g2.Data, g1.Count * g1.Data, g1.Count, Codewords);
-    // Placement reads whole words at a time; past the end it must read zeros.
-    std::fill_n(Codewords + row.TotalCodewords, TSymbolWorkspace::kCodewordSlack, uint8_t{0});
+    Interleave<true>(Data, Version, Level, Codewords);
+}
+
+void InterleaveCodewordsPortable(const uint8_t* Data, int Version, int Level, uint8_t* Codewords)
+{
+    Interleave<false>(Data, Version, Level, Codewords);
 }
 
 }  // namespace tarnwick

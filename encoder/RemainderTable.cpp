@@ -234,7 +234,55 @@ __attribute__((target("avx2"))) void Divide256Blocks(const uint64_t (*Rows)[4], 
         Divide256<1>(Rows, Data + b * DataLen, DataLen, Degree, Ec + b * Degree);
 }
 
+// K blocks side by side from block First of both groups (Count1 blocks of
+// DataLen codewords, then blocks of DataLen + 1; Led: there are such), all
+// taken as Len codewords long, the shorter ones led by a zero codeword.
+template <int K>
+__attribute__((target("avx2"))) inline void Divide256Led(const uint64_t (*Rows)[4], const uint8_t* Data, int First,
+                                                        int Count1, int DataLen, bool Led, int Degree, uint8_t* Ec)
+{
+    const int len = Led ? DataLen + 1 : DataLen;
+    int base[K];  // codeword i of block First + k is Data[base[k] + i], for i > 0
+    __m256i r[K];
+    for (int k = 0; k < K; ++k) {
+        const int b = First + k;
+        const int start = b < Count1 ? b * DataLen : Count1 * DataLen + (b - Count1) * (DataLen + 1);
+        const bool lead = Led && b < Count1;
+        base[k] = lead ? start - 1 : start;
+        r[k] = Step256(_mm256_setzero_si256(), Rows, lead ? uint8_t{0} : Data[start]);
+    }
+    for (int i = 1; i < len; ++i)
+        for (int k = 0; k < K; ++k)
+            r[k] = Step256(r[k], Rows, Data[base[k] + i]);
+    for (int k = 0; k < K; ++k)
+        Store256(r[k], Ec + (First + k) * Degree, Degree);
+}
+
+__attribute__((target("avx2"))) void Divide256Groups(const uint64_t (*Rows)[4], const uint8_t* Data, int DataLen,
+                                                     int Count1, int Count2, int Degree, uint8_t* Ec)
+{
+    const int count = Count1 + Count2;
+    const bool led = Count2 > 0;
+    int b = 0;
+    for (; b + 8 <= count; b += 8)
+        Divide256Led<8>(Rows, Data, b, Count1, DataLen, led, Degree, Ec);
+    for (; b + 4 <= count; b += 4)
+        Divide256Led<4>(Rows, Data, b, Count1, DataLen, led, Degree, Ec);
+    for (; b + 2 <= count; b += 2)
+        Divide256Led<2>(Rows, Data, b, Count1, DataLen, led, Degree, Ec);
+    if (b < count)
+        Divide256Led<1>(Rows, Data, b, Count1, DataLen, led, Degree, Ec);
+}
+
 }  // namespace
+
+void TRemainderTable::DivideGroups(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
+{
+    if (HasAvx2())
+        Divide256Groups(FRows, Data, DataLen, Count1, Count2, FDegree, Ec);
+    else
+        DivideGroupsPortable(Data, DataLen, Count1, Count2, Ec);
+}
 
 void TRemainderTable::DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
 {
@@ -261,6 +309,17 @@ void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, 
     DivideBlocksPortable(Data, DataLen, Count, Ec);
 }
 
+void TRemainderTable::DivideGroups(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
+{
+    DivideGroupsPortable(Data, DataLen, Count1, Count2, Ec);
+}
+
 #endif
+
+void TRemainderTable::DivideGroupsPortable(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
+{
+    DivideBlocksPortable(Data, DataLen, Count1, Ec);
+    DivideBlocksPortable(Data + Count1 * DataLen, DataLen + 1, Count2, Ec + Count1 * FDegree);
+}
 
 }  // namespace tarnwick

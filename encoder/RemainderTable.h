@@ -31,6 +31,15 @@ public:
     // (in the processor or the build) it is DivideBlocksPortable.
     void DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const;
 
+    // Both groups of a symbol's blocks: Count1 blocks of DataLen codewords,
+    // then Count2 blocks of DataLen + 1, one after another in Data, to
+    // (Count1 + Count2) times Degree() codewords in Ec. With AVX2 the shorter
+    // blocks run beside the longer ones as if led by a zero codeword, which
+    // leaves a remainder as it is, so that no block runs in a small group on
+    // its own; else DivideGroupsPortable, DivideBlocksPortable on each group.
+    void DivideGroups(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const;
+    void DivideGroupsPortable(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const;
+
     // Divide on plain 64-bit words, as it runs where the processor has no
     // 16-byte registers; the tests hold the two paths to each other.
     void DivideWords(const uint8_t* Data, int DataLen, uint8_t* Ec) const;

@@ -4,12 +4,23 @@
 //   text -> runs -> segments and version -> data codewords -> codewords -> matrix
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "Workspace.h"
 
 namespace tarnwick {
+
+// --- The text (QRCode.cpp) ---
+
+// How many units Text (not null) has before its terminating zero, but at
+// most Limit: reading stops at the Limit-th unit (on x86-64, which reads
+// eight units at a time, at the end of its aligned 16 bytes), so that a text
+// too long to fit is refused however long it is. The tests hold it to the
+// plain loop, TextUnitsPortable.
+size_t TextUnits(const char16_t* Text, size_t Limit);
+size_t TextUnitsPortable(const char16_t* Text, size_t Limit);
 
 // --- Segmentation (Segmentation.cpp) ---
 
@@ -63,8 +74,11 @@ void AddTerminatorAndPad(int32_t BitCount, int32_t Capacity, uint8_t* Data);
 
 // The final codeword sequence of Version at Level from its data codewords:
 // the data interleaved block by block, then the blocks' error-correction
-// codewords interleaved the same way, then kCodewordSlack zero bytes.
+// codewords interleaved the same way, then kCodewordSlack zero bytes. On
+// x86-64 eight blocks at a time; the tests hold it to the plain one,
+// InterleaveCodewordsPortable.
 void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* Codewords);
+void InterleaveCodewordsPortable(const uint8_t* Data, int Version, int Level, uint8_t* Codewords);
 
 // --- Matrix (FunctionPatterns.cpp, Placement.cpp) ---
 

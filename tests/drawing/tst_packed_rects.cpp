@@ -31,11 +31,12 @@ void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const st
     std::vector<RECT> expected;
     std::vector<uint8_t> bytes = M.Bytes;
     BuildRects(bytes.data(), N, expected, DX, DY, S);
-    // The builder the library takes here, and both of its compiled paths.
+    // The builder the library takes here, and each of its compiled paths.
     using Builder = int32_t (*)(TBitLine*, int, int32_t, int32_t, int32_t, RECT*);
     const std::pair<Builder, const char*> builders[] = {{BuildRectsFromColumns, "taken"},
                                                         {BuildRectsFromColumnsPortable, "portable"},
-                                                        {BuildRectsFromColumnsBmi2, "BMI2"}};
+                                                        {BuildRectsFromColumnsBmi2, "BMI2"},
+                                                        {BuildRectsFromColumnsPdep, "PDEP"}};
     for (const auto& [build, name] : builders) {
         const std::string why = Why + " (" + name + ")";
         std::vector<RECT> actual(QR_MAX_RECTS(N) + 1, RECT{-1, -1, -1, -1});
