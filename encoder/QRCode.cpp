@@ -1,60 +1,11 @@
 #include "QRCode.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "CodePage.h"
-#include "Processor.h"
 #include "Stages.h"
 
-#if defined(TARNWICK_X86_PATHS)
-#include <emmintrin.h>
-#endif
-
 namespace tarnwick {
-
-size_t TextUnitsPortable(const char16_t* Text, size_t Limit)
-{
-    size_t n = 0;
-    while (n < Limit && Text[n] != 0)
-        ++n;
-    return n;
-}
-
-#if defined(TARNWICK_X86_PATHS)
-
-// Eight units at a time (SSE2, which every x86-64 processor has), from the
-// aligned 16 bytes that hold the first unit on: such a block never crosses a
-// page, so reading its units before the text or after the zero can fault no
-// more than reading the text itself, as C libraries' strlen does. Those
-// reads lie outside the text, so AddressSanitizer is not to check them.
-__attribute__((no_sanitize("address"))) size_t TextUnits(const char16_t* Text, size_t Limit)
-{
-    const uintptr_t start = reinterpret_cast<uintptr_t>(Text);
-    if ((start & 1) != 0)  // units off their alignment would straddle the blocks' lanes
-        return TextUnitsPortable(Text, Limit);
-    const __m128i zero = _mm_setzero_si128();
-    uintptr_t block = start & ~uintptr_t{15};
-    // Byte lanes of the zero units, less the lanes before the text.
-    uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(
-                         _mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero))) &
-                     (~uint32_t{0} << (start & 15));
-    const uintptr_t end = start + 2 * std::min(Limit, (UINTPTR_MAX - start) / 2);
-    while (zeros == 0) {
-        block += 16;
-        if (block >= end)
-            return Limit;
-        zeros = static_cast<uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
-    }
-    return std::min(Limit, (block - start + static_cast<uintptr_t>(__builtin_ctz(zeros))) / 2);
-}
-
-#else
-
-size_t TextUnits(const char16_t* Text, size_t Limit) { return TextUnitsPortable(Text, Limit); }
-
-#endif
 
 namespace {
 
@@ -64,7 +15,10 @@ std::u16string_view Measure(const char16_t* Text, size_t Limit)
 {
     if (Text == nullptr)
         return {};
-    return std::u16string_view(Text, TextUnits(Text, Limit));
+    size_t n = 0;
+    while (n < Limit && Text[n] != 0)
+        ++n;
+    return std::u16string_view(Text, n);
 }
 
 }  // namespace

@@ -4,23 +4,12 @@
 //   text -> runs -> segments and version -> data codewords -> codewords -> matrix
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "Workspace.h"
 
 namespace tarnwick {
-
-// --- The text (QRCode.cpp) ---
-
-// How many units Text (not null) has before its terminating zero, but at
-// most Limit: reading stops at the Limit-th unit (on x86-64, which reads
-// eight units at a time, at the end of its aligned 16 bytes), so that a text
-// too long to fit is refused however long it is. The tests hold it to the
-// plain loop, TextUnitsPortable.
-size_t TextUnits(const char16_t* Text, size_t Limit);
-size_t TextUnitsPortable(const char16_t* Text, size_t Limit);
 
 // --- Segmentation (Segmentation.cpp) ---
 

@@ -2,17 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-#if !defined(_WIN32)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 #include "QRCode.h"
 #include "Tarnwick.h"
 #include "SplitMix64.h"
-#include "Stages.h"
 
 namespace tarnwick {
 namespace {
@@ -222,58 +215,6 @@ TEST(Segmentation, AlternatingTextLongerThanTheDataCapacity)
     const TQRCode tooLong(text + "1", 0, 65001);
     EXPECT_FALSE(tooLong.Encoded());
 }
-
-// The text's length, eight units at a time, against the plain loop: at every
-// alignment, with the zero at every place of a block and past the limit, and
-// with units that are zero in one byte only.
-TEST(TextUnits, AsThePlainLoop)
-{
-    struct Case {
-        size_t Length;  // units before the zero
-        size_t Limit;
-    };
-    const Case cases[] = {{0, 0},  {0, 5},   {1, 0},   {1, 1},    {1, 2},    {7, 8},     {8, 8},    {9, 8},
-                          {15, 16}, {16, 16}, {17, 16}, {40, 100}, {100, 40}, {300, 300}, {300, 301}, {299, 300},
-                          {5000, 5907}, {5907, 5907}, {5908, 5907}, {5906, 5907}};
-    std::vector<char16_t> buffer(6000 + 16);
-    for (const Case& c : cases) {
-        for (size_t offset = 0; offset < 8; ++offset) {
-            char16_t* text = buffer.data() + offset;
-            // Units zero in their low or high byte only, and zeros before the
-            // text, in its first block, which do not count.
-            for (size_t i = 0; i < buffer.size(); ++i)
-                buffer[i] = static_cast<char16_t>(i < offset ? 0 : i % 3 == 0 ? 0x0100 : i % 3 == 1 ? 0x0041 : 0xFF00);
-            if (offset + c.Length < buffer.size())
-                text[c.Length] = 0;
-            const size_t expected = TextUnitsPortable(text, c.Limit);
-            EXPECT_EQ(expected, std::min(c.Length, c.Limit));
-            EXPECT_EQ(TextUnits(text, c.Limit), expected)
-                << "length " << c.Length << ", limit " << c.Limit << ", offset " << offset;
-        }
-    }
-}
-
-#if !defined(_WIN32)
-// A text whose zero is the last unit before a page that may not be read: no
-// read goes past the zero's block, at any alignment.
-TEST(TextUnits, StopsAtTheEndOfTheLastPage)
-{
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    void* memory = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(memory, MAP_FAILED);
-    ASSERT_EQ(mprotect(static_cast<char*>(memory) + page, page, PROT_NONE), 0);
-    char16_t* const pageEnd = reinterpret_cast<char16_t*>(static_cast<char*>(memory) + page);
-    for (size_t length = 0; length < 40; ++length) {
-        char16_t* text = pageEnd - 1 - length;
-        for (size_t i = 0; i < length; ++i)
-            text[i] = u'a';
-        text[length] = 0;
-        EXPECT_EQ(TextUnits(text, 100), length);
-        EXPECT_EQ(TextUnits(text, length), length);
-    }
-    munmap(memory, 2 * page);
-}
-#endif
 
 }  // namespace
 }  // namespace tarnwick
