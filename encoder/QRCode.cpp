@@ -15,7 +15,19 @@ std::u16string_view Measure(const char16_t* Text, size_t Limit)
 {
     if (Text == nullptr)
         return {};
+    // Four units a step, each read only once the one before it is known not
+    // to end the text: the limit is tested once a step, not once a unit.
     size_t n = 0;
+    for (; n + 4 <= Limit; n += 4) {
+        if (Text[n] == 0)
+            return std::u16string_view(Text, n);
+        if (Text[n + 1] == 0)
+            return std::u16string_view(Text, n + 1);
+        if (Text[n + 2] == 0)
+            return std::u16string_view(Text, n + 2);
+        if (Text[n + 3] == 0)
+            return std::u16string_view(Text, n + 3);
+    }
     while (n < Limit && Text[n] != 0)
         ++n;
     return std::u16string_view(Text, n);
