@@ -44,6 +44,19 @@ private:
         return form;
     }
 
+    // Version 40 at 9999 screen pixels a module and 9999 dpi: more than any
+    // metafile header or bitmap can hold.
+    std::unique_ptr<TfrmMain> OpenHuge(TRecordingUserInterface& Ui, TLanguage Language)
+    {
+        auto form = std::make_unique<TfrmMain>(
+            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), Language});
+        form->Memo1->setPlainText(QStringLiteral("huge"));
+        form->ComboBox4->setCurrentIndex(40);
+        form->Edit4->setText(QStringLiteral("9999"));
+        form->Edit6->setText(QStringLiteral("9999"));
+        return form;
+    }
+
     static QByteArray Read(const QString& Path)
     {
         QFile file(Path);
@@ -288,11 +301,8 @@ private slots:
     {
         QFETCH(TLanguage, language);
         TRecordingUserInterface ui;
-        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
-        form.Memo1->setPlainText(QStringLiteral("huge"));
-        form.ComboBox4->setCurrentIndex(40);
-        form.Edit4->setText(QStringLiteral("9999"));
-        form.Edit6->setText(QStringLiteral("9999"));
+        const std::unique_ptr<TfrmMain> huge = OpenHuge(ui, language);
+        TfrmMain& form = *huge;
         QCOMPARE(form.Preview()->SymbolVersion(), 40);
         QVERIFY(ui.Messages.empty());
         auto* before = new QMimeData;
@@ -331,11 +341,8 @@ private slots:
         QFETCH(TLanguage, language);
         QFETCH(QString, suffix);
         TRecordingUserInterface ui;
-        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
-        form.Memo1->setPlainText(QStringLiteral("huge"));
-        form.ComboBox4->setCurrentIndex(40);
-        form.Edit4->setText(QStringLiteral("9999"));
-        form.Edit6->setText(QStringLiteral("9999"));
+        const std::unique_ptr<TfrmMain> huge = OpenHuge(ui, language);
+        TfrmMain& form = *huge;
         QVERIFY(ui.Messages.empty());
         ui.SaveAs = FDir.filePath(QStringLiteral("huge.") + suffix);
         QFile::remove(ui.SaveAs);
