@@ -44,6 +44,7 @@ work=$(mktemp -d /tmp/tarnwick-print.XXXXXX)
 chmod 755 "$work"  # the filters run as lp and read the spool below it
 tag="tarnwick-test-$$"
 . "$(dirname "$0")/../support/private_cupsd.sh"
+page_checks=$(cd "$(dirname "$0")/../support" && pwd)/page_checks.awk
 cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
 cleanup() {
   private_cupsd_stop
@@ -184,16 +185,7 @@ print_on() {  # QUEUE
   finder=$(field finder "$measured")
   awk -v R="$raster_dpi" -v d="$dpi" -v m="$module" -v n="$modules" -v preview="$(field preview_module "$job")" \
     -v screen="$(field screen_dpi "$job")" -v area="$area" -v paper="$paper" -v box="$box" -v finder="$finder" \
-    -v size="$page_size" -v margins="$(field unprintable_margins_pt "$page")" '
-    function half_even(x,  f, r) { f = int(x); r = x - f; return r > 0.5 ? f + 1 : r < 0.5 ? f : f + f % 2 }
-    function abs(x) { return x < 0 ? -x : x }
-    function check(what, got, want, tol,  form) {
-      ok = abs(got - want) <= tol
-      form = tol < 0.1 ? "%.4f" : "%.0f"
-      printf "  %-28s %10s  expected %10s  +-%-6s  %s\n", what, sprintf(form, got), sprintf(form, want),
-             sprintf(form, tol), ok ? "ok" : "WRONG"
-      if (!ok) bad = 1
-    }
+    -v size="$page_size" -v margins="$(field unprintable_margins_pt "$page")" "$(cat "$page_checks")"'
     BEGIN {
       split(area, a, " "); split(paper, p, " "); split(box, b, /[,x]/); split(finder, f, "x")
       scale = R / d                      # raster pixels per printer pixel

@@ -43,6 +43,7 @@ ppd_source=$(find /usr/share/ppd /usr/share/cups/model -name 'CUPS-PDF_noopt.ppd
 [ -n "$ppd_source" ] || skip "the cups-pdf PPD is missing (printer-driver-cups-pdf)"
 
 . "$(dirname "$0")/../support/private_cupsd.sh"
+page_checks=$(cd "$(dirname "$0")/../support" && pwd)/page_checks.awk
 work=$(mktemp -d /tmp/tasselgrid-print.XXXXXX)
 chmod 755 "$work"  # the filters run as lp and read the spool below it
 tag="tasselgrid-test-$$"
@@ -137,16 +138,7 @@ if wait_until 60 one_pdf; then
   awk -v R="$raster_dpi" -v d="$(field dpi "$job")" -v dy="$(field dpi_y "$job")" -v n="$(field modules "$job")" \
     -v preview="$(field preview_module "$job")" -v screen="$(field screen_dpi "$job")" \
     -v ox="$(field offset_x "$job")" -v oy="$(field offset_y "$job")" -v pw="$(field page_w "$job")" \
-    -v ph="$(field page_h "$job")" -v area="$area" -v paper="$paper" -v box="$box" -v page="$page_pt" '
-    function half_even(x,  f, r) { f = int(x); r = x - f; return r > 0.5 ? f + 1 : r < 0.5 ? f : f + f % 2 }
-    function abs(x) { return x < 0 ? -x : x }
-    function check(what, got, want, tol,  form) {
-      ok = abs(got - want) <= tol
-      form = tol < 0.1 ? "%.4f" : "%.1f"
-      printf "  %-34s %10s  expected %10s  +-%-6s  %s\n", what, sprintf(form, got), sprintf(form, want),
-             sprintf(form, tol), ok ? "ok" : "WRONG"
-      if (!ok) bad = 1
-    }
+    -v ph="$(field page_h "$job")" -v area="$area" -v paper="$paper" -v box="$box" -v page="$page_pt" "$(cat "$page_checks")"'
     BEGIN {
       split(area, a, " "); split(paper, p, " "); split(box, b, /[x+]/); split(page, g, " ")
       if (d <= 0 || d != dy || n <= 0 || b[1] <= 0) { print "  no resolution, symbol or ink to measure"; exit 1 }
