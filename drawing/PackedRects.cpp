@@ -171,27 +171,28 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
                 RECT* const first = Write ? Out + count : nullptr;  // the word's n-th run is rectangle first + n
                 for (uint64_t starts = firsts, ends = runEnds; starts != 0; starts &= starts - 1, ends &= ends - 1)
                     emit(left, topsWord[__builtin_ctzll(starts)], narrow, topsWord[__builtin_ctzll(ends)]);
-                // Adding the widened runs' first modules to the word's runs
-                // carries each of them, and only them, out of the word.
+                // Whether column a + 1 takes a run does not depend on the
+                // others, so it is asked for all the word's runs at once and
+                // only ANDed into the ones still widening: one AND from a
+                // column to the next, PEXT and PDEP off that chain. Adding
+                // those runs' first modules to the word's runs carries each
+                // of them, and only them, out of the word.
                 int a = x + 1;
-                for (uint64_t places = ExtractBits(widened, runEnds); places != 0; ++a) {
-                    const uint64_t runFirsts = DepositBits(places, firsts);
-                    const uint64_t runs = bits & ~(bits + runFirsts);
-                    Columns[a].W[w] &= ~runs;
+                for (uint64_t widening = widened; widening != 0; ++a) {
                     const uint64_t next = Columns[a + 1].W[w];
-                    const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
-                    const uint64_t darkAboveNext = ((runFirsts & above(a + 1)) + runs) & ~runs;
-                    const uint64_t nextPlaces =
-                        ExtractBits(coveredNext & ~(darkAboveNext & next & innerWord), runEnds);
+                    const uint64_t coveredNext = ((bits & next) + firsts) & ~bits;
+                    const uint64_t darkAboveNext = ((firsts & above(a + 1)) + bits) & ~bits;
+                    const uint64_t stillWidening = widening & coveredNext & ~(darkAboveNext & next & innerWord);
+                    const uint64_t runFirsts = DepositBits(ExtractBits(widening, runEnds), firsts);
+                    Columns[a].W[w] &= ~(bits & ~(bits + runFirsts));
                     // A run's right edge is written once, at the column that
-                    // stops it: the runs column a + 1 takes are among those
-                    // column a took.
+                    // stops it.
                     if constexpr (Write) {
                         const int32_t right = rights[a + 1];
-                        for (uint64_t p = places & ~nextPlaces; p != 0; p &= p - 1)
+                        for (uint64_t p = ExtractBits(widening & ~stillWidening, runEnds); p != 0; p &= p - 1)
                             first[__builtin_ctzll(p)].right = right;
                     }
-                    places = nextPlaces;
+                    widening = stillWidening;
                 }
                 if (last != 0)
                     anyRun(x, 64 * w + __builtin_ctzll(last), rest);
