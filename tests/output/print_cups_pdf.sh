@@ -54,31 +54,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-diagnose() {
-  echo "---- lpstat -t"
-  timeout 10 lpstat -t 2>&1 || true
-  echo "---- lpstat -W all -o"
-  timeout 10 lpstat -W all -o 2>&1 || true
-  echo "---- cupsd error_log: errors, warnings and the jobs (tail)"
-  grep -E '^[EW] |\[Job ' "$work/log/error_log" 2>/dev/null | tail -n 80 || true
-  echo "---- cups-pdf log (tail)"
-  tail -n 30 "$work"/cups-pdf-log/* 2>/dev/null || true
-  echo "---- cupsd output"
-  cat "$work/log/cupsd.out" 2>/dev/null || true
-}
 fail() {
   echo "FAIL: $*"
-  diagnose
+  private_cupsd_diagnose "$work"
   exit 1
-}
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false on timeout.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.2
-  done
 }
 
 # The private cupsd.

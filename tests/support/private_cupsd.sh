@@ -2,7 +2,8 @@
 # configuration, spool, state and logs below a work folder, listening only on
 # a socket in a folder that is root's alone (hence no authentication), so that
 # a system cupsd and its queues are left alone; and the cups-pdf settings and
-# PPD the tests print with.
+# PPD the tests print with; waiting for a condition, and what to print when
+# a printing test fails.
 
 # private_cupsd_start WORK: starts cupsd for WORK and exports CUPS_SERVER, so
 # that lpadmin, lpstat, libcups and wine's spooler all reach it; fails when it
@@ -48,11 +49,34 @@ EOF
   unset PRINTER LPDEST
   cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
   private_cupsd_pid=$!
-  local end=$((SECONDS + 15))
-  until timeout 5 lpstat -r 2>/dev/null | grep -q "scheduler is running"; do
+  wait_until 15 private_cupsd_running
+}
+private_cupsd_running() { timeout 5 lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false on timeout.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.2
   done
+}
+
+# private_cupsd_diagnose WORK: what the spooler and cups-pdf said, for a
+# failure's report.
+private_cupsd_diagnose() {
+  local work=$1
+  echo "---- lpstat -t"
+  timeout 10 lpstat -t 2>&1 || true
+  echo "---- lpstat -W all -o"
+  timeout 10 lpstat -W all -o 2>&1 || true
+  echo "---- cupsd error_log: errors, warnings and the jobs (tail)"
+  grep -E '^[EW] |\[Job ' "$work/log/error_log" 2>/dev/null | tail -n 80 || true
+  echo "---- cups-pdf log (tail)"
+  tail -n 30 "$work"/cups-pdf-log/* 2>/dev/null || true
+  echo "---- cupsd output"
+  cat "$work/log/cupsd.out" 2>/dev/null || true
 }
 
 # private_cupsd_stop: stops the cupsd started above, if any.

@@ -54,19 +54,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-diagnose() {
-  echo "---- lpstat -t"; timeout 10 lpstat -t 2>&1
-  echo "---- cupsd errors and jobs (tail)"; grep -E '^[EW] |\[Job ' "$work/log/error_log" 2>/dev/null | tail -n 40
-  echo "---- cups-pdf log (tail)"; tail -n 20 "$work"/cups-pdf-log/* 2>/dev/null
-}
-wait_until() {  # SECONDS COMMAND...: polls COMMAND until it succeeds
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.2
-  done
-}
 
 # wine's spooler reads CUPS through libcups, which takes the server from
 # CUPS_SERVER.
@@ -83,7 +70,7 @@ if ! timeout 20 lpadmin -p "$queue" -v "cups-pdf:/$tag" -E -P "$work/margins.ppd
    ! timeout 20 lpadmin -d "$queue" >>"$work/lpadmin.out" 2>&1; then
   cat "$work/lpadmin.out"
   check 1 "a cups-pdf queue added and made the default"
-  diagnose
+  private_cupsd_diagnose "$work"
   finish
 fi
 ppd=$work/etc/ppd/$queue.ppd
@@ -167,7 +154,7 @@ if wait_until 60 one_pdf; then
   check $? "the symbol on the paper is as large and where the program puts it"
 else
   check 1 "cups-pdf wrote one PDF (found $(pdfs))"
-  diagnose
+  private_cupsd_diagnose "$work"
 fi
 
 echo "== a symbol too large for the printable area"
@@ -189,5 +176,5 @@ drive refused
 sleep 1
 [ "$(pdfs)" -eq 0 ]
 check $? "a refused job made no PDF"
-[ "$failed" -eq 0 ] || diagnose
+[ "$failed" -eq 0 ] || private_cupsd_diagnose "$work"
 finish
