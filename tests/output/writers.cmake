@@ -5,10 +5,10 @@ target_link_libraries(tst_bitmap_svg PRIVATE tarnwick_output Tarnwick Qt6::Gui G
 gtest_discover_tests(tst_bitmap_svg DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")
 
-# The zlib PNG writer that Windows builds use, read by ImageMagick and zbar
-# and held to the bytes of libpng's writer.
-if(TARGET tarnwick_png_zlib)
-  add_executable(tst_png_zlib output/tst_png_zlib.cpp)
-  target_link_libraries(tst_png_zlib PRIVATE tarnwick_png_zlib tarnwick_output Tarnwick GTest::gtest_main)
-  gtest_discover_tests(tst_png_zlib NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")
-endif()
+# Our PNG writer read back by libpng, pngcheck, ImageMagick and zbar, and its
+# checksums against zlib's (linked here only, never into the writer).
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+add_executable(tst_png output/tst_png.cpp)
+target_link_libraries(tst_png PRIVATE tarnwick_output Tarnwick PNG::PNG ZLIB::ZLIB GTest::gtest_main)
+gtest_discover_tests(tst_png NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")

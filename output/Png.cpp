@@ -1,0 +1,84 @@
+// The PNG container: signature, IHDR, PLTE for the 1-bit picture, pHYs, the
+// zlib stream of the filtered rows in one IDAT chunk, IEND.
+#include "Png.h"
+
+#include <new>
+
+#include "Checksums.h"
+#include "PngDeflate.h"
+
+namespace {
+
+void PutU32Big(TBytes& Out, uint32_t Value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        Out.push_back(static_cast<uint8_t>(Value >> shift));
+}
+
+void PatchU32Big(TBytes& Out, size_t Offset, uint32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        Out[Offset + i] = static_cast<uint8_t>(Value >> (24 - 8 * i));
+}
+
+// A chunk's length and type; its data is appended after this, then EndChunk.
+size_t BeginChunk(TBytes& Out, const char (&Type)[5])
+{
+    const size_t start = Out.size();
+    PutU32Big(Out, 0);
+    Out.insert(Out.end(), Type, Type + 4);
+    return start;
+}
+
+// The length patched in and the CRC over type and data appended. False when
+// the data is longer than a chunk may be.
+bool EndChunk(TBytes& Out, size_t Start)
+{
+    const size_t length = Out.size() - Start - 8;
+    if (length > 0x7FFFFFFF)
+        return false;
+    PatchU32Big(Out, Start, static_cast<uint32_t>(length));
+    PutU32Big(Out, Crc32(Out.data() + Start + 4, length + 4));
+    return true;
+}
+
+}  // namespace
+
+std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error)
+{
+    const auto fail = [Error](const char* Message) -> std::optional<TBytes> {
+        if (Error != nullptr)
+            *Error = Message;
+        return std::nullopt;
+    };
+    if (Raster.Width <= 0 || Raster.Height <= 0 || Raster.Pixels.size() < Raster.Stride * static_cast<size_t>(Raster.Height))
+        return fail("The PNG could not be encoded: the picture is empty.");
+    try {
+        TBytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        size_t chunk = BeginChunk(out, "IHDR");
+        PutU32Big(out, static_cast<uint32_t>(Raster.Width));
+        PutU32Big(out, static_cast<uint32_t>(Raster.Height));
+        out.push_back(Raster.Monochrome ? 1 : 8);  // bit depth
+        out.push_back(Raster.Monochrome ? 3 : 2);  // colour type: palette, or RGB
+        out.insert(out.end(), {0, 0, 0});          // deflate, adaptive filtering, no interlace
+        EndChunk(out, chunk);
+        if (Raster.Monochrome) {
+            chunk = BeginChunk(out, "PLTE");
+            out.insert(out.end(), {0, 0, 0, 255, 255, 255});  // 0 black, 1 white
+            EndChunk(out, chunk);
+        }
+        chunk = BeginChunk(out, "pHYs");
+        PutU32Big(out, static_cast<uint32_t>(PixelsPerMeter));
+        PutU32Big(out, static_cast<uint32_t>(PixelsPerMeter));
+        out.push_back(1);  // the unit is the metre
+        EndChunk(out, chunk);
+        chunk = BeginChunk(out, "IDAT");
+        AppendPngZlibStream(Raster, out);
+        if (!EndChunk(out, chunk))
+            return fail("The PNG could not be encoded: the picture is too large.");
+        EndChunk(out, BeginChunk(out, "IEND"));
+        return out;
+    } catch (const std::bad_alloc&) {
+        return fail("There is not enough memory to encode the PNG.");
+    }
+}
