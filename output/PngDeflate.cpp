@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "Checksums.h"
 #include "PngRows.h"
@@ -78,6 +79,20 @@ constexpr TCode DistanceCode(uint32_t Distance)
     return {};
 }
 
+// About what Copies spends on Length bytes: 258 a match, each a length code
+// of 8 bits and the distance's code.
+constexpr uint64_t CopyBits(TCode Distance, uint64_t Length)
+{
+    return (Length + kMaxMatch - 1) / kMaxMatch * (8 + Distance.Length);
+}
+
+// About what a repeated row, filter byte 2 and zeros, costs sent on its own:
+// two literals, then the zeros as copies at distance 1.
+constexpr uint64_t RowOfZerosBits(uint64_t RowLength)
+{
+    return 16 + CopyBits(DistanceCode(1), RowLength - 2);
+}
+
 class TDeflater {
 public:
     explicit TDeflater(TBytes& Out) : Out_(Out), At_(Out.size()) {}
@@ -106,16 +121,26 @@ public:
         }
     }
 
-    // Bytes sent as literals, and runs of the byte before as copies at
-    // distance 1 (the byte before may be the previous row's last).
-    void Runs(const uint8_t* Bytes, size_t Length)
+    // Bytes sent as literals, runs of the byte before as copies at distance
+    // 1 (the byte before may be the previous row's last), and, where Above is
+    // given, stretches equal to Above (the same bytes AboveDistance back) as
+    // copies from there: the last fresh row is often the same in places.
+    void Runs(const uint8_t* Bytes, size_t Length, const uint8_t* Above = nullptr, TCode AboveDistance = {})
     {
         Reserve((Length * 9 + 7) / 8);  // 9 bits a literal at most; a copy costs less a byte
         for (size_t i = 0; i < Length;) {
             size_t run = 0;
             while (i + run < Length && Bytes[i + run] == Last_)
                 ++run;
-            if (run >= kMinMatch) {
+            size_t same = 0;
+            if (Above != nullptr)
+                while (i + same < Length && Bytes[i + same] == Above[i + same])
+                    ++same;
+            if (same > run && same >= kMinMatch) {
+                Copies(AboveDistance, same);
+                i += same;
+                Last_ = Bytes[i - 1];
+            } else if (run >= kMinMatch) {
                 Copies(kDistanceOne, run);
                 i += run;
             } else {
@@ -191,33 +216,53 @@ void AppendPngZlibStream(const TRaster& Raster, TBytes& Out)
     deflater.Put(1 | 1 << 1, 3);
     // A repeated row is its filter byte and zeros, the row before it the same
     // when it repeats too: then a copy at the distance of one row, the rows
-    // of a run sent together as one long copy.
-    const bool copyRows = rowLength <= kWindow;
-    const TCode rowDistance = copyRows ? DistanceCode(static_cast<uint32_t>(rowLength)) : TCode{};
+    // of a run sent together as one long copy. The first row of a run copies
+    // the last repeated row before it, and a fresh row the stretches it has in
+    // common with the last fresh row, when they are within the window.
+    const auto distance = [rowLength](int32_t Rows) -> std::optional<TCode> {
+        const uint64_t bytes = static_cast<uint64_t>(Rows) * rowLength;
+        if (bytes > kWindow)
+            return std::nullopt;
+        return DistanceCode(static_cast<uint32_t>(bytes));
+    };
+    const std::optional<TCode> rowDistance = distance(1);
+    TBytes lastFresh(rowLength), upRow(rowLength);
+    upRow[0] = kPngFilterUp;
+    int32_t lastFreshY = -1, lastRepeatY = -1;
     for (int32_t y = 0; y < Raster.Height;) {
         if (!PngRowRepeats(Raster, y)) {
             PngFilterFreshRow(Raster, y, row.data());
             adler.Update(row.data(), rowLength);
-            deflater.Runs(row.data(), rowLength);
-            ++y;
+            const std::optional<TCode> above = lastFreshY >= 0 ? distance(y - lastFreshY) : std::nullopt;
+            deflater.Runs(row.data(), rowLength, above ? lastFresh.data() : nullptr, above.value_or(TCode{}));
+            row.swap(lastFresh);
+            lastFreshY = y++;
             continue;
         }
         int32_t count = 1;
         while (y + count < Raster.Height && PngRowRepeats(Raster, y + count))
             ++count;
         adler.UpdateLeadThenZeros(kPngFilterUp, rowLength, static_cast<uint64_t>(count));
-        std::fill(row.begin(), row.end(), uint8_t{0});
-        row[0] = kPngFilterUp;
-        deflater.Runs(row.data(), rowLength);
+        // A copy from far back pays for its distance's extra bits in every
+        // match: for long rows the zeros at distance 1 are cheaper.
+        const std::optional<TCode> earlier = lastRepeatY >= 0 ? distance(y - lastRepeatY) : std::nullopt;
+        if (earlier && rowLength >= kMinMatch && CopyBits(*earlier, rowLength) < RowOfZerosBits(rowLength)) {
+            deflater.Copies(*earlier, rowLength);
+            deflater.SetLast(0);
+        } else {
+            deflater.Runs(upRow.data(), rowLength);
+        }
         const uint64_t rest = static_cast<uint64_t>(count - 1) * rowLength;
-        if (copyRows && rest >= kMinMatch) {
-            deflater.Copies(rowDistance, rest);
+        if (rowDistance && rest >= kMinMatch &&
+            CopyBits(*rowDistance, rest) < static_cast<uint64_t>(count - 1) * RowOfZerosBits(rowLength)) {
+            deflater.Copies(*rowDistance, rest);
             deflater.SetLast(0);
         } else {
             for (int32_t i = 1; i < count; ++i)
-                deflater.Runs(row.data(), rowLength);
+                deflater.Runs(upRow.data(), rowLength);
         }
         y += count;
+        lastRepeatY = y - 1;
     }
     deflater.Finish();
     const uint32_t check = adler.Value();
