@@ -121,10 +121,12 @@ public:
         }
     }
 
-    // Bytes sent as literals, runs of the byte before as copies at distance
-    // 1 (the byte before may be the previous row's last), and, where Above is
-    // given, stretches equal to Above (the same bytes AboveDistance back) as
-    // copies from there: the last fresh row is often the same in places.
+    // Bytes sent as literals, or as the longest of three copies: a run of the
+    // byte before at distance 1 (the byte before may be the previous row's
+    // last); where Above is given, a stretch equal to Above, the same bytes
+    // AboveDistance back (the last fresh row is often the same in places);
+    // and the last place earlier in this row that began with the same three
+    // bytes (in RGB the colour steps, the same few triplets over and over).
     void Runs(const uint8_t* Bytes, size_t Length, const uint8_t* Above = nullptr, TCode AboveDistance = {})
     {
         Reserve((Length * 9 + 7) / 8);  // 9 bits a literal at most; a copy costs less a byte
@@ -136,7 +138,22 @@ public:
             if (Above != nullptr)
                 while (i + same < Length && Bytes[i + same] == Above[i + same])
                     ++same;
-            if (same > run && same >= kMinMatch) {
+            size_t earlier = 0, from = 0;
+            if (run < kMinMatch && same < kMinMatch && i + kMinMatch <= Length) {
+                const uint32_t key = (Bytes[i] | Bytes[i + 1] << 8 | Bytes[i + 2] << 16) * 2654435761u >> 22;
+                from = Recent_[key];
+                Recent_[key] = static_cast<uint32_t>(i);
+                // A stale entry from another row is only a worse guess: the
+                // bytes are compared here, in this row.
+                if (from < i && i - from <= kWindow)
+                    while (i + earlier < Length && Bytes[i + earlier] == Bytes[from + earlier])
+                        ++earlier;
+            }
+            if (earlier >= kMinMatch) {
+                Copies(DistanceCode(static_cast<uint32_t>(i - from)), earlier);
+                i += earlier;
+                Last_ = Bytes[i - 1];
+            } else if (same > run && same >= kMinMatch) {
                 Copies(AboveDistance, same);
                 i += same;
                 Last_ = Bytes[i - 1];
@@ -198,6 +215,7 @@ private:
     uint64_t Bits_ = 0;
     uint32_t Count_ = 0;
     int Last_ = -1;  // the last byte sent; none before the first
+    std::array<uint32_t, 1024> Recent_{};  // where three bytes last began in a row, by their hash
 };
 
 }  // namespace
