@@ -105,6 +105,7 @@ struct TRasterCase {
     bool Monochrome;
     double Repeat;   // how likely a row is the row above again
     int32_t MaxRun;  // fresh rows are runs of one byte, 1..MaxRun long
+    size_t EchoAt = 0;  // when not 0, the first row's first bytes again there
 };
 
 // Fresh rows of random runs (0, 0xFF or any byte), so that literals, short
@@ -133,6 +134,8 @@ TRaster MakeRaster(const TRasterCase& Case)
                 row[x++] = value;
         }
     }
+    if (Case.EchoAt > 0)
+        std::copy(raster.Pixels.begin(), raster.Pixels.begin() + 60, raster.Pixels.begin() + Case.EchoAt);
     return raster;
 }
 
@@ -168,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TRasterCase{"MonochromeSplitCopies", 2064, 60, true, 0.5, 600},
                       // Rows longer than the window: repeated rows sent as runs.
                       TRasterCase{"ColourRowsBeyondWindow", 11000, 12, false, 0.6, 900},
+                      // Bytes that began the row again further on than the window reaches.
+                      TRasterCase{"ColourEchoBeyondWindow", 12000, 2, false, 0, 4000, 33000},
                       TRasterCase{"MonochromeRandom", 77, 120, true, 0.3, 3},
                       TRasterCase{"ColourRandom", 45, 90, false, 0.3, 4}),
     [](const auto& Info) { return std::string(Info.param.Name); });
