@@ -130,8 +130,8 @@ TEST(OutputFailures, InTheWindowsLanguage)
                   FormatText(TText::BitmapNoMemory, language, {u"12", u"34"}));
         EXPECT_EQ(OutputFailureText("There is not enough memory to encode the PNG.", language),
                   std::u16string(tasselgrid::Text(TText::PngNoMemory, language)));
-        EXPECT_EQ(OutputFailureText("The PNG could not be encoded: zlib failed.", language),
-                  FormatText(TText::PngFailed, language, {u"zlib failed."}));
+        EXPECT_EQ(OutputFailureText("The PNG could not be encoded: the picture is too large.", language),
+                  FormatText(TText::PngFailed, language, {u"the picture is too large."}));
         EXPECT_EQ(OutputFailureText("There is no symbol at 600 dpi: the text is empty.", language),
                   FormatText(TText::SymbolTooLarge, language, {u"600"}));
         EXPECT_EQ(OutputFailureText("The bitmap of 1 x pixels is too large", language),
