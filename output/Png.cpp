@@ -6,6 +6,7 @@
 
 #include "Checksums.h"
 #include "PngDeflate.h"
+#include "PngRows.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, s
             *Error = Message;
         return std::nullopt;
     };
-    if (Raster.Width <= 0 || Raster.Height <= 0 || Raster.Pixels.size() < Raster.Stride * static_cast<size_t>(Raster.Height))
+    if (Raster.Width <= 0 || Raster.Height <= 0)
         return fail("The PNG could not be encoded: the picture is empty.");
+    if (Raster.Stride < PngRowBytes(Raster) || Raster.Pixels.size() / Raster.Stride < static_cast<size_t>(Raster.Height))
+        return fail("The PNG could not be encoded: the rows are shorter than the picture is wide.");
     try {
         TBytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         size_t chunk = BeginChunk(out, "IHDR");

@@ -1,8 +1,9 @@
 // The zlib stream of a raster's filtered rows (PngRows.h), made for pictures
-// of modules: one deflate block with the fixed Huffman codes, runs of one
-// byte as copies at distance 1, and rows that repeat the row above as copies
-// of the row before. No search for other matches: a picture of modules has
-// few that pay.
+// of modules: one deflate block with the fixed Huffman codes; rows that
+// repeat the row above sent as copies of the row before; fresh rows as
+// literals, runs of one byte, stretches shared with the last fresh row, and
+// copies of the last place in the row that began with the same three bytes.
+// No wider search: a picture of modules has few other matches that pay.
 #pragma once
 
 #include "Bitmap.h"
