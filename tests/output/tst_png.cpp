@@ -177,6 +177,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TRasterCase{"ColourRandom", 45, 90, false, 0.3, 4}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Rasters that are no picture, or whose rows are shorter than the picture is
+// wide, are refused with a reason rather than read past.
+TEST(PngRaster, RefusedWithAReason)
+{
+    struct TBad {
+        int32_t Width, Height;
+        size_t Stride, Bytes;
+    };
+    for (const TBad bad : {TBad{0, 5, 4, 20}, TBad{5, 0, 4, 0}, TBad{40, 2, 4, 8}, TBad{8, 3, 4, 8}}) {
+        TRaster raster;
+        raster.Width = bad.Width;
+        raster.Height = bad.Height;
+        raster.Monochrome = true;
+        raster.Stride = bad.Stride;
+        raster.Pixels.assign(bad.Bytes, 0xFF);
+        std::string error;
+        EXPECT_FALSE(EncodePng(raster, 3780, &error)) << bad.Width << " x " << bad.Height;
+        EXPECT_TRUE(error.starts_with("The PNG could not be encoded: ")) << error;
+    }
+}
+
 // --- real symbols ---------------------------------------------------------------
 
 struct TSymbolCase {
