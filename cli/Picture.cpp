@@ -1,12 +1,10 @@
 #include "Picture.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "Bytes.h"
+#include "DecoderModule.h"
 #include "MetafileRecords.h"
 
 namespace {
@@ -37,6 +35,19 @@ std::string TooManyPixels(int64_t Width, int64_t Height)
 uint8_t Gray(unsigned Red, unsigned Green, unsigned Blue)
 {
     return static_cast<uint8_t>((Red * 299 + Green * 587 + Blue * 114 + 500) / 1000);
+}
+
+// The nearest whole number, halves away from zero, as llround, without
+// loading libm for it.
+int64_t Nearest(double Value)
+{
+    int64_t whole = static_cast<int64_t>(Value);  // toward zero, exactly
+    const double rest = Value - static_cast<double>(whole);
+    if (rest >= 0.5)
+        ++whole;
+    else if (rest <= -0.5)
+        --whole;
+    return whole;
 }
 
 std::optional<TGrayImage> Allocate(int64_t Width, int64_t Height, std::string* Error)
@@ -81,22 +92,26 @@ std::optional<TGrayImage> LoadPicture(std::string_view Bytes, std::string* Error
 
 std::optional<TGrayImage> ReadPng(std::string_view Bytes, std::string* Error)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, Bytes.data(), Bytes.size()) == 0)
-        return Fail(Error, std::string("the PNG cannot be read: ") + image.message);
-    std::optional<TGrayImage> gray = Allocate(image.width, image.height, Error);
-    if (!gray) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    // Gray on white, whatever the PNG's colour type and transparency.
-    image.format = PNG_FORMAT_GRAY;
-    const png_color white = {255, 255, 255};
-    if (png_image_finish_read(&image, &white, gray->Pixels.data(), static_cast<png_int_32>(image.width), nullptr) ==
-        0)
-        return Fail(Error, std::string("the PNG cannot be read: ") + image.message);
-    return gray;
+    const TDecoderModule& module = DecoderModule();
+    if (!module.Loaded())
+        return Fail(Error, "the PNG reader cannot be loaded: " + module.Problem);
+    struct TTarget {
+        std::optional<TGrayImage> Image;
+        std::string Error;
+    } target;
+    const TGrayAllocator allocate = [](void* Context, uint32_t Width, uint32_t Height) -> uint8_t* {
+        auto* t = static_cast<TTarget*>(Context);
+        t->Image = Allocate(Width, Height, &t->Error);
+        return t->Image ? t->Image->Pixels.data() : nullptr;
+    };
+    char reason[256] = "";
+    const int read = module.ReadPng(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), allocate,
+                                    &target, reason, sizeof reason);
+    if (read < 0)
+        return Fail(Error, target.Error);
+    if (read == 0)
+        return Fail(Error, std::string("the PNG cannot be read: ") + reason);
+    return std::move(target.Image);
 }
 
 std::optional<TGrayImage> ReadBmp(std::string_view Bytes, std::string* Error)
@@ -265,7 +280,7 @@ std::optional<TGrayImage> ReadMetafile(std::string_view Bytes, std::string* Erro
     // Painting is bounded as reading is: pixels painted over all fills.
     const uint64_t budget = kMaxMetafileOverdraw * static_cast<uint64_t>(outWidth * outHeight);
     uint64_t painted = 0;
-    const auto scaled = [scale](int64_t v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * scale)); };
+    const auto scaled = [scale](int64_t v) { return Nearest(static_cast<double>(v) * scale); };
     for (const TFill& f : fills) {
         const int64_t x0 = std::clamp<int64_t>(scaled(f.Left), 0, outWidth);
         const int64_t x1 = std::clamp<int64_t>(scaled(f.Right), 0, outWidth);

@@ -1,5 +1,5 @@
 // Pictures read back for --verify and --check, without a toolkit: PNG through
-// libpng, the BMPs and Enhanced Metafiles this system writes through readers
+// libpng in the decoder module, the BMPs and Enhanced Metafiles this system writes through readers
 // of our own. Every reader is bounded, so that no file makes it run out of
 // memory or time.
 #pragma once

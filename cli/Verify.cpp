@@ -1,14 +1,10 @@
 #include "Verify.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
-#include <climits>
 #include <memory>
-#include <unistd.h>
 
 #include "CodePage.h"
-#include "Decoder.h"
+#include "DecoderModule.h"
 #include "Text.h"
 
 namespace {
@@ -143,47 +139,6 @@ TGrayImage Shrink(const TGrayImage& Picture, int Factor)
     return out;
 }
 
-// The decoder module: beside the tool (the build tree), or in the library
-// folder it is installed in, or wherever the dynamic loader finds it.
-struct TDecoderModule {
-    void* Handle = nullptr;
-    TDecodeFunction Decode = nullptr;
-    TDecodedFreeFunction Free = nullptr;
-    std::string Problem;
-
-    TDecoderModule()
-    {
-        std::string folder;
-        char self[PATH_MAX];
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n > 0) {
-            folder.assign(self, static_cast<size_t>(n));
-            folder.erase(folder.rfind('/') + 1);
-        }
-        for (const std::string& path : {folder + kDecodeModule, folder + TARNWICK_DECODER_DIR + kDecodeModule,
-                                        folder + "../lib/tarnwick/" + kDecodeModule, std::string(kDecodeModule)}) {
-            Handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (Handle != nullptr)
-                break;
-            if (Problem.empty())
-                Problem = dlerror();
-        }
-        if (Handle == nullptr)
-            return;
-        Decode = reinterpret_cast<TDecodeFunction>(dlsym(Handle, kDecodeFunction));
-        Free = reinterpret_cast<TDecodedFreeFunction>(dlsym(Handle, kDecodedFreeFunction));
-        if (Decode == nullptr || Free == nullptr)
-            Problem = std::string(kDecodeModule) + " lacks its functions";
-    }
-    // Left loaded: the process ends soon, and unloading a C++ library at exit gains nothing.
-};
-
-const TDecoderModule& Decoder()
-{
-    static const TDecoderModule module;  // loaded once, on first use; thread-safe since C++11
-    return module;
-}
-
 }  // namespace
 
 std::string ExpectedBytes(const std::u16string& Text, bool Hanzi)
@@ -211,8 +166,8 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
 
     const int codePage = Expected.Hanzi ? tarnwick::CodePageGbk : tarnwick::AnsiCodePage();
     const std::string characterSet = CharacterSetOf(codePage);
-    const TDecoderModule& decoder = Decoder();
-    if (decoder.Decode == nullptr || decoder.Free == nullptr)
+    const TDecoderModule& decoder = DecoderModule();
+    if (!decoder.Loaded())
         return {false, "the decoder cannot be loaded: " + decoder.Problem};
     TDecoded decoded{};
     if (decoder.Decode(page.data(), width, height, width, characterSet.c_str(), &decoded) == 0)

@@ -1,7 +1,6 @@
 #include "Bitmap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <new>
 #include <vector>
@@ -67,7 +66,12 @@ void FillRow(TRaster& r, int32_t Y, int32_t Left, int32_t Right, COLORREF Color)
 
 int32_t BitmapPixelsPerMeter(int Dpi) { return static_cast<int32_t>(Dpi * 1000.0 / 25.4) + 1; }
 
-int32_t PngPixelsPerMeter(int Dpi) { return static_cast<int32_t>(std::lround(Dpi / 0.0254)); }
+// Dpi / 0.0254 to the nearest, in whole numbers (no halves can arise).
+int32_t PngPixelsPerMeter(int Dpi)
+{
+    const int64_t tenThousandths = int64_t{Dpi} * 10000;
+    return static_cast<int32_t>(Dpi < 0 ? -((-tenThousandths + 127) / 254) : (tenThousandths + 127) / 254);
+}
 
 std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
 {

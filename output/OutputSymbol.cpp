@@ -1,16 +1,23 @@
 #include "OutputSymbol.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <memory>
 
 int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi)
 {
-    // Exact in double for every value the fields allow (four digits each).
-    const double exact = static_cast<double>(Dpi) * ModuleSize / ScreenDpi;
-    const double rounded = std::nearbyint(exact);  // the default rounding mode: halves to even
-    return static_cast<int32_t>(std::clamp(rounded, 1.0, double{std::numeric_limits<int32_t>::max()}));
+    // In whole numbers, halves to even as the default rounding mode rounds,
+    // so that the tool needs no libm; at least 1.
+    const int64_t scaled = int64_t{Dpi} * ModuleSize;
+    if (scaled <= 0 || ScreenDpi < 0)
+        return 1;
+    if (ScreenDpi == 0)
+        return std::numeric_limits<int32_t>::max();
+    int64_t size = scaled / ScreenDpi;
+    const int64_t rest = scaled % ScreenDpi;
+    if (2 * rest > ScreenDpi || (2 * rest == ScreenDpi && size % 2 == 1))
+        ++size;
+    return static_cast<int32_t>(std::clamp<int64_t>(size, 1, std::numeric_limits<int32_t>::max()));
 }
 
 TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi)

@@ -18,11 +18,15 @@ void Append(std::string& Out, int64_t Value)
 std::string Millimeters(int32_t Pixels, int Dpi)
 {
     const long long tenthMicrometres = static_cast<long long>(Pixels) * 254000 / Dpi;
-    // to_chars: the C locale's decimal point whatever the program's locale.
-    char text[40];
-    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(tenthMicrometres) / 10000.0,
-                                   std::chars_format::fixed, 4).ptr;
-    return std::string(text, end) + "mm";
+    // Digits of our own: the C locale's decimal point whatever the program's
+    // locale, and no libm, which floating-point to_chars would need.
+    std::string out;
+    Append(out, tenthMicrometres / 10000);
+    const long long fraction = tenthMicrometres % 10000;
+    out += '.';
+    for (long long unit = 1000; unit > 0; unit /= 10)
+        out += static_cast<char>('0' + fraction / unit % 10);
+    return out + "mm";
 }
 
 }  // namespace
