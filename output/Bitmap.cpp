@@ -195,8 +195,11 @@ std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monoch
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
                                std::string* Error)
 {
-    const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
+    // A symbol has two colours, so the PNG is always a 1-bit picture whose
+    // palette carries the colour: an eighth of an RGB one's rows to make and
+    // compress, and the same pixels.
+    const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, true, Error);
     if (!raster)
         return std::nullopt;
-    return EncodePng(*raster, PngPixelsPerMeter(Dpi), Error);
+    return EncodePng(*raster, Monochrome ? 0 : Symbol.Color, PngPixelsPerMeter(Dpi), Error);
 }

@@ -33,6 +33,8 @@ struct TRaster {
 // Error then says why.
 std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
 
+// Monochrome: black on white, a 1-bit BMP; otherwise the symbol's colour, a
+// 24-bit BMP. A PNG is 1-bit either way, its palette black or the colour.
 std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
 

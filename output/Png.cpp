@@ -45,7 +45,7 @@ bool EndChunk(TBytes& Out, size_t Start)
 
 }  // namespace
 
-std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error)
+std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, std::string* Error)
 {
     const auto fail = [Error](const char* Message) -> std::optional<TBytes> {
         if (Error != nullptr)
@@ -67,7 +67,8 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, s
         EndChunk(out, chunk);
         if (Raster.Monochrome) {
             chunk = BeginChunk(out, "PLTE");
-            out.insert(out.end(), {0, 0, 0, 255, 255, 255});  // 0 black, 1 white
+            out.insert(out.end(), {static_cast<uint8_t>(Dark), static_cast<uint8_t>(Dark >> 8),
+                                   static_cast<uint8_t>(Dark >> 16), 255, 255, 255});  // 0 dark, 1 white
             EndChunk(out, chunk);
         }
         chunk = BeginChunk(out, "pHYs");

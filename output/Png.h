@@ -8,5 +8,5 @@
 #include "Bitmap.h"
 
 // An 8-bit RGB PNG, or for a monochrome raster a 1-bit one with the palette
-// black, white; pHYs carries PixelsPerMeter on both axes.
-std::optional<TBytes> EncodePng(const TRaster& Raster, int32_t PixelsPerMeter, std::string* Error);
+// Dark (0x00BBGGRR), white; pHYs carries PixelsPerMeter on both axes.
+std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, std::string* Error);

@@ -411,7 +411,8 @@ struct TFormatCase {
     TArgs Arguments;  // besides -o, --level, --module and --dpi
     uint32_t Options;       // the same, packed
     std::string Extension;
-    int BitsPerPixel;       // BMP and PNG: 1 for black, else more
+    int BitsPerPixel;       // BMP: 1 for black, else 24; PNG: always 1, the colour in the palette
+    std::string Dark = "000000";  // BMP and PNG: the symbol's colour, RRGGBB
 };
 
 class Formats : public ::testing::TestWithParam<TFormatCase> {};
@@ -448,6 +449,12 @@ TEST_P(Formats, ReadBackByOtherPrograms)
             const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : 1;
             EXPECT_EQ(depth * channels, c.BitsPerPixel) << "colour type " << colourType;
         }
+        // Two colours, the symbol's and white, however the file stores them.
+        std::string colours = Program("convert", {path, "-format", "%c", "histogram:info:-"});
+        std::string hexes;
+        for (size_t at = colours.find('#'); at != std::string::npos; at = colours.find('#', at + 1))
+            hexes += colours.substr(at + 1, 6) + " ";
+        EXPECT_EQ(hexes, c.Dark + " FFFFFF ") << colours;
         EXPECT_EQ(Zbar(path), c.Text);
     } else if (c.Extension == "svg") {
         const std::string png = dir / "svg.png";
@@ -489,10 +496,11 @@ INSTANTIATE_TEST_SUITE_P(
         TFormatCase{"BmpVersion2", "Tarnwick v2", 'M', 6, 300, {"--symversion", "2", "--mask", "5"},
                     QRPackOptions(QR_LEVEL_M, 6, 2, 0, 0), "bmp", 1},
         TFormatCase{"BmpColourRotated", "colour, turned", 'Q', 3, 150, {"--color", "208020", "--rotate", "1"},
-                    QRPackOptions(QR_LEVEL_Q, 0, 0, 1, 0), "bmp", 24},
+                    QRPackOptions(QR_LEVEL_Q, 0, 0, 1, 0), "bmp", 24, "208020"},
         TFormatCase{"PngHalfTurn", "png at 600", 'H', 2, 600, {"--rotate", "3"}, QRPackOptions(QR_LEVEL_H, 0, 0, 3, 0),
                     "png", 1},
-        TFormatCase{"PngBlue", "blue", 'L', 4, 96, {"--color", "#000080"}, QRPackOptions(QR_LEVEL_L, 0, 0, 0, 0), "png", 24},
+        TFormatCase{"PngBlue", "blue", 'L', 4, 96, {"--color", "#000080"}, QRPackOptions(QR_LEVEL_L, 0, 0, 0, 0), "png", 1,
+                    "000080"},
         TFormatCase{"Svg", "vector", 'Q', 6, 300, {"--rotate", "2", "--color", "000080"},
                     QRPackOptions(QR_LEVEL_Q, 0, 0, 2, 0), "svg", 0},
         TFormatCase{"SvgVersion5", "a larger vector symbol", 'L', 2, 200, {"--symversion", "5"},

@@ -67,8 +67,9 @@ void ExpectPngcheckPasses(const TBytes& Png)
     EXPECT_EQ(status, 0) << Output("cat " + folder.Path + "/out.txt");
 }
 
-// libpng's reading of the file, as RGB, against the raster's own pixels.
-void ExpectLibpngReadsRaster(const TBytes& Png, const TRaster& Raster)
+// libpng's reading of the file, as RGB, against the raster's own pixels; a
+// monochrome raster's 0 bits are Dark.
+void ExpectLibpngReadsRaster(const TBytes& Png, const TRaster& Raster, COLORREF Dark = 0)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -85,7 +86,10 @@ void ExpectLibpngReadsRaster(const TBytes& Png, const TRaster& Raster)
             const uint8_t* read = pixels.data() + (static_cast<size_t>(y) * Raster.Width + x) * 3;
             uint8_t red, green, blue;
             if (Raster.Monochrome) {
-                red = green = blue = (row[x / 8] >> (7 - x % 8) & 1) != 0 ? 255 : 0;
+                const bool white = (row[x / 8] >> (7 - x % 8) & 1) != 0;
+                red = white ? 255 : static_cast<uint8_t>(Dark);
+                green = white ? 255 : static_cast<uint8_t>(Dark >> 8);
+                blue = white ? 255 : static_cast<uint8_t>(Dark >> 16);
             } else {
                 red = row[3 * x + 2];
                 green = row[3 * x + 1];
@@ -106,6 +110,7 @@ struct TRasterCase {
     double Repeat;   // how likely a row is the row above again
     int32_t MaxRun;  // fresh rows are runs of one byte, 1..MaxRun long
     size_t EchoAt = 0;  // when not 0, the first row's first bytes again there
+    COLORREF Dark = 0;  // a monochrome raster's 0 in the palette
 };
 
 // Fresh rows of random runs (0, 0xFF or any byte), so that literals, short
@@ -145,9 +150,9 @@ TEST_P(PngRaster, ReadBackByLibpngAndPngcheck)
 {
     const TRaster raster = MakeRaster(GetParam());
     std::string error;
-    const std::optional<TBytes> png = EncodePng(raster, 3780, &error);
+    const std::optional<TBytes> png = EncodePng(raster, GetParam().Dark, 3780, &error);
     ASSERT_TRUE(png) << error;
-    ExpectLibpngReadsRaster(*png, raster);
+    ExpectLibpngReadsRaster(*png, raster, GetParam().Dark);
     ExpectPngcheckPasses(*png);
 }
 
@@ -174,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Bytes that began the row again further on than the window reaches.
                       TRasterCase{"ColourEchoBeyondWindow", 12000, 2, false, 0, 4000, 33000},
                       TRasterCase{"MonochromeRandom", 77, 120, true, 0.3, 3},
+                      TRasterCase{"MonochromeColouredRandom", 77, 120, true, 0.3, 3, 0, 0x00C08040},
                       TRasterCase{"ColourRandom", 45, 90, false, 0.3, 4}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
@@ -193,7 +199,7 @@ TEST(PngRaster, RefusedWithAReason)
         raster.Stride = bad.Stride;
         raster.Pixels.assign(bad.Bytes, 0xFF);
         std::string error;
-        EXPECT_FALSE(EncodePng(raster, 3780, &error)) << bad.Width << " x " << bad.Height;
+        EXPECT_FALSE(EncodePng(raster, 0, 3780, &error)) << bad.Width << " x " << bad.Height;
         EXPECT_TRUE(error.starts_with("The PNG could not be encoded: ")) << error;
     }
 }
@@ -218,12 +224,13 @@ TEST_P(PngSymbol, SamePixelsAsTheBitmap_libpng_pngcheck_identify_compare_zbar)
     const TOutputSymbol symbol{c.Text, c.Options, c.Module, c.Color, 96};
     const bool monochrome = c.Color == 0;
     std::string error;
-    const std::optional<TRaster> raster = RenderSymbol(symbol, c.Dpi, monochrome, &error);
+    // Every PNG is 1-bit, the colour in its palette; the BMP is 24-bit in colour.
+    const std::optional<TRaster> raster = RenderSymbol(symbol, c.Dpi, true, &error);
     ASSERT_TRUE(raster) << error;
-    const std::optional<TBytes> png = EncodePng(*raster, PngPixelsPerMeter(c.Dpi), &error);
+    const std::optional<TBytes> png = WritePng(symbol, c.Dpi, monochrome, &error);
     const std::optional<TBytes> bmp = WriteBitmap(symbol, c.Dpi, monochrome, &error);
     ASSERT_TRUE(png && bmp) << error;
-    ExpectLibpngReadsRaster(*png, *raster);
+    ExpectLibpngReadsRaster(*png, *raster, c.Color);
     ExpectPngcheckPasses(*png);
 
     TFolder folder;
