@@ -40,6 +40,18 @@ if(TARNWICK_FUZZ)
   # The fuzzer adds what it finds to its corpus directory, so it works on a copy
   # in the build tree. Kanji mode exists only under code page 932, hence a
   # second, shorter run there.
+  # The PNG writer against libpng's reader, on rasters no symbol would make.
+  find_package(PNG REQUIRED)
+  target_compile_options(tarnwick_output PRIVATE -fsanitize=fuzzer-no-link)
+  add_executable(fuzz_png ${CMAKE_CURRENT_LIST_DIR}/fuzz_png.cpp)
+  target_link_libraries(fuzz_png PRIVATE tarnwick_output PNG::PNG)
+  target_compile_options(fuzz_png PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_png PRIVATE -fsanitize=fuzzer)
+  add_test(NAME fuzz_png
+    COMMAND fuzz_png -max_total_time=30 -rss_limit_mb=4096 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/fuzz_png-
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(fuzz_png PROPERTIES TIMEOUT 600)
+
   foreach(_cp 65001 932)
     if(_cp EQUAL 65001)
       set(_name fuzz_drawqrcode)
