@@ -19,15 +19,10 @@
 #include <cstring>
 #include <memory>
 
+#include "FuzzCheck.h"
 #include "Tarnwick.h"
 
 namespace {
-
-#define CHECK(cond)                 \
-    do {                            \
-        if (!(cond))                \
-            __builtin_trap();       \
-    } while (0)
 
 constexpr COLORREF kColor = 0x00336699u;
 constexpr int kGuardRects = 64;

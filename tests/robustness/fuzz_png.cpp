@@ -18,17 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "Png.h"
-
-namespace {
-
-#define CHECK(cond)           \
-    do {                      \
-        if (!(cond))          \
-            __builtin_trap(); \
-    } while (0)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
