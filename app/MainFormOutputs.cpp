@@ -77,10 +77,7 @@ void TfrmMain::ShowError(const QString& Text)
     FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
 }
 
-// With a symbol and a reference device that has a size, a metafile fails
-// only when its header cannot hold the picture; said in the window's language
-// rather than in the writer's words.
-// A writer's refusal in the window's language.
+// A writer's refusal in the window's language, from its kind and numbers.
 void TfrmMain::ShowOutputFailure(const TOutputError& Error)
 {
     ShowError(ToQString(tasselgrid::OutputFailureText(Error, Language())));
