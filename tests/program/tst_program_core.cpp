@@ -141,7 +141,7 @@ const TFailureCase kFailureCases[] = {
      u"图元文件头无法容纳 300 dpi 下 37 × 41 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
      u"A metafile cannot hold 37 × 41 pixels at 300 dpi (its header's 32-bit fields would overflow); none was made. "
      u"Lower the resolution or the module size."},
-    {{TOutputFailure::NoReferenceSize}, u"无法生成图元文件：无法得知屏幕的尺寸。",
+    {{TOutputFailure::NoReferenceSize}, u"无法生成图元文件：无法获取屏幕尺寸。",
      u"The metafile could not be made: the screen's size is unknown."},
 };
 
