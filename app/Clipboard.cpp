@@ -48,16 +48,24 @@ QVariant TClipboardData::retrieveData(const QString& MimeType, QMetaType) const
     return QVariant();
 }
 
-std::unique_ptr<TClipboardData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
-                                                  const TReferenceDevice& Reference, QString* Error)
+std::optional<TBytes> RescaledMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
+                                       TOutputError* Error)
 {
-    std::string error;
-    std::optional<TBytes> emf = CreateMetafile(Symbol, Dpi, Reference, &error);
-    if (!emf || !WriteMetafile(*emf, Dpi)) {
-        if (Error != nullptr)
-            *Error = QString::fromStdString(emf ? std::string("the header cannot be rescaled") : error);
+    const TOutputPicture picture = LayOutPicture(Symbol, Dpi);
+    std::optional<TBytes> emf = CreateMetafile(Symbol, picture, Dpi, Reference, Error);
+    // The writer checked the rescaled header already; a refusal here is the same one.
+    if (emf && !WriteMetafile(*emf, Dpi))
+        return ReportFailure(Error, {TOutputFailure::MetafileTooLarge, picture.Layout.Width(),
+                                     picture.Layout.Height(), Dpi});
+    return emf;
+}
+
+std::unique_ptr<TClipboardData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
+                                                  const TReferenceDevice& Reference, TOutputError* Error)
+{
+    const std::optional<TBytes> emf = RescaledMetafile(Symbol, Dpi, Reference, Error);
+    if (!emf)
         return nullptr;
-    }
     const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);
     const bool offerPng = layout.Width() <= kClipboardPngLimit && layout.Height() <= kClipboardPngLimit;
     return std::make_unique<TClipboardData>(Symbol, Dpi, Monochrome, ToByteArray(*emf), offerPng);

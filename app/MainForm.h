@@ -8,6 +8,7 @@
 
 #include "Colors.h"
 #include "FirstStart.h"
+#include "OutputError.h"
 #include "OutputSymbol.h"
 #include "QtTexts.h"
 
@@ -115,7 +116,7 @@ private:
     QString AskFileName(const QString& Filter, const QString& Suffix);
     void SaveFile(const QString& Path, const QByteArray& Bytes);
     void ShowError(const QString& Text);
-    void ShowMetafileRefusal(int Dpi);
+    void ShowOutputFailure(const TOutputError& Error);
 
     TUserInterface& FUi;
     TStartup FStartup;

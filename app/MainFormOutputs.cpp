@@ -77,17 +77,10 @@ void TfrmMain::ShowError(const QString& Text)
     FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
 }
 
-// With a symbol and a reference device that has a size, a metafile fails
-// only when its header cannot hold the picture; said in the window's language
-// rather than in the writer's words.
-void TfrmMain::ShowMetafileRefusal(int Dpi)
+// A writer's refusal in the window's language, from its kind and numbers.
+void TfrmMain::ShowOutputFailure(const TOutputError& Error)
 {
-    const TOutputLayout layout = LayOutSymbol(OutputSymbol(), Dpi);
-    if (layout.Result == 0)
-        ShowError(Tr(TText::SymbolTooLarge, {QString::number(Dpi)}));
-    else
-        ShowError(Tr(TText::MetafileTooLarge, {QString::number(layout.Width()), QString::number(layout.Height()),
-                                               QString::number(Dpi)}));
+    ShowError(ToQString(tasselgrid::OutputFailureText(Error, Language())));
 }
 
 QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
@@ -115,7 +108,7 @@ void TfrmMain::Button1Click()
     if (dpi == 0 || !HasSymbol())
         return;
     const TOutputSymbol symbol = OutputSymbol();
-    std::string error;
+    TOutputError error;
     if (LayOutSymbol(symbol, dpi).Result == 0) {
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
@@ -130,7 +123,7 @@ void TfrmMain::Button1Click()
     const std::optional<TBytes> bytes = HasSuffix(path, "png") ? WritePng(symbol, dpi, monochrome, &error)
                                                                : WriteBitmap(symbol, dpi, monochrome, &error);
     if (!bytes) {
-        ShowError(ToQString(tasselgrid::OutputFailureText(error, Language())));
+        ShowOutputFailure(error);
         return;
     }
     SaveFile(path, ToByteArray(*bytes));
@@ -145,20 +138,20 @@ void TfrmMain::Button2Click()
                                      QStringLiteral("emf"));
     if (path.isEmpty())
         return;
-    std::string error;
+    TOutputError error;
     if (HasSuffix(path, "svg")) {
         const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
         if (!svg) {
-            ShowError(ToQString(tasselgrid::OutputFailureText(error, Language())));
+            ShowOutputFailure(error);
             return;
         }
         QCoreApplication::processEvents();
         SaveFile(path, ToByteArray(*svg));
         return;
     }
-    std::optional<TBytes> metafile = CreateMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
-    if (!metafile || !WriteMetafile(*metafile, dpi)) {
-        ShowMetafileRefusal(dpi);
+    const std::optional<TBytes> metafile = RescaledMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
+    if (!metafile) {
+        ShowOutputFailure(error);
         return;
     }
     QCoreApplication::processEvents();
@@ -170,10 +163,11 @@ void TfrmMain::Button3Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
+    TOutputError error;
     std::unique_ptr<TClipboardData> data =
-        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), nullptr);
+        MakeClipboardData(OutputSymbol(), dpi, clBox1->Selected() == 0, ScreenReference(), &error);
     if (!data) {
-        ShowMetafileRefusal(dpi);
+        ShowOutputFailure(error);
         return;
     }
     QCoreApplication::processEvents();

@@ -19,15 +19,22 @@ std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, cons
 {
     // As the program decides it: only exact black makes a 1-bit picture.
     const bool monochrome = Symbol.Color == 0;
+    TOutputError failure;
+    // The writer's failure in English, as the tool says it.
+    const auto described = [&](std::optional<TBytes> Bytes) {
+        if (!Bytes)
+            *Error = Describe(failure);
+        return Bytes;
+    };
     switch (Format) {
     case TFormat::Bitmap:
-        return WriteBitmap(Symbol, Picture, Dpi, monochrome, Error);
+        return described(WriteBitmap(Symbol, Picture, Dpi, monochrome, &failure));
     case TFormat::Png:
-        return WritePng(Symbol, Picture, Dpi, monochrome, Error);
+        return described(WritePng(Symbol, Picture, Dpi, monochrome, &failure));
     case TFormat::Svg:
-        return WriteSvg(Symbol, Picture, Dpi, Error);
+        return described(WriteSvg(Symbol, Picture, Dpi, &failure));
     case TFormat::Metafile: {
-        std::optional<TBytes> metafile = CreateMetafile(Symbol, Picture, Dpi, kToolReference, Error);
+        std::optional<TBytes> metafile = described(CreateMetafile(Symbol, Picture, Dpi, kToolReference, &failure));
         if (metafile && !WriteMetafile(*metafile, Dpi)) {
             *Error = "the metafile's header cannot be rescaled to " + std::to_string(Dpi) + " dpi";
             return std::nullopt;

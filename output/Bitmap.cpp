@@ -24,12 +24,6 @@ int64_t BitmapFileSize(int64_t Width, int64_t Height, int BitsPerPixel)
     return kBmpHeaders + palette + RowBytes(Width, BitsPerPixel) * Height;
 }
 
-std::string NoSymbolText(int Dpi)
-{
-    return "There is no symbol at " + std::to_string(Dpi) +
-           " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
-}
-
 // Paints the span [Left, Right) of row Y, clipped to the picture, as
 // FillRect paints its pixels.
 void FillRow(TRaster& r, int32_t Y, int32_t Left, int32_t Right, COLORREF Color)
@@ -73,28 +67,22 @@ int32_t PngPixelsPerMeter(int Dpi)
     return static_cast<int32_t>(Dpi < 0 ? -((-tenThousandths + 127) / 254) : (tenThousandths + 127) / 254);
 }
 
-std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
+std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, TOutputError* Error)
 {
     return RenderPicture(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
 }
 
 std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                     bool Monochrome, std::string* Error)
+                                     bool Monochrome, TOutputError* Error)
 {
-    const auto fail = [Error](std::string Message) {
-        if (Error != nullptr)
-            *Error = std::move(Message);
-        return std::nullopt;
-    };
     const TOutputLayout& layout = Picture.Layout;
     if (layout.Result == 0)
-        return fail(NoSymbolText(Dpi));
+        return ReportFailure(Error, NoSymbolError(Dpi));
     const int bits = Monochrome ? 1 : 24;
     const int64_t width = layout.Width(), height = layout.Height();
     if (BitmapFileSize(width, height, bits) > std::numeric_limits<uint32_t>::max() ||
         width * height * 4 > kMaxImageBytes)
-        return fail("The bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is too large to make; lower the resolution or the module size.");
+        return ReportFailure(Error, {TOutputFailure::BitmapTooLarge, width, height});
 
     TRaster raster;
     raster.Width = layout.Width();
@@ -104,8 +92,7 @@ std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputP
     try {
         raster.Pixels.assign(raster.Stride * static_cast<size_t>(height), 0);
     } catch (const std::bad_alloc&) {
-        return fail("There is not enough memory for a bitmap of " + std::to_string(width) + " x " +
-                    std::to_string(height) + " pixels; lower the resolution or the module size.");
+        return ReportFailure(Error, {TOutputFailure::BitmapNoMemory, width, height});
     }
     // Rows between two consecutive rectangle edges are covered by the same
     // rectangles, and a module is many rows high: each such band is made
@@ -143,13 +130,13 @@ std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputP
     return raster;
 }
 
-std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, TOutputError* Error)
 {
     return WriteBitmap(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
 }
 
 std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                  bool Monochrome, std::string* Error)
+                                  bool Monochrome, TOutputError* Error)
 {
     const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
     if (!raster)
@@ -187,13 +174,13 @@ std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPict
     return out;
 }
 
-std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error)
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, TOutputError* Error)
 {
     return WritePng(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
 }
 
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
-                               std::string* Error)
+                               TOutputError* Error)
 {
     // A symbol has two colours, so the PNG is always a 1-bit picture whose
     // palette carries the colour: an eighth of an RGB one's rows to make and

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "Bytes.h"
+#include "OutputError.h"
 #include "OutputSymbol.h"
 
 // Pixels per metre as the BMP header carries it: the integer part of
@@ -30,19 +30,19 @@ struct TRaster {
 
 // The layout's rectangle as a white picture with the symbol painted 8 pixels
 // in. Nothing when there is no symbol or the picture would be too large;
-// Error then says why.
-std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
+// Error, unless null, then says why.
+std::optional<TRaster> RenderSymbol(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, TOutputError* Error);
 
 // Monochrome: black on white, a 1-bit BMP; otherwise the symbol's colour, a
 // 24-bit BMP. A PNG is 1-bit either way, its palette black or the colour.
-std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
-std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, std::string* Error);
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, TOutputError* Error);
+std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monochrome, TOutputError* Error);
 
 // The same from a picture already laid out for Dpi (LayOutPicture), so that
 // a caller that needs the layout too encodes only once.
 std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                     bool Monochrome, std::string* Error);
+                                     bool Monochrome, TOutputError* Error);
 std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                  bool Monochrome, std::string* Error);
+                                  bool Monochrome, TOutputError* Error);
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
-                               std::string* Error);
+                               TOutputError* Error);

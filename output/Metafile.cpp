@@ -117,11 +117,15 @@ struct TRecorder {
 
 }  // namespace
 
-std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const TReferenceDevice& Reference, int Dpi)
+std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const TReferenceDevice& Reference, int Dpi,
+                                            TOutputError* Error)
 {
-    if (Width < 0 || Height < 0 || Reference.WidthPixels <= 0 || Reference.HeightPixels <= 0 ||
-        Reference.WidthMillimeters <= 0 || Reference.HeightMillimeters <= 0 || Dpi <= 0)
-        return std::nullopt;
+    if (Reference.WidthPixels <= 0 || Reference.HeightPixels <= 0 || Reference.WidthMillimeters <= 0 ||
+        Reference.HeightMillimeters <= 0 || Dpi <= 0)
+        return ReportFailure(Error, {TOutputFailure::NoReferenceSize});
+    const TOutputError tooLarge{TOutputFailure::MetafileTooLarge, Width, Height, Dpi};
+    if (Width < 0 || Height < 0)
+        return ReportFailure(Error, tooLarge);
     // The picture is Width x Height reference-device pixels, so the frame
     // holds the size those pixels have on the reference device;
     // WriteMetafile later turns that into the size at the output resolution.
@@ -134,42 +138,31 @@ std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const
     if (!FitsI32(frameRight) || !FitsI32(frameBottom) || !FitsI32(rescaled.DeviceCx) ||
         !FitsI32(rescaled.DeviceCy) || !FitsI32(rescaled.FrameRight) || !FitsI32(rescaled.FrameBottom) ||
         !FitsI32(Reference.WidthMillimeters * int64_t{1000}) || !FitsI32(Reference.HeightMillimeters * int64_t{1000}))
-        return std::nullopt;
+        return ReportFailure(Error, tooLarge);
     return TMetafileFrame{static_cast<int32_t>(frameRight), static_cast<int32_t>(frameBottom)};
 }
 
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
-                                     std::string* Error)
+                                     TOutputError* Error)
 {
     return CreateMetafile(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Reference, Error);
 }
 
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                     const TReferenceDevice& Reference, std::string* Error)
+                                     const TReferenceDevice& Reference, TOutputError* Error)
 {
-    const auto fail = [Error](std::string Message) {
-        if (Error)
-            *Error = std::move(Message);
-        return std::nullopt;
-    };
     const TOutputLayout& layout = Picture.Layout;
     if (layout.Result == 0)
-        return fail("no symbol");
-    if (Reference.WidthPixels <= 0 || Reference.HeightPixels <= 0 || Reference.WidthMillimeters <= 0 ||
-        Reference.HeightMillimeters <= 0 || Dpi <= 0)
-        return fail("the reference device has no size");
-
-    const std::optional<TMetafileFrame> frame = MetafileFrame(layout.Width(), layout.Height(), Reference, Dpi);
+        return ReportFailure(Error, NoSymbolError(Dpi));
+    const std::optional<TMetafileFrame> frame = MetafileFrame(layout.Width(), layout.Height(), Reference, Dpi, Error);
     if (!frame)
-        return fail("the metafile's header cannot hold a picture of " + std::to_string(layout.Width()) + " x " +
-                    std::to_string(layout.Height()) + " pixels at " + std::to_string(Dpi) +
-                    " dpi: its 32-bit size fields would overflow; lower the resolution or the module size");
+        return std::nullopt;
     const int32_t frameRight = frame->Right, frameBottom = frame->Bottom;
     const size_t records = Picture.Rects.size();
     const size_t total = emf::kHeaderSize + emf::kCreateBrushSize + 3 * emf::kObjectRecordSize + emf::kEofSize +
                          emf::kBitBltSize * records;
     if (total > std::numeric_limits<uint32_t>::max())
-        return fail("the metafile would be larger than its header can say");
+        return ReportFailure(Error, {TOutputFailure::MetafileTooLong, layout.Width(), layout.Height(), Dpi});
 
     TRecorder recorder;
     TBytes& out = recorder.Bytes;

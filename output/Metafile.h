@@ -3,9 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "Bytes.h"
+#include "OutputError.h"
 #include "OutputSymbol.h"
 
 // The device a metafile is recorded against: the screen in the program, a
@@ -20,25 +20,27 @@ struct TReferenceDevice {
 // The frame (right and bottom, in 0.01 mm) a picture of Width x Height
 // reference-device pixels has on Reference; nothing when the header of a
 // metafile recorded against Reference and rescaled to Dpi could not hold it
-// in its 32-bit fields, or when Reference has no size. Every metafile,
-// written here or recorded by the system, is checked with this first.
+// in its 32-bit fields (MetafileTooLarge), or when Reference or Dpi has no
+// size (NoReferenceSize); Error, unless null, then says which. Every
+// metafile, written here or recorded by the system, is checked with this first.
 struct TMetafileFrame {
     int32_t Right = 0;
     int32_t Bottom = 0;
 };
-std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const TReferenceDevice& Reference, int Dpi);
+std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const TReferenceDevice& Reference, int Dpi,
+                                            TOutputError* Error);
 
 // Records the symbol at resolution Dpi: the picture is the layout's rectangle
 // (in reference-device pixels), the symbol painted 8 units in from its corner,
 // one brush, one PATCOPY block transfer per rectangle. Returns the metafile's
 // bytes as recorded (reference device and frame from Reference), or nothing
 // when no symbol could be made or its header, as recorded or as rescaled to
-// Dpi, would not fit its 32-bit fields; Error then says why.
+// Dpi, would not fit its 32-bit fields; Error, unless null, then says why.
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
-                                     std::string* Error = nullptr);
+                                     TOutputError* Error = nullptr);
 // The same from a picture already laid out for Dpi.
 std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                     const TReferenceDevice& Reference, std::string* Error = nullptr);
+                                     const TReferenceDevice& Reference, TOutputError* Error = nullptr);
 
 // Rescales a recorded metafile's header to Dpi: the reference device's size
 // in pixels is multiplied, and the frame's right and bottom divided, by the

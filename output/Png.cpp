@@ -45,17 +45,15 @@ bool EndChunk(TBytes& Out, size_t Start)
 
 }  // namespace
 
-std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, std::string* Error)
+std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, TOutputError* Error)
 {
-    const auto fail = [Error](const char* Message) -> std::optional<TBytes> {
-        if (Error != nullptr)
-            *Error = Message;
-        return std::nullopt;
+    const auto fail = [Error](const char* Detail) {
+        return ReportFailure(Error, {TOutputFailure::PngFailed, 0, 0, 0, Detail});
     };
     if (Raster.Width <= 0 || Raster.Height <= 0)
-        return fail("The PNG could not be encoded: the picture is empty.");
+        return fail("the picture is empty.");
     if (Raster.Stride < PngRowBytes(Raster) || Raster.Pixels.size() / Raster.Stride < static_cast<size_t>(Raster.Height))
-        return fail("The PNG could not be encoded: the rows are shorter than the picture is wide.");
+        return fail("the rows are shorter than the picture is wide.");
     try {
         TBytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         size_t chunk = BeginChunk(out, "IHDR");
@@ -79,10 +77,10 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t Pi
         chunk = BeginChunk(out, "IDAT");
         AppendPngZlibStream(Raster, out);
         if (!EndChunk(out, chunk))
-            return fail("The PNG could not be encoded: the picture is too large.");
+            return fail("the picture is too large.");
         EndChunk(out, BeginChunk(out, "IEND"));
         return out;
     } catch (const std::bad_alloc&) {
-        return fail("There is not enough memory to encode the PNG.");
+        return ReportFailure(Error, {TOutputFailure::PngNoMemory});
     }
 }

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "Bitmap.h"
 
 // An 8-bit RGB PNG, or for a monochrome raster a 1-bit one with the palette
 // Dark (0x00BBGGRR), white; pHYs carries PixelsPerMeter on both axes.
-std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, std::string* Error);
+std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, TOutputError* Error);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,22 +32,18 @@ std::string Millimeters(int32_t Pixels, int Dpi)
 
 }  // namespace
 
-std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error)
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, TOutputError* Error)
 {
     return WriteSvg(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
 }
 
 std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                               std::string* Error)
+                               TOutputError* Error)
 {
     const TOutputLayout& layout = Picture.Layout;
     const std::vector<RECT>& rects = Picture.Rects;
-    if (layout.Result == 0) {
-        if (Error != nullptr)
-            *Error = "There is no symbol at " + std::to_string(Dpi) +
-                     " dpi: the text is empty or does not fit, or the symbol would be too large at this resolution.";
-        return std::nullopt;
-    }
+    if (layout.Result == 0)
+        return ReportFailure(Error, NoSymbolError(Dpi));
     std::string path;
     path.reserve(rects.size() * 24);
     for (const RECT& r : rects) {

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "Bytes.h"
+#include "OutputError.h"
 #include "OutputSymbol.h"
 
-std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, std::string* Error);
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, TOutputError* Error);
 // The same from a picture already laid out for Dpi.
 std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                               std::string* Error);
+                               TOutputError* Error);

@@ -1,16 +1,16 @@
 // The output writers' reasons for refusing a picture, in the window's
-// language. The writers (output/) speak English, as the command-line tool
-// does; the programs show those reasons through here. A reason not
-// recognised is kept as it is, inside the general message.
+// language. The writers (output/) report a failure as a value, its kind and
+// numbers; the tool words it in English (Describe), the programs through
+// here.
 #pragma once
 
 #include <string>
-#include <string_view>
 
+#include "OutputError.h"
 #include "Texts.h"
 
 namespace tasselgrid {
 
-std::u16string OutputFailureText(std::string_view Reason, TLanguage Language);
+std::u16string OutputFailureText(const TOutputError& Error, TLanguage Language);
 
 }  // namespace tasselgrid

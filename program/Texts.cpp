@@ -88,6 +88,8 @@ constexpr TTextRow kTexts[] = {
      u"图元文件头无法容纳 %3 dpi 下 %1 × %2 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
      u"A metafile cannot hold %1 × %2 pixels at %3 dpi (its header's 32-bit fields would overflow); none was made. "
      u"Lower the resolution or the module size."},
+    {TText::NoReferenceSize, u"无法生成图元文件：无法获取屏幕尺寸。",
+     u"The metafile could not be made: the screen's size is unknown."},
     {TText::BitmapTooLarge, u"%1 × %2 像素的位图过大，无法生成。请降低输出精度或模块尺寸。",
      u"The bitmap of %1 × %2 pixels is too large to make; lower the resolution or the module size."},
     {TText::BitmapNoMemory, u"内存不足，无法生成 %1 × %2 像素的位图。请降低输出精度或模块尺寸。",

@@ -72,6 +72,7 @@ enum class TText {
     SymbolTooLarge,      // %1 the resolution
     MetafileFailed,      // %1 the reason
     MetafileTooLarge,    // %1 and %2 the picture's pixels, %3 the resolution
+    NoReferenceSize,     // the screen a metafile is recorded against tells no size
     BitmapTooLarge,      // %1 and %2 the picture's pixels
     BitmapNoMemory,      // %1 and %2 the picture's pixels
     PngNoMemory,

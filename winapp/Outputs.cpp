@@ -36,6 +36,13 @@ void ShowFormatted(const TOutputContext& Context, TText Name, std::initializer_l
     ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
 }
 
+// A writer's refusal in the window's language, under the program's title.
+void ShowOutputFailure(const TOutputContext& Context, const TOutputError& Error)
+{
+    const std::u16string text = tasselgrid::OutputFailureText(Error, Context.Language);
+    ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+}
+
 std::optional<int> OutputDpi(const TOutputContext& Context)
 {
     if (const std::optional<int> dpi = tasselgrid::ReadOutputDpi(Context.DpiText))
@@ -128,17 +135,14 @@ std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
         ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(Dpi)});
         return std::nullopt;
     }
-    const auto tooLarge = [&] {
-        ShowFormatted(Context, TText::MetafileTooLarge,
-                      {tasselgrid::DecimalText(layout.Width()), tasselgrid::DecimalText(layout.Height()),
-                       tasselgrid::DecimalText(Dpi)});
-        return std::nullopt;
-    };
     HDC screen = GetDC(nullptr);
-    const std::optional<TMetafileFrame> frame = MetafileFrame(layout.Width(), layout.Height(), ScreenReference(screen), Dpi);
+    TOutputError error;
+    const std::optional<TMetafileFrame> frame =
+        MetafileFrame(layout.Width(), layout.Height(), ScreenReference(screen), Dpi, &error);
     if (!frame) {
         ReleaseDC(nullptr, screen);
-        return tooLarge();
+        ShowOutputFailure(Context, error);
+        return std::nullopt;
     }
     const RECT bounds = {0, 0, frame->Right, frame->Bottom};
     HDC recorder = CreateEnhMetaFileW(screen, nullptr, &bounds, nullptr);
@@ -164,8 +168,10 @@ std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
         return std::nullopt;
     }
     // The shared rescaling, which refuses what its 32-bit fields cannot hold.
-    if (!WriteMetafile(bytes, Dpi))
-        return tooLarge();
+    if (!WriteMetafile(bytes, Dpi)) {
+        ShowOutputFailure(Context, {TOutputFailure::MetafileTooLarge, layout.Width(), layout.Height(), Dpi});
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -181,11 +187,10 @@ void SaveBitmapOutput(const TOutputContext& Context)
         return;
     }
     // Made first: a refusal asks for no file name.
-    std::string error;
+    TOutputError error;
     const std::optional<TBytes> bytes = WriteBitmap(Context.Symbol, *dpi, Context.Black, &error);
     if (!bytes) {
-        const std::u16string text = tasselgrid::OutputFailureText(error, Context.Language);
-        ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
+        ShowOutputFailure(Context, error);
         return;
     }
     const std::wstring path = AskFileName(Context, TText::BitmapFilter, L"bmp");

@@ -378,9 +378,9 @@ TEST_P(StandardInput, KeepsTheTextLessOneFinalLineEnd)
     const std::string path = dir / "in.bmp";
     const TRun run = Tool(TArgs{"-o", path} + c.Arguments, c.Input);
     ASSERT_EQ(run.Exit, 0) << run.Err;
-    std::string error;
+    TOutputError error;
     const std::optional<TBytes> expected = WriteBitmap({Utf16(c.Expected), 0, 6, 0, 96}, 300, true, &error);
-    ASSERT_TRUE(expected) << error;
+    ASSERT_TRUE(expected) << Describe(error);
     EXPECT_TRUE(ReadAll(path) == Bytes(*expected));
 }
 
@@ -530,12 +530,12 @@ TEST_P(SameAsProgram, EveryFormatByteIdentical)
 {
     const TSameCase& c = GetParam();
     const TOutputSymbol symbol{Utf16(c.Text), c.Options, c.Module, c.Color, 96};
-    std::string error;
+    TOutputError error;
     const std::optional<TBytes> bmp = WriteBitmap(symbol, c.Dpi, c.Color == 0, &error);
     const std::optional<TBytes> png = WritePng(symbol, c.Dpi, c.Color == 0, &error);
     const std::optional<TBytes> svg = WriteSvg(symbol, c.Dpi, &error);
     std::optional<TBytes> emf = CreateMetafile(symbol, c.Dpi, TReferenceDevice{1920, 1080, 508, 286}, &error);
-    ASSERT_TRUE(bmp && png && svg && emf) << error;
+    ASSERT_TRUE(bmp && png && svg && emf) << Describe(error);
     ASSERT_TRUE(WriteMetafile(*emf, c.Dpi));
 
     TFolder dir;
@@ -754,8 +754,7 @@ TEST_P(Check, CatchesDamage)
 
 std::string OtherText(const std::string&)
 {
-    std::string error;
-    return Bytes(WriteBitmap({u"damage mE", 0, 6, 0, 96}, 96, true, &error).value_or(TBytes()));
+    return Bytes(WriteBitmap({u"damage mE", 0, 6, 0, 96}, 96, true, nullptr).value_or(TBytes()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -782,9 +781,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"NotAPicture", [](const std::string&) { return std::string("damage me\n"); }, {"damage me"}, 3,
                     "not a PNG, BMP or EMF picture"},
         TDamageCase{"MetafileCut", [](const std::string&) {
-                        std::string error;
                         std::optional<TBytes> emf =
-                            CreateMetafile({u"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{}, &error);
+                            CreateMetafile({u"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{});
                         return emf ? Bytes(*emf).substr(0, emf->size() - 20) : std::string();
                     },
                     {"damage me"}, 3, "no end record"}),
@@ -833,8 +831,7 @@ TEST(Files, ReplacesALongerFileCompletely)
     const std::string path = dir / "replace.png";
     ASSERT_EQ(Tool({"-o", path, "--symversion", "20", "long"}).Exit, 0);
     ASSERT_EQ(Tool({"-o", path, "short"}).Exit, 0);
-    std::string error;
-    EXPECT_TRUE(ReadAll(path) == Bytes(WritePng({u"short", 0, 6, 0, 96}, 300, true, &error).value_or(TBytes())));
+    EXPECT_TRUE(ReadAll(path) == Bytes(WritePng({u"short", 0, 6, 0, 96}, 300, true, nullptr).value_or(TBytes())));
 }
 
 // A write cut short (here by a file-size limit of 512 bytes, its signal

@@ -67,9 +67,9 @@ TEST(Bitmap, ThreeHundredDpiVersionTwo_identify_zbar)
 {
     QTemporaryDir dir;
     const TOutputSymbol symbol = Symbol(QStringLiteral("Tarnwick v2"), QRPackOptions(QR_LEVEL_M, 0, 2, 0, 0));
-    std::string error;
+    TOutputError error;
     const std::optional<QByteArray> bmp = Bytes(WriteBitmap(symbol, 300, true, &error));
-    ASSERT_TRUE(bmp) << error;
+    ASSERT_TRUE(bmp) << Describe(error);
     EXPECT_EQ(bmp->left(2), QByteArray("BM"));
     EXPECT_EQ(At(*bmp, 2), bmp->size());
     EXPECT_EQ(At(*bmp, 18), 491);  // width
@@ -101,9 +101,9 @@ TEST(Bitmap, ColourForEveryColourButBlack_identify_zbar)
 {
     QTemporaryDir dir;
     const COLORREF green = 0x00208020;
-    std::string error;
+    TOutputError error;
     const std::optional<QByteArray> bmp = Bytes(WriteBitmap(Symbol(QStringLiteral("colour"), 0, 3, green), 150, false, &error));
-    ASSERT_TRUE(bmp) << error;
+    ASSERT_TRUE(bmp) << Describe(error);
     EXPECT_GE(qFromLittleEndian<uint16_t>(bmp->constData() + 28), 24);
     EXPECT_EQ(At(*bmp, 38), BitmapPixelsPerMeter(150));
     QImage image;
@@ -117,24 +117,27 @@ TEST(Bitmap, ColourForEveryColourButBlack_identify_zbar)
 
 TEST(Bitmap, NoSymbolOrTooLargeWritesNothing)
 {
-    std::string error;
+    TOutputError error;
     EXPECT_FALSE(WriteBitmap(Symbol(QString()), 300, true, &error));
-    EXPECT_FALSE(error.empty());
-    error.clear();
-    EXPECT_FALSE(WriteBitmap(Symbol(QString(3000, QLatin1Char('q'))), 300, true, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.Kind, TOutputFailure::NoSymbol);
+    EXPECT_EQ(error.Dpi, 300);
+    error = {};
+    EXPECT_FALSE(WriteBitmap(Symbol(QString(3000, QLatin1Char('q'))), 200, true, &error));
+    EXPECT_EQ(error.Kind, TOutputFailure::NoSymbol);
+    EXPECT_EQ(error.Dpi, 200);
     // Version 40 at 9999 pixels per module: far beyond a BMP's 32-bit size.
-    error.clear();
     EXPECT_FALSE(WriteBitmap(Symbol(QStringLiteral("big"), QRPackOptions(0, 0, 40, 0, 0), 9999), 96, false, &error));
-    EXPECT_TRUE(error.find("too large") != std::string::npos) << error;
+    EXPECT_EQ(error.Kind, TOutputFailure::BitmapTooLarge);
+    EXPECT_EQ(error.Width, 177 * 9999 + 16);
+    EXPECT_EQ(error.Height, 177 * 9999 + 16);
 }
 
 TEST(Png, ResolutionInPhys_identify_zbar)
 {
     QTemporaryDir dir;
-    std::string error;
+    TOutputError error;
     const std::optional<QByteArray> png = Bytes(WritePng(Symbol(QStringLiteral("png 600"), 0, 2), 600, true, &error));
-    ASSERT_TRUE(png) << error;
+    ASSERT_TRUE(png) << Describe(error);
     const QString path = WriteTemporary(dir, "s.png", *png);
     EXPECT_EQ(RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%[fx:round(resolution.x*100)]", path}), "23622");
     EXPECT_EQ(RunProgram("zbarimg", {"--nodbus", "-q", "--raw", path}), "png 600");
@@ -143,10 +146,10 @@ TEST(Png, ResolutionInPhys_identify_zbar)
 TEST(Svg, RenderedByRsvgAndRead_zbar)
 {
     QTemporaryDir dir;
-    std::string error;
+    TOutputError error;
     const TOutputSymbol symbol = Symbol(QStringLiteral("vector"), QRPackOptions(QR_LEVEL_Q, 0, 0, 1, 0), 6, 0x00800000);
     const std::optional<QByteArray> svg = Bytes(WriteSvg(symbol, 300, &error));
-    ASSERT_TRUE(svg) << error;
+    ASSERT_TRUE(svg) << Describe(error);
     EXPECT_TRUE(svg->contains("shape-rendering=\"crispEdges\""));
     // Version 1 at 19 pixels a module: 21 * 19 + 16 = 415 pixels, 35.1366 mm at 300 dpi.
     EXPECT_TRUE(svg->contains("width=\"35.1366mm\" height=\"35.1366mm\"")) << svg->left(300).toStdString();

@@ -283,13 +283,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Metafile, NoSymbolGivesNothingAndSaysWhy)
 {
-    std::string error;
+    TOutputError error;
     EXPECT_FALSE(CreateMetafile(Symbol("", 0, 6, 0), 300, kScreen, &error).has_value());
-    EXPECT_EQ(error, "no symbol");
+    EXPECT_EQ(error.Kind, TOutputFailure::NoSymbol);
+    EXPECT_EQ(error.Dpi, 300);
     // Level 4 is outside the level field's values: the library makes no symbol.
-    error.clear();
-    EXPECT_FALSE(CreateMetafile(Symbol("abc", 4u << 12, 6, 0), 300, kScreen, &error).has_value());
-    EXPECT_EQ(error, "no symbol");
+    error = {};
+    EXPECT_FALSE(CreateMetafile(Symbol("abc", 4u << 12, 6, 0), 200, kScreen, &error).has_value());
+    EXPECT_EQ(error.Kind, TOutputFailure::NoSymbol);
+    EXPECT_EQ(error.Dpi, 200);
     EXPECT_FALSE(CreateMetafile(Symbol("", 0, 6, 0), 300, kScreen).has_value());  // no error sink
 }
 

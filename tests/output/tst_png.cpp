@@ -149,9 +149,9 @@ class PngRaster : public ::testing::TestWithParam<TRasterCase> {};
 TEST_P(PngRaster, ReadBackByLibpngAndPngcheck)
 {
     const TRaster raster = MakeRaster(GetParam());
-    std::string error;
+    TOutputError error;
     const std::optional<TBytes> png = EncodePng(raster, GetParam().Dark, 3780, &error);
-    ASSERT_TRUE(png) << error;
+    ASSERT_TRUE(png) << Describe(error);
     ExpectLibpngReadsRaster(*png, raster, GetParam().Dark);
     ExpectPngcheckPasses(*png);
 }
@@ -198,9 +198,10 @@ TEST(PngRaster, RefusedWithAReason)
         raster.Monochrome = true;
         raster.Stride = bad.Stride;
         raster.Pixels.assign(bad.Bytes, 0xFF);
-        std::string error;
+        TOutputError error;
         EXPECT_FALSE(EncodePng(raster, 0, 3780, &error)) << bad.Width << " x " << bad.Height;
-        EXPECT_TRUE(error.starts_with("The PNG could not be encoded: ")) << error;
+        EXPECT_EQ(error.Kind, TOutputFailure::PngFailed) << Describe(error);
+        EXPECT_FALSE(error.Detail.empty());
     }
 }
 
@@ -223,13 +224,13 @@ TEST_P(PngSymbol, SamePixelsAsTheBitmap_libpng_pngcheck_identify_compare_zbar)
     const TSymbolCase& c = GetParam();
     const TOutputSymbol symbol{c.Text, c.Options, c.Module, c.Color, 96};
     const bool monochrome = c.Color == 0;
-    std::string error;
+    TOutputError error;
     // Every PNG is 1-bit, the colour in its palette; the BMP is 24-bit in colour.
     const std::optional<TRaster> raster = RenderSymbol(symbol, c.Dpi, true, &error);
-    ASSERT_TRUE(raster) << error;
+    ASSERT_TRUE(raster) << Describe(error);
     const std::optional<TBytes> png = WritePng(symbol, c.Dpi, monochrome, &error);
     const std::optional<TBytes> bmp = WriteBitmap(symbol, c.Dpi, monochrome, &error);
-    ASSERT_TRUE(png && bmp) << error;
+    ASSERT_TRUE(png && bmp) << Describe(error);
     ExpectLibpngReadsRaster(*png, *raster, c.Color);
     ExpectPngcheckPasses(*png);
 

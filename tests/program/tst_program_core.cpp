@@ -111,30 +111,46 @@ TEST(Controls, OptionWordFromTheIndexes)
 
 }  // namespace
 
-// The writers' English reasons in the window's language; an unknown one kept
-// inside the general message.
+// Each kind of writer failure in the window's language, worded from its
+// numbers; words from elsewhere (the encoder's reason) are kept as they are.
+namespace {
+
+struct TFailureCase {
+    TOutputError Error;
+    const char16_t* Chinese;
+    const char16_t* English;
+};
+
+const TFailureCase kFailureCases[] = {
+    {{TOutputFailure::NoSymbol, 0, 0, 600, "the text is empty"},
+     u"无法以 600 dpi 生成条码：图像过大。", u"The symbol cannot be made at 600 dpi: it would be too large."},
+    {{TOutputFailure::BitmapTooLarge, 70000, 70016},
+     u"70000 × 70016 像素的位图过大，无法生成。请降低输出精度或模块尺寸。",
+     u"The bitmap of 70000 × 70016 pixels is too large to make; lower the resolution or the module size."},
+    {{TOutputFailure::BitmapNoMemory, 12, 34},
+     u"内存不足，无法生成 12 × 34 像素的位图。请降低输出精度或模块尺寸。",
+     u"There is not enough memory for a bitmap of 12 × 34 pixels; lower the resolution or the module size."},
+    {{TOutputFailure::PngNoMemory}, u"内存不足，无法编码 PNG 图像。", u"There is not enough memory to encode the PNG."},
+    {{TOutputFailure::PngFailed, 0, 0, 0, "the picture is too large."},
+     u"无法编码 PNG 图像：the picture is too large.", u"The PNG could not be encoded: the picture is too large."},
+    {{TOutputFailure::MetafileTooLarge, 1041474, 1041490, 9999},
+     u"图元文件头无法容纳 9999 dpi 下 1041474 × 1041490 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
+     u"A metafile cannot hold 1041474 × 1041490 pixels at 9999 dpi (its header's 32-bit fields would overflow); "
+     u"none was made. Lower the resolution or the module size."},
+    {{TOutputFailure::MetafileTooLong, 37, 41, 300},
+     u"图元文件头无法容纳 300 dpi 下 37 × 41 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
+     u"A metafile cannot hold 37 × 41 pixels at 300 dpi (its header's 32-bit fields would overflow); none was made. "
+     u"Lower the resolution or the module size."},
+    {{TOutputFailure::NoReferenceSize}, u"无法生成图元文件：无法获取屏幕尺寸。",
+     u"The metafile could not be made: the screen's size is unknown."},
+};
+
+}  // namespace
+
 TEST(OutputFailures, InTheWindowsLanguage)
 {
-    using tasselgrid::FormatText;
-    using tasselgrid::OutputFailureText;
-    using tasselgrid::TLanguage;
-    using tasselgrid::TText;
-    for (TLanguage language : {TLanguage::Chinese, TLanguage::English}) {
-        EXPECT_EQ(OutputFailureText("The bitmap of 70000 x 70016 pixels is too large to make; lower the resolution "
-                                    "or the module size.",
-                                    language),
-                  FormatText(TText::BitmapTooLarge, language, {u"70000", u"70016"}));
-        EXPECT_EQ(OutputFailureText("There is not enough memory for a bitmap of 12 x 34 pixels; lower the "
-                                    "resolution or the module size.",
-                                    language),
-                  FormatText(TText::BitmapNoMemory, language, {u"12", u"34"}));
-        EXPECT_EQ(OutputFailureText("There is not enough memory to encode the PNG.", language),
-                  std::u16string(tasselgrid::Text(TText::PngNoMemory, language)));
-        EXPECT_EQ(OutputFailureText("The PNG could not be encoded: the picture is too large.", language),
-                  FormatText(TText::PngFailed, language, {u"the picture is too large."}));
-        EXPECT_EQ(OutputFailureText("There is no symbol at 600 dpi: the text is empty.", language),
-                  FormatText(TText::SymbolTooLarge, language, {u"600"}));
-        EXPECT_EQ(OutputFailureText("The bitmap of 1 x pixels is too large", language),
-                  FormatText(TText::OutputFailed, language, {u"The bitmap of 1 x pixels is too large"}));
+    for (const TFailureCase& c : kFailureCases) {
+        EXPECT_EQ(OutputFailureText(c.Error, TLanguage::Chinese), c.Chinese) << static_cast<int>(c.Error.Kind);
+        EXPECT_EQ(OutputFailureText(c.Error, TLanguage::English), c.English) << static_cast<int>(c.Error.Kind);
     }
 }
