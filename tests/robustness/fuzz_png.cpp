@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -51,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
 
     const COLORREF dark = 0x00204080;
-    std::string error;
-    const std::optional<TBytes> png = EncodePng(raster, dark, 3780, &error);
+    const std::optional<TBytes> png = EncodePng(raster, dark, 3780, nullptr);
     CHECK(png.has_value());
 
     png_image image{};
