@@ -17,9 +17,10 @@ struct TSaveResult {
 // The bytes go to a temporary file in the same folder, which is closed with
 // every error checked and then renamed over the target, so the target's name
 // only ever holds a whole file (a reader watching the folder never sees half
-// of one). A failure leaves what was there whole and nothing behind. An existing file's permissions are kept; a symbolic
-// link stays a link and its target is replaced. A target that exists and is
-// no regular file (a terminal, /dev/null, a FIFO) is written in place and
-// never replaced. No fsync: as with other tools, lasting across a power loss
-// is left to the file system.
+// of one). A failure leaves what was there whole and nothing behind. An
+// existing file's permissions are kept; a symbolic link stays a link and its
+// target is replaced. A target that exists and is no regular file (a
+// terminal, /dev/null, a FIFO) is written in place and never replaced. No
+// fsync: as with other tools, lasting across a power loss is left to the
+// file system.
 TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes);
