@@ -48,22 +48,10 @@ QVariant TClipboardData::retrieveData(const QString& MimeType, QMetaType) const
     return QVariant();
 }
 
-std::optional<TBytes> RescaledMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
-                                       TOutputError* Error)
-{
-    const TOutputPicture picture = LayOutPicture(Symbol, Dpi);
-    std::optional<TBytes> emf = CreateMetafile(Symbol, picture, Dpi, Reference, Error);
-    // The writer checked the rescaled header already; a refusal here is the same one.
-    if (emf && !WriteMetafile(*emf, Dpi))
-        return ReportFailure(Error, {TOutputFailure::MetafileTooLarge, picture.Layout.Width(),
-                                     picture.Layout.Height(), Dpi});
-    return emf;
-}
-
 std::unique_ptr<TClipboardData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
                                                   const TReferenceDevice& Reference, TOutputError* Error)
 {
-    const std::optional<TBytes> emf = RescaledMetafile(Symbol, Dpi, Reference, Error);
+    const std::optional<TBytes> emf = CreateRescaledMetafile(Symbol, Dpi, Reference, Error);
     if (!emf)
         return nullptr;
     const TOutputLayout layout = LayOutSymbol(Symbol, Dpi);

@@ -45,12 +45,6 @@ private:
     mutable std::optional<QByteArray> FPng;
 };
 
-// The metafile recorded against Reference with its header rescaled to Dpi,
-// as a file holds it and the clipboard offers it; nothing, with Error set
-// (unless null), when it cannot be made.
-std::optional<TBytes> RescaledMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
-                                       TOutputError* Error);
-
 std::unique_ptr<TClipboardData> MakeClipboardData(const TOutputSymbol& Symbol, int Dpi, bool Monochrome,
                                                   const TReferenceDevice& Reference, TOutputError* Error);
 

@@ -149,7 +149,7 @@ void TfrmMain::Button2Click()
         SaveFile(path, ToByteArray(*svg));
         return;
     }
-    const std::optional<TBytes> metafile = RescaledMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
+    const std::optional<TBytes> metafile = CreateRescaledMetafile(OutputSymbol(), dpi, ScreenReference(), &error);
     if (!metafile) {
         ShowOutputFailure(error);
         return;

@@ -33,14 +33,8 @@ std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, cons
         return described(WritePng(Symbol, Picture, Dpi, monochrome, &failure));
     case TFormat::Svg:
         return described(WriteSvg(Symbol, Picture, Dpi, &failure));
-    case TFormat::Metafile: {
-        std::optional<TBytes> metafile = described(CreateMetafile(Symbol, Picture, Dpi, kToolReference, &failure));
-        if (metafile && !WriteMetafile(*metafile, Dpi)) {
-            *Error = "the metafile's header cannot be rescaled to " + std::to_string(Dpi) + " dpi";
-            return std::nullopt;
-        }
-        return metafile;
-    }
+    case TFormat::Metafile:
+        return described(CreateRescaledMetafile(Symbol, Picture, Dpi, kToolReference, &failure));
     case TFormat::Terminal:
         break;
     }

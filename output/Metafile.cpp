@@ -244,3 +244,20 @@ bool WriteMetafile(TBytes& Metafile, int Dpi)
     PatchI32(Metafile, emf::kFrameOffset + 12, static_cast<int32_t>(rescaled.FrameBottom));
     return true;
 }
+
+std::optional<TBytes> CreateRescaledMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
+                                             TOutputError* Error)
+{
+    return CreateRescaledMetafile(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Reference, Error);
+}
+
+std::optional<TBytes> CreateRescaledMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                             const TReferenceDevice& Reference, TOutputError* Error)
+{
+    std::optional<TBytes> metafile = CreateMetafile(Symbol, Picture, Dpi, Reference, Error);
+    // CreateMetafile checked the rescaled header already; a refusal here is the same one.
+    if (metafile && !WriteMetafile(*metafile, Dpi))
+        return ReportFailure(Error, {TOutputFailure::MetafileTooLarge, Picture.Layout.Width(),
+                                     Picture.Layout.Height(), Dpi});
+    return metafile;
+}

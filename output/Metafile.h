@@ -47,3 +47,11 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputP
 // ratio of Dpi to the reference device's resolution, each truncated. False,
 // and nothing changed, when the header is not one or a result would not fit.
 bool WriteMetafile(TBytes& Metafile, int Dpi);
+
+// The metafile as a file or the clipboard holds it: recorded as
+// CreateMetafile records it, its header then rescaled to Dpi. Nothing, with
+// Error set unless null, when either step refuses.
+std::optional<TBytes> CreateRescaledMetafile(const TOutputSymbol& Symbol, int Dpi, const TReferenceDevice& Reference,
+                                             TOutputError* Error);
+std::optional<TBytes> CreateRescaledMetafile(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                                             const TReferenceDevice& Reference, TOutputError* Error);
