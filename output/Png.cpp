@@ -52,6 +52,8 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t Pi
     };
     if (Raster.Width <= 0 || Raster.Height <= 0)
         return fail("the picture is empty.");
+    if (!Raster.Monochrome)
+        return fail("the picture is not 1-bit.");
     if (Raster.Stride < PngRowBytes(Raster) || Raster.Pixels.size() / Raster.Stride < static_cast<size_t>(Raster.Height))
         return fail("the rows are shorter than the picture is wide.");
     try {
@@ -59,16 +61,14 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t Pi
         size_t chunk = BeginChunk(out, "IHDR");
         PutU32Big(out, static_cast<uint32_t>(Raster.Width));
         PutU32Big(out, static_cast<uint32_t>(Raster.Height));
-        out.push_back(Raster.Monochrome ? 1 : 8);  // bit depth
-        out.push_back(Raster.Monochrome ? 3 : 2);  // colour type: palette, or RGB
-        out.insert(out.end(), {0, 0, 0});          // deflate, adaptive filtering, no interlace
+        out.push_back(1);                  // bit depth
+        out.push_back(3);                  // colour type: palette
+        out.insert(out.end(), {0, 0, 0});  // deflate, adaptive filtering, no interlace
         EndChunk(out, chunk);
-        if (Raster.Monochrome) {
-            chunk = BeginChunk(out, "PLTE");
-            out.insert(out.end(), {static_cast<uint8_t>(Dark), static_cast<uint8_t>(Dark >> 8),
-                                   static_cast<uint8_t>(Dark >> 16), 255, 255, 255});  // 0 dark, 1 white
-            EndChunk(out, chunk);
-        }
+        chunk = BeginChunk(out, "PLTE");
+        out.insert(out.end(), {static_cast<uint8_t>(Dark), static_cast<uint8_t>(Dark >> 8),
+                               static_cast<uint8_t>(Dark >> 16), 255, 255, 255});  // 0 dark, 1 white
+        EndChunk(out, chunk);
         chunk = BeginChunk(out, "pHYs");
         PutU32Big(out, static_cast<uint32_t>(PixelsPerMeter));
         PutU32Big(out, static_cast<uint32_t>(PixelsPerMeter));

@@ -6,6 +6,7 @@
 
 #include "Bitmap.h"
 
-// An 8-bit RGB PNG, or for a monochrome raster a 1-bit one with the palette
-// Dark (0x00BBGGRR), white; pHYs carries PixelsPerMeter on both axes.
+// A 1-bit PNG of a monochrome raster (a symbol has two colours), its palette
+// Dark (0x00BBGGRR) for 0 and white for 1; pHYs carries PixelsPerMeter on
+// both axes. Other rasters are refused.
 std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, TOutputError* Error);

@@ -127,7 +127,8 @@ public:
     // last); where Above is given, a stretch equal to Above, the same bytes
     // AboveDistance back (the last fresh row is often the same in places);
     // and the last place earlier in this row that began with the same three
-    // bytes (in RGB the colour steps, the same few triplets over and over).
+    // bytes (modules of one size make the same few byte patterns along a row:
+    // a fifth to a quarter off the file).
     void Runs(const uint8_t* Bytes, size_t Length, const uint8_t* Above = nullptr, TCode AboveDistance = {})
     {
         Reserve((Length * 9 + 7) / 8);  // 9 bits a literal at most; a copy costs less a byte

@@ -67,8 +67,8 @@ void ExpectPngcheckPasses(const TBytes& Png)
     EXPECT_EQ(status, 0) << Output("cat " + folder.Path + "/out.txt");
 }
 
-// libpng's reading of the file, as RGB, against the raster's own pixels; a
-// monochrome raster's 0 bits are Dark.
+// libpng's reading of the file, as RGB, against the raster's own pixels: its
+// 0 bits Dark, its 1 bits white.
 void ExpectLibpngReadsRaster(const TBytes& Png, const TRaster& Raster, COLORREF Dark = 0)
 {
     png_image image{};
@@ -84,17 +84,10 @@ void ExpectLibpngReadsRaster(const TBytes& Png, const TRaster& Raster, COLORREF 
         for (int32_t x = 0; x < Raster.Width; ++x) {
             const uint8_t* row = Raster.Row(y);
             const uint8_t* read = pixels.data() + (static_cast<size_t>(y) * Raster.Width + x) * 3;
-            uint8_t red, green, blue;
-            if (Raster.Monochrome) {
-                const bool white = (row[x / 8] >> (7 - x % 8) & 1) != 0;
-                red = white ? 255 : static_cast<uint8_t>(Dark);
-                green = white ? 255 : static_cast<uint8_t>(Dark >> 8);
-                blue = white ? 255 : static_cast<uint8_t>(Dark >> 16);
-            } else {
-                red = row[3 * x + 2];
-                green = row[3 * x + 1];
-                blue = row[3 * x];
-            }
+            const bool white = (row[x / 8] >> (7 - x % 8) & 1) != 0;
+            const uint8_t red = white ? 255 : static_cast<uint8_t>(Dark);
+            const uint8_t green = white ? 255 : static_cast<uint8_t>(Dark >> 8);
+            const uint8_t blue = white ? 255 : static_cast<uint8_t>(Dark >> 16);
             wrong += read[0] != red || read[1] != green || read[2] != blue;
         }
     EXPECT_EQ(wrong, 0u) << "pixels read back differently";
@@ -106,11 +99,10 @@ struct TRasterCase {
     const char* Name;
     int32_t Width;
     int32_t Height;
-    bool Monochrome;
     double Repeat;   // how likely a row is the row above again
     int32_t MaxRun;  // fresh rows are runs of one byte, 1..MaxRun long
     size_t EchoAt = 0;  // when not 0, the first row's first bytes again there
-    COLORREF Dark = 0;  // a monochrome raster's 0 in the palette
+    COLORREF Dark = 0;  // 0 in the palette
 };
 
 // Fresh rows of random runs (0, 0xFF or any byte), so that literals, short
@@ -121,10 +113,10 @@ TRaster MakeRaster(const TRasterCase& Case)
     TRaster raster;
     raster.Width = Case.Width;
     raster.Height = Case.Height;
-    raster.Monochrome = Case.Monochrome;
-    raster.Stride = ((static_cast<size_t>(Case.Width) * (Case.Monochrome ? 1 : 24) + 31) / 32) * 4;
+    raster.Monochrome = true;
+    raster.Stride = ((static_cast<size_t>(Case.Width) + 31) / 32) * 4;
     raster.Pixels.assign(raster.Stride * static_cast<size_t>(Case.Height), 0);
-    std::mt19937 random(static_cast<uint32_t>(Case.Width * 7919 + Case.Height));
+    std::mt19937 random(static_cast<uint32_t>(Case.Width) * 7919u + static_cast<uint32_t>(Case.Height));
     std::uniform_real_distribution<double> chance(0, 1);
     for (int32_t y = 0; y < Case.Height; ++y) {
         uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
@@ -158,44 +150,43 @@ TEST_P(PngRaster, ReadBackByLibpngAndPngcheck)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PngRaster,
-    ::testing::Values(TRasterCase{"MonochromeOnePixel", 1, 1, true, 0, 1},
-                      TRasterCase{"ColourOnePixel", 1, 1, false, 0, 1},
+    ::testing::Values(TRasterCase{"OnePixel", 1, 1, 0, 1},
+                      TRasterCase{"OnePixelColoured", 1, 1, 0, 1, 0, 0x00FF0000},
                       // Rows of one byte: a repeated row and the one before are
                       // two bytes, too short for a copy.
-                      TRasterCase{"MonochromeOnePixelWide", 1, 300, true, 0.6, 1},
-                      TRasterCase{"ColourOnePixelWide", 1, 300, false, 0.6, 3},
-                      TRasterCase{"MonochromeOneRow", 3001, 1, true, 0, 600},
-                      TRasterCase{"ColourOneRow", 1000, 1, false, 0, 600},
+                      TRasterCase{"OnePixelWide", 1, 300, 0.6, 1},
+                      TRasterCase{"OneRow", 3001, 1, 0, 600},
                       // Rows that are not whole bytes.
-                      TRasterCase{"MonochromeOddWidth", 13, 200, true, 0.5, 2},
+                      TRasterCase{"OddWidth", 13, 200, 0.5, 2},
                       // Long runs of repeated rows: copies of many matches.
-                      TRasterCase{"MonochromeLongRuns", 100, 5000, true, 0.995, 20},
-                      TRasterCase{"ColourLongRuns", 300, 800, false, 0.99, 300},
+                      TRasterCase{"LongRuns", 100, 5000, 0.995, 20},
+                      TRasterCase{"LongRowsLongRuns", 7200, 800, 0.99, 300},
                       // Rows of 259 bytes with their filter byte: two or three
                       // rows in a run end in a copy of 259 or 260 bytes, split.
-                      TRasterCase{"MonochromeSplitCopies", 2064, 60, true, 0.5, 600},
+                      TRasterCase{"SplitCopies", 2064, 60, 0.5, 600},
                       // Rows longer than the window: repeated rows sent as runs.
-                      TRasterCase{"ColourRowsBeyondWindow", 11000, 12, false, 0.6, 900},
+                      TRasterCase{"RowsBeyondWindow", 270000, 12, 0.6, 900},
                       // Bytes that began the row again further on than the window reaches.
-                      TRasterCase{"ColourEchoBeyondWindow", 12000, 2, false, 0, 4000, 33000},
-                      TRasterCase{"MonochromeRandom", 77, 120, true, 0.3, 3},
-                      TRasterCase{"MonochromeColouredRandom", 77, 120, true, 0.3, 3, 0, 0x00C08040},
-                      TRasterCase{"ColourRandom", 45, 90, false, 0.3, 4}),
+                      TRasterCase{"EchoBeyondWindow", 288000, 2, 0, 4000, 33000},
+                      TRasterCase{"Random", 77, 120, 0.3, 3},
+                      TRasterCase{"RandomColoured", 77, 120, 0.3, 3, 0, 0x00C08040}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// Rasters that are no picture, or whose rows are shorter than the picture is
-// wide, are refused with a reason rather than read past.
+// Rasters that are no picture, are not 1-bit, or whose rows are shorter than
+// the picture is wide, are refused with a reason rather than read past.
 TEST(PngRaster, RefusedWithAReason)
 {
     struct TBad {
         int32_t Width, Height;
         size_t Stride, Bytes;
+        bool Monochrome = true;
     };
-    for (const TBad bad : {TBad{0, 5, 4, 20}, TBad{5, 0, 4, 0}, TBad{40, 2, 4, 8}, TBad{8, 3, 4, 8}}) {
+    for (const TBad bad : {TBad{0, 5, 4, 20}, TBad{5, 0, 4, 0}, TBad{40, 2, 4, 8}, TBad{8, 3, 4, 8},
+                           TBad{4, 4, 12, 48, false}}) {
         TRaster raster;
         raster.Width = bad.Width;
         raster.Height = bad.Height;
-        raster.Monochrome = true;
+        raster.Monochrome = bad.Monochrome;
         raster.Stride = bad.Stride;
         raster.Pixels.assign(bad.Bytes, 0xFF);
         TOutputError error;
@@ -262,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSymbolCase{"MonochromeSmall", u"1", 0, 1, 0, 192, "Bilevel"},
         TSymbolCase{"ColourSmall", u"1", 0, 1, 0x00FF0000, 192, "Palette"},
         TSymbolCase{"MonochromeVersion15", u"fifteen", QRPackOptions(0, 0, 15, 0, 0), 1, 0, 192, "Bilevel"},
-        // Large: long copies, and for RGB rows far apart in the window.
+        // Large: long copies, and rows far apart in the window.
         TSymbolCase{"MonochromeVersion40", u"forty", QRPackOptions(0, 0, 40, 1, 0), 6, 0, 300, "Bilevel"},
         TSymbolCase{"ColourVersion25", u"twenty-five", QRPackOptions(3, 0, 25, 0, 0), 6, 0x00123456, 300,
                     "Palette"}),

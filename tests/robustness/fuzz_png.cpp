@@ -1,11 +1,10 @@
-// libFuzzer target for the PNG writer: any raster, monochrome or RGB, of any
-// width and height, must come back from libpng's reader (which checks every
-// CRC, and zlib's inflate under it the Adler-32) pixel for pixel.
+// libFuzzer target for the PNG writer: any 1-bit raster of any width and
+// height must come back from libpng's reader (which checks every CRC, and
+// zlib's inflate under it the Adler-32) pixel for pixel.
 //
 // Input layout:
-//   byte  0       bit 0 monochrome, bits 1..7 the width's high bits
-//   byte  1       the width's low bits: 1 + (byte0 >> 1 << 8 | byte1) * 97 % 12001,
-//                 so that RGB rows longer than the deflate window occur
+//   bytes 0..1    the width: 1 + (byte0 << 8 | byte1) * 97 % 300001, so that
+//                 rows longer than the deflate window occur
 //   byte  2       height - 1, taken modulo what keeps the raster near 256 KiB
 //   bytes 3..     per row a control byte: odd, the row above again; even,
 //                 a fresh row of runs, (count, value) pairs from what follows
@@ -25,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (Size < 5)
         return 0;
     TRaster raster;
-    raster.Monochrome = (Data[0] & 1) != 0;
-    raster.Width = 1 + static_cast<int32_t>(((Data[0] >> 1) << 8 | Data[1]) * 97 % 12001);
-    const size_t rowBytes = raster.Monochrome ? (static_cast<size_t>(raster.Width) + 7) / 8 : raster.Width * size_t{3};
+    raster.Monochrome = true;
+    raster.Width = 1 + static_cast<int32_t>((Data[0] << 8 | Data[1]) * 97 % 300001);
+    const size_t rowBytes = (static_cast<size_t>(raster.Width) + 7) / 8;
     raster.Height = 1 + static_cast<int32_t>(Data[2] % std::max<size_t>(2, 262144 / rowBytes));
     raster.Stride = (rowBytes + 3) / 4 * 4;
     raster.Pixels.assign(raster.Stride * static_cast<size_t>(raster.Height), 0);
@@ -65,14 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         const uint8_t* row = raster.Row(y);
         for (int32_t x = 0; x < raster.Width; ++x) {
             const uint8_t* read = pixels.data() + (static_cast<size_t>(y) * raster.Width + x) * 3;
-            if (raster.Monochrome) {
-                const bool white = (row[x / 8] >> (7 - x % 8) & 1) != 0;
-                CHECK(read[0] == (white ? 255 : (dark & 0xFF)));
-                CHECK(read[1] == (white ? 255 : (dark >> 8 & 0xFF)));
-                CHECK(read[2] == (white ? 255 : (dark >> 16 & 0xFF)));
-            } else {
-                CHECK(read[0] == row[3 * x + 2] && read[1] == row[3 * x + 1] && read[2] == row[3 * x]);
-            }
+            const bool white = (row[x / 8] >> (7 - x % 8) & 1) != 0;
+            CHECK(read[0] == (white ? 255 : (dark & 0xFF)));
+            CHECK(read[1] == (white ? 255 : (dark >> 8 & 0xFF)));
+            CHECK(read[2] == (white ? 255 : (dark >> 16 & 0xFF)));
         }
     }
     return 0;
