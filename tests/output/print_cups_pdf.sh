@@ -40,18 +40,9 @@ done
 serverbin=/usr/lib/cups
 [ -x "$serverbin/backend/cups-pdf" ] || skip "the cups-pdf backend is missing (printer-driver-cups-pdf)"
 
-work=$(mktemp -d /tmp/tarnwick-print.XXXXXX)
-chmod 755 "$work"  # the filters run as lp and read the spool below it
-tag="tarnwick-test-$$"
 . "$(dirname "$0")/../support/private_cupsd.sh"
 page_checks=$(cd "$(dirname "$0")/../support" && pwd)/page_checks.awk
-cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
-cleanup() {
-  private_cupsd_stop
-  rm -f "$cupspdf_conf"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+private_cupsd_scratch tarnwick
 trap 'exit 130' INT TERM
 
 fail() {

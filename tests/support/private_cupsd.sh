@@ -79,6 +79,23 @@ private_cupsd_diagnose() {
   cat "$work/log/cupsd.out" 2>/dev/null || true
 }
 
+# private_cupsd_scratch NAME: sets work, a fresh folder below /tmp that the
+# filters (which run as lp) can read; tag, NAME-test-PID, the name of the
+# cups-pdf device; and cupspdf_conf, that device's settings file in
+# /etc/cups. All of them go, with the cupsd, when the shell exits.
+private_cupsd_scratch() {
+  work=$(mktemp -d "/tmp/$1-print.XXXXXX")
+  chmod 755 "$work"
+  tag="$1-test-$$"
+  cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
+  trap private_cupsd_cleanup EXIT
+}
+private_cupsd_cleanup() {
+  private_cupsd_stop
+  rm -f "$cupspdf_conf"
+  rm -rf "$work"
+}
+
 # private_cupsd_stop: stops the cupsd started above, if any.
 private_cupsd_stop() {
   [ -n "$private_cupsd_pid" ] || return 0

@@ -44,16 +44,7 @@ ppd_source=$(find /usr/share/ppd /usr/share/cups/model -name 'CUPS-PDF_noopt.ppd
 
 . "$(dirname "$0")/../support/private_cupsd.sh"
 page_checks=$(cd "$(dirname "$0")/../support" && pwd)/page_checks.awk
-work=$(mktemp -d /tmp/tasselgrid-print.XXXXXX)
-chmod 755 "$work"  # the filters run as lp and read the spool below it
-tag="tasselgrid-test-$$"
-cupspdf_conf=/etc/cups/cups-pdf-$tag.conf
-cleanup() {
-  private_cupsd_stop
-  rm -f "$cupspdf_conf"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+private_cupsd_scratch tasselgrid
 
 # wine's spooler reads CUPS through libcups, which takes the server from
 # CUPS_SERVER.
