@@ -75,10 +75,16 @@ field() {  # NAME LINE: the value of NAME=value in LINE
 echo "== no printer at all"
 run_program withoutDefaultPrinterTheButtonIsOff TARNWICK_EXPECT_NO_PRINTER=1
 
-models=$(timeout 30 lpinfo -m 2>/dev/null || true)
+models=$(timeout 30 lpinfo -m 2>"$work/lpinfo.err") || echo "lpinfo -m: exit $?"
 model=$(awk '$1 ~ /CUPS-PDF_noopt\.ppd$/ { print $1; exit }' <<<"$models")
 [ -n "$model" ] || model=$(awk '$1 ~ /CUPS-PDF.*\.ppd$/ { print $1; exit }' <<<"$models")
-[ -n "$model" ] || fail "lpinfo -m lists no cups-pdf PPD"
+if [ -z "$model" ]; then
+  echo "lpinfo -m listed $(grep -c . <<<"$models") models; its errors:"
+  cat "$work/lpinfo.err"
+  ls -l /usr/share/ppd/cups-pdf 2>&1
+  grep -F 'cups-driverd' "$work/log/error_log" | tail -n 20
+  fail "lpinfo -m lists no cups-pdf PPD"
+fi
 echo "driver: $model"
 timeout 20 lpadmin -p tarnwick-pdf -v "cups-pdf:/$tag" -E -m "$model" -o Resolution=600dpi 2>"$work/lpadmin.err" ||
   { cat "$work/lpadmin.err"; fail "lpadmin could not add the queue"; }
