@@ -2,9 +2,9 @@
 // library converts every text to an 8-bit code page before encoding it and,
 // by design, puts a best-fit look-alike or "?" in place of a character that
 // the code page cannot hold; this is what the programs and the tool warn
-// about. The count follows the library's own rules (include/Tarnwick.h) with
-// the platform's own conversion, as the library sees only through
-// DrawQRCode what lies beneath it.
+// about. Everything above the library sees it only through DrawQRCode, so
+// the count repeats its rules (include/Tarnwick.h) with the same platform
+// conversion; the tests hold the two equal.
 #pragma once
 
 #include <cstdint>
