@@ -22,6 +22,7 @@
 #include "Numbers.h"
 #include "Printing.h"
 #include "QRPreview.h"
+#include "ReplacedCharacters.h"
 #include "TextData.h"
 #include "UserInterface.h"
 #include "Widgets.h"
@@ -126,6 +127,9 @@ void TfrmMain::CreateControls()
     Label20 = label("Label20", Tr(TText::AboutVersion), ScrBox);
     Label18 = label("Label18", Tr(TText::AboutHelp), ScrBox);
     Label19 = label("Label19", Tr(TText::AboutOutputs), ScrBox);
+    ReplacedNote = label("ReplacedNote", QString(), ScrBox);
+    ReplacedNote->setWordWrap(true);
+    ReplacedNote->hide();
     Button4 = button("Button4", Tr(TText::Print));
     ComboBox3 = combo("ComboBox3", ToQStringList(tasselgrid::MaskItems(language)));
     Label4 = label("Label4", Tr(TText::MaskHeading));
@@ -161,6 +165,7 @@ void TfrmMain::FormCreate()
     Memo1->setPlainText(ToQString(tasselgrid::InitialText(FStartup.Language)));
     FPreview->SetData(MemoText());
     FPreview->SetOptions(GetOptions());
+    ShowReplacedNote();
     ConnectChanges();
 
     // Printing goes to the default printer, so without one there is nothing to print on.
@@ -185,6 +190,7 @@ void TfrmMain::SetColors()
         SetTextColor(l, kHeadingBlue);
     SetTextColor(Memo1, kInputRed);
     SetTextColor(Label21, kInputRed);
+    SetTextColor(ReplacedNote, kInputRed);
 }
 
 void TfrmMain::LayOut()
@@ -298,6 +304,22 @@ void TfrmMain::ComboBox1Change(QObject* Sender)
     } else if (Sender == Label17) {
         OpenHomePage();
     }
+    if (Sender == Memo1 || Sender == ckBox2)
+        ShowReplacedNote();
+}
+
+// The characters the symbol will not carry as typed, for the preview's text
+// and option word, whether or not they made a symbol.
+void TfrmMain::ShowReplacedNote()
+{
+    const std::u16string note = tasselgrid::ReplacedCharactersNote(
+        tasselgrid::SymbolReplacedCharacters(ToU16String(FPreview->Data()), FPreview->Options()), FStartup.Language);
+    ReplacedNote->setText(ToQString(note));
+    // As wide as the strip left of the link, with a gap before it; as tall as its lines.
+    const int width = Label17->x() - Label21->x() - DesignSize(16);
+    ReplacedNote->setGeometry(Label21->x(), Label21->y(), width, ReplacedNote->heightForWidth(width));
+    ReplacedNote->setVisible(!note.empty());
+    Label21->setVisible(note.empty());
 }
 
 void TfrmMain::PreviewChange(TQRcode*)

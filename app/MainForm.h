@@ -94,6 +94,8 @@ public:
     QLabel* Label4;
     QComboBox* ComboBox4;
     QLabel* Label5;
+    // In the invitation's place while the code page lacks some of the text's characters.
+    QLabel* ReplacedNote;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -110,6 +112,7 @@ private:
     QString MemoText() const;
     bool FilterTyped(QObject* Watched, QEvent* Event);
     void ShowModuleSize();
+    void ShowReplacedNote();
     int DesignSize(int Pixels) const;
     bool HasSymbol();
     TOutputSymbol OutputSymbol() const;

@@ -12,6 +12,7 @@
 #include "Outputs.h"
 #include "OutputSymbol.h"
 #include "Picture.h"
+#include "ReplacedCharacters.h"
 #include "SaveFile.h"
 #include "Terminal.h"
 #include "Tool.h"
@@ -50,6 +51,17 @@ std::string CapacityExplanation(const TCommandLine& Line)
     return text + '.';
 }
 
+// One line: the symbol is made all the same, as the programs make it.
+std::string ReplacedWarning(const tasselgrid::TReplacedCharacters& Replaced)
+{
+    std::string line = "tarnwick: warning: code page " + std::to_string(Replaced.CodePage) + " lacks " +
+                       std::to_string(Replaced.Count) + (Replaced.Count == 1 ? " character" : " characters") +
+                       " of the text: the symbol holds \"?\" or a look-alike instead";
+    if (Replaced.KeptByHanzi > 0)
+        line += "; --hanzi keeps " + std::to_string(Replaced.KeptByHanzi) + " of them";
+    return line;
+}
+
 int Report(TReport& Out, const std::string& What, const TVerdict& Verdict)
 {
     if (!Verdict.Matches)
@@ -76,6 +88,8 @@ int VerifyFile(TReport& Out, const std::string& Path, const TExpected& Expected)
 int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Text, const std::string& OutputPath)
 {
     const TExpected expected{Text, Line.Hanzi, Line.Level};
+    if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Line.Options()); replaced.Count > 0)
+        Out.Say(ReplacedWarning(replaced));
     if (Line.Format == TFormat::Terminal) {
         uint32_t result = 0;
         const std::optional<TModuleMatrix> modules = SymbolModules(Text, Line.Options(), &result);

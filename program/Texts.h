@@ -53,6 +53,8 @@ enum class TText {
     // The status labels after a build; %1 is the number.
     MaskStatus,
     VersionStatus,
+    ReplacedCharacters,  // %1 how many, %2 the code page
+    HanziKeepsReplaced,  // %1 how many of them, %2 the Hanzi switch's caption
     // The text field's initial lines.
     InitialLine1,
     InitialLine2,

@@ -32,4 +32,5 @@ enum TControlId : int {
     IdLabel5,
     IdPreview,
     IdOutOfDateMark,
+    IdReplacedNote,  // in the invitation's place while the code page lacks characters
 };

@@ -14,6 +14,7 @@
 #include "Numbers.h"
 #include "Outputs.h"
 #include "Preview.h"
+#include "ReplacedCharacters.h"
 #include "TextData.h"
 #include "WinText.h"
 
@@ -200,6 +201,7 @@ void CreateControls(HWND Main, TMainWindow& State)
     for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
                             {IdLabel19, TText::AboutOutputs}, {IdLabel20, TText::AboutVersion}})
         create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name));
+    ShowWindow(create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, IdReplacedNote, u""), SW_HIDE);
 }
 
 // The controls' own sizes at the window's resolution and in its font, at the
@@ -310,6 +312,30 @@ void PreviewChange(HWND Main, TMainWindow& State)
     AutoSize(version, State.Font.Get());
 }
 
+// The characters the symbol will not carry as typed, for the preview's text
+// and option word, whether or not they made a symbol: the note in the
+// invitation's place, as wide as the strip left of the link.
+void ShowReplacedNote(HWND Main, const TMainWindow& State)
+{
+    const TPreviewState& preview = PreviewState(State.Preview);
+    const std::u16string note = tasselgrid::ReplacedCharactersNote(
+        tasselgrid::SymbolReplacedCharacters(preview.Data, preview.Options), State.Language);
+    HWND label = Child(Main, IdReplacedNote);
+    HWND invitation = Child(Main, IdLabel21);
+    SetCaption(label, note);
+    const RECT at = Bounds(invitation);
+    RECT lines = {0, 0, Bounds(Child(Main, IdLabel17)).left - at.left - Scale(State, 16), 0};
+    HDC dc = GetDC(label);
+    {
+        TSelection selected(dc, State.Font.Get());
+        DrawTextW(dc, Wide(note), -1, &lines, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    }
+    ReleaseDC(label, dc);
+    Place(label, at.left, at.top, lines.right, lines.bottom);
+    ShowWindow(label, note.empty() ? SW_HIDE : SW_SHOWNA);
+    ShowWindow(invitation, note.empty() ? SW_SHOWNA : SW_HIDE);
+}
+
 void ShowError(HWND Main, const TMainWindow& State, TText Message)
 {
     MessageBoxW(Main, Wide(std::u16string(tasselgrid::Text(Message, State.Language))),
@@ -328,6 +354,8 @@ void Change(HWND Main, TMainWindow& State, int Id)
     case IdComboBox4:
     case IdCkBox2:
         SetPreviewOptions(State.Preview, GetOptions(Main));
+        if (Id == IdCkBox2)
+            ShowReplacedNote(Main, State);
         break;
     case IdClBox1:
         SetPreviewColor(State.Preview, SelectedColor(Child(Main, IdClBox1)));
@@ -348,6 +376,7 @@ void Change(HWND Main, TMainWindow& State, int Id)
         break;
     case IdMemo1:
         SetPreviewData(State.Preview, tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
+        ShowReplacedNote(Main, State);
         break;
     case IdLabel17:
         OpenHomePage(Main);
@@ -419,6 +448,7 @@ HBRUSH OnColor(HWND Main, HDC DC, HWND Control, int)
     case IdEdit6:
     case IdMemo1:
     case IdLabel21:
+    case IdReplacedNote:
     case IdComboBox1:
     case IdComboBox2:
     case IdComboBox3:
@@ -472,6 +502,7 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     SetPreviewData(state->Preview,
                    tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
     SetPreviewOptions(state->Preview, GetOptions(Main));
+    ShowReplacedNote(Main, *state);
     // Printers added later are not noticed.
     EnableWindow(Child(Main, IdButton4), HasPrinter());
     state->Ready = true;
@@ -503,6 +534,7 @@ void OnDpiChanged(HWND Main, int Dpi, const RECT& Suggested)
     SetWindowPos(Main, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                  Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut(Main);
+    ShowReplacedNote(Main, state);
     CentrePreview(state.Preview);
     RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -17,6 +17,16 @@ foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_i
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
 endforeach()
 
+# The note about characters the code page replaces, under an English
+# Windows' code page.
+add_executable(tst_replaced_note app/tst_replaced_note.cpp app/RecordingUserInterface.h)
+set_target_properties(tst_replaced_note PROPERTIES AUTOMOC ON)
+target_include_directories(tst_replaced_note PRIVATE app support)
+target_link_libraries(tst_replaced_note PRIVATE tasselgrid_ui Qt6::Test)
+add_test(NAME tst_replaced_note COMMAND tst_replaced_note)
+set_tests_properties(tst_replaced_note PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=1252;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
+
 # The clipboard as other X clients see it, on a virtual display.
 add_executable(clipboard_owner app/clipboard_owner.cpp app/RecordingUserInterface.h)
 target_include_directories(clipboard_owner PRIVATE app)

@@ -801,6 +801,67 @@ TEST(Check, ComparesTheCodePagesBytes)
 }
 
 // ---------------------------------------------------------------------------
+// Characters the code page cannot hold: one warning line, the file written
+// and the exit status as without it.
+
+struct TReplacedCase {
+    const char* Name;
+    TArgs Arguments;  // before the text
+    std::string Text;
+    std::string CodePage;
+    const char* Warning;  // the line on standard error; empty: none
+};
+
+class Replaced : public ::testing::TestWithParam<TReplacedCase> {};
+
+TEST_P(Replaced, OneWarningLineAndTheSameStatus)
+{
+    const TReplacedCase& c = GetParam();
+    TFolder dir;
+    const std::string path = dir / "a.png";
+    const TRun run = Tool(TArgs{"-o", path} + c.Arguments + TArgs{c.Text}, {}, c.CodePage);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(fs::exists(path));
+    int warnings = 0;
+    std::string line;
+    for (size_t start = 0, end; start < run.Err.size(); start = end + 1) {
+        end = run.Err.find('\n', start);
+        if (end == std::string::npos)
+            end = run.Err.size();
+        if (Contains(run.Err.substr(start, end - start), "warning")) {
+            ++warnings;
+            line = run.Err.substr(start, end - start);
+        }
+    }
+    EXPECT_EQ(warnings, *c.Warning != '\0' ? 1 : 0) << run.Err;
+    EXPECT_EQ(line, c.Warning) << run.Err;
+    // The symbol as the library makes it: the replacement stands.
+    if (c.CodePage == "932" && c.Text == "Héllo") {
+        EXPECT_EQ(Zbar(path), "H?llo");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replaced,
+    ::testing::Values(
+        TReplacedCase{"Latin", {}, "Héllo", "932",
+                      "tarnwick: warning: code page 932 lacks 1 character of the text: the symbol holds \"?\" or a "
+                      "look-alike instead"},
+        TReplacedCase{"Hanzi", {}, "Grüße € 你好", "1252",
+                      "tarnwick: warning: code page 1252 lacks 2 characters of the text: the symbol holds \"?\" or a "
+                      "look-alike instead; --hanzi keeps 2 of them"},
+        TReplacedCase{"BestFit", {}, "Ā", "1252",
+                      "tarnwick: warning: code page 1252 lacks 1 character of the text: the symbol holds \"?\" or a "
+                      "look-alike instead"},
+        TReplacedCase{"HanziSwitchOn", {"--hanzi"}, "Grüße 你好", "1252",
+                      "tarnwick: warning: code page 936 lacks 1 character of the text: the symbol holds \"?\" or a "
+                      "look-alike instead"},
+        TReplacedCase{"NoneUnder1252", {}, "Grüße €", "1252", ""},
+        TReplacedCase{"NoneUnder936", {}, "你好", "936", ""},
+        TReplacedCase{"NoneUnderUtf8", {}, "Grüße € 你好", "65001", ""}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---------------------------------------------------------------------------
 // Files are replaced whole or not at all.
 
 TEST(Files, FailureLeavesAnExistingFileWhole)

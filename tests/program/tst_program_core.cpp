@@ -1,14 +1,20 @@
 // The program core on its own: the language from the locale, the numbers of
-// the two fields, the text field's data and the text table's formatting.
+// the two fields, the text field's data, the text table's formatting and the
+// count of characters the code page replaces.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
+#include "CodePage.h"
 #include "Controls.h"
 #include "Language.h"
 #include "Numbers.h"
 #include "OutputFailures.h"
+#include "ReplacedCharacterCases.h"
+#include "ReplacedCharacters.h"
 #include "TextData.h"
 #include "Texts.h"
 #include "Tarnwick.h"
@@ -153,4 +159,121 @@ TEST(OutputFailures, InTheWindowsLanguage)
         EXPECT_EQ(OutputFailureText(c.Error, TLanguage::Chinese), c.Chinese) << static_cast<int>(c.Error.Kind);
         EXPECT_EQ(OutputFailureText(c.Error, TLanguage::English), c.English) << static_cast<int>(c.Error.Kind);
     }
+}
+
+// The characters a code page does not carry as typed, counted as the library
+// will convert them: the shared table (also run under wine), then the
+// library's own conversion read back with iconv, then the code-page choice
+// held equal to the library's.
+namespace {
+
+// Characters of Text that the library's conversion to CodePage changes:
+// its bytes decoded by iconv and compared with Text code point by code
+// point (every replacement is one character for one).
+int ChangedByLibrary(std::u16string_view Text, int CodePage)
+{
+    const std::string bytes = tarnwick::ConvertText(Text, CodePage);
+    const std::string name = CodePage == 65001 ? "UTF-8" : "CP" + std::to_string(CodePage);
+    const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name;
+    std::u32string decoded(bytes.size() + 1, U'\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* out = reinterpret_cast<char*>(decoded.data());
+    size_t outLeft = decoded.size() * sizeof(char32_t);
+    EXPECT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<size_t>(-1)) << name;
+    iconv_close(cd);
+    decoded.resize(decoded.size() - outLeft / sizeof(char32_t));
+
+    std::u32string typed;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF)
+            typed += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00));
+        else
+            typed += c;  // an unpaired surrogate never matches what comes back
+    }
+    EXPECT_EQ(decoded.size(), typed.size()) << name;
+    int changed = 0;
+    for (size_t i = 0; i < std::min(decoded.size(), typed.size()); ++i)
+        changed += decoded[i] != typed[i];
+    return changed;
+}
+
+}  // namespace
+
+TEST(ReplacedCharacters, TheTableOfCodePages)
+{
+    for (const replaced_cases::TCase& c : replaced_cases::kCases) {
+        const TReplacedCharacters replaced = CountReplacedCharacters(c.Text, c.CodePage);
+        EXPECT_EQ(replaced.CodePage, c.CodePage) << c.Why;
+        EXPECT_EQ(replaced.Count, c.Count) << c.Why;
+        EXPECT_EQ(replaced.KeptByHanzi, c.KeptByHanzi) << c.Why;
+        // What the library's own conversion does to the text, read back.
+        EXPECT_EQ(ChangedByLibrary(c.Text, c.CodePage), c.Count) << c.Why;
+    }
+}
+
+// Run once under each of TARNWICK_CODEPAGE=1252, 932, 936 and 65001: the
+// option word without the switch takes the process's code page, as the
+// library does; with it, GBK.
+TEST(ReplacedCharacters, UnderTheProcessCodePage)
+{
+    const int codePage = tarnwick::AnsiCodePage();
+    EXPECT_EQ(SymbolCodePage(0), codePage);
+    EXPECT_EQ(SymbolCodePage(QR_OPT_HANZI | QRPackOptions(QR_LEVEL_H, 0, 0, 0, 0)), 936);
+    int rows = 0;
+    for (const replaced_cases::TCase& c : replaced_cases::kCases) {
+        if (c.CodePage != codePage)
+            continue;
+        ++rows;
+        EXPECT_EQ(SymbolReplacedCharacters(c.Text, 0).Count, c.Count) << c.Why;
+        const TReplacedCharacters underHanzi = SymbolReplacedCharacters(c.Text, QR_OPT_HANZI);
+        EXPECT_EQ(underHanzi.CodePage, 936) << c.Why;
+        EXPECT_EQ(underHanzi.KeptByHanzi, 0) << c.Why;
+    }
+    EXPECT_GT(rows, 0) << "no rows for code page " << codePage;
+}
+
+TEST(ReplacedCharacters, CodePageChosenAsTheLibraryChooses)
+{
+    const std::map<std::string, std::string> environments[] = {
+        {},
+        {{"TARNWICK_CODEPAGE", "932"}, {"LANG", "zh_CN.GBK"}},
+        {{"TARNWICK_CODEPAGE", "1252"}},
+        {{"TARNWICK_CODEPAGE", "12345"}, {"LANG", "zh_CN.GB18030"}},
+        {{"TARNWICK_CODEPAGE", "936x"}, {"LANG", "ja_JP.SJIS"}},
+        {{"TARNWICK_CODEPAGE", "-1252"}},
+        {{"TARNWICK_CODEPAGE", ""}, {"LC_CTYPE", "de_DE.iso-8859-15@euro"}},
+        {{"LC_ALL", "ru_RU.KOI8-R"}, {"LC_CTYPE", "zh_CN.GBK"}, {"LANG", "ja_JP.eucJP"}},
+        {{"LC_ALL", ""}, {"LC_CTYPE", "ko_KR.euc-kr"}},
+        {{"LANG", "C"}},
+        {{"LANG", "en_US"}},
+        {{"LANG", "ja_JP.eucJP"}},
+        {{"LANG", "zh_TW.Big5"}},
+        {{"LANG", "en_US.utf8"}},
+    };
+    for (const auto& environment : environments) {
+        const auto get = [&environment](const char* name) -> const char* {
+            const auto found = environment.find(name);
+            return found == environment.end() ? nullptr : found->second.c_str();
+        };
+        const int ours = CodePageFromEnvironment(get);
+        const int library = tarnwick::CodePageFromSettings(get("TARNWICK_CODEPAGE"), get("LC_ALL"), get("LC_CTYPE"),
+                                                           get("LANG"));
+        EXPECT_EQ(ours, library) << (get("LANG") != nullptr ? get("LANG") : "") << " "
+                                 << (get("TARNWICK_CODEPAGE") != nullptr ? get("TARNWICK_CODEPAGE") : "");
+    }
+}
+
+TEST(ReplacedCharacters, TheNoteNamesTheHanziSwitchOnlyWhenItHelps)
+{
+    EXPECT_EQ(ReplacedCharactersNote({1252, 0, 0}, TLanguage::English), u"");
+    EXPECT_EQ(ReplacedCharactersNote({932, 1, 0}, TLanguage::English),
+              u"Code page 932 lacks 1 of these characters: the symbol holds “?” or a look-alike instead.");
+    EXPECT_EQ(ReplacedCharactersNote({1252, 3, 2}, TLanguage::English),
+              u"Code page 1252 lacks 3 of these characters: the symbol holds “?” or a look-alike instead. "
+              u"Ticking “Hanzi compression” keeps 2 of them.");
+    EXPECT_EQ(ReplacedCharactersNote({1252, 3, 2}, TLanguage::Chinese),
+              u"代码页 1252 无法表示其中 3 个字符，条码中以“?”或近似字符代替。勾选“启用中国汉字压缩模式”可保留其中 2 个。");
 }

@@ -20,6 +20,7 @@
 #include "ControlIds.h"
 #include "OutputSymbol.h"
 #include "Controls.h"
+#include "ReplacedCharacters.h"
 #include "Tarnwick.h"
 #include "Texts.h"
 
@@ -645,6 +646,39 @@ int wmain(int argc, wchar_t** argv)
         std::printf("case %d %s %d %d %d %d %d %s %s %d\n", index, hex.c_str(), c.Level, c.Mask, c.Version,
                     c.Rotation, c.Hanzi ? 1 : 0, Utf8(c.Module).c_str(), Utf8(c.Dpi).c_str(), c.Colour);
         std::fflush(stdout);
+    }
+
+    // Characters the ANSI code page lacks: the note in the invitation's
+    // place, in the window's language, naming the Hanzi switch only where it
+    // keeps them (1252: both Hanzi; 936: the sharp s, which GBK lacks too);
+    // gone again with a text the code page holds.
+    {
+        const int acp = static_cast<int>(GetACP());
+        const wchar_t* text = L"Gr\u00fc\u00dfe \u20ac \u4f60\u597d";
+        const tasselgrid::TReplacedCharacters expected =
+            acp == 936 ? tasselgrid::TReplacedCharacters{936, 1, 0} : tasselgrid::TReplacedCharacters{acp, 2, 2};
+        const std::u16string note = tasselgrid::ReplacedCharactersNote(expected, language);
+        HWND label = Control(IdReplacedNote);
+        SetCheck(IdCkBox2, false);
+        SetField(IdMemo1, text);
+        Check(label != nullptr && IsWindowVisible(label) && TextOf(label) == std::wstring(note.begin(), note.end()),
+              "characters the code page lacks: the note " + (label != nullptr ? Utf8(TextOf(label)) : std::string()));
+        Check(!IsWindowVisible(Control(IdLabel21)), "characters the code page lacks: the invitation gives way");
+        RECT at, link;
+        GetWindowRect(label, &at);
+        GetWindowRect(Control(IdLabel17), &link);
+        Check(at.right < link.left, "characters the code page lacks: the note clear of the link");
+        RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Check(SaveScreen(folder + L"\\" + tag + L"-replaced-screen.bmp", process.hProcess),
+              "characters the code page lacks: a picture of the display");
+        SetCheck(IdCkBox2, true);
+        const std::u16string gbk = tasselgrid::ReplacedCharactersNote({936, 1, 0}, language);
+        Check(TextOf(label) == std::wstring(gbk.begin(), gbk.end()),
+              "the Hanzi switch on: the note counts what GBK lacks, " + Utf8(TextOf(label)));
+        SetCheck(IdCkBox2, false);
+        SetField(IdMemo1, L"Tarnwick");
+        Check(!IsWindowVisible(label) && IsWindowVisible(Control(IdLabel21)),
+              "a text the code page holds: the note gone, the invitation back");
     }
 
     // A text past any capacity: the message, then the last symbol greyed,

@@ -7,7 +7,9 @@
 // given), every case of Cases.h that runs under it must give the result word,
 // Bounds and rectangles that the Linux library wrote to
 // EXPECTED_DIR/expected-<code page>.txt, and painting must colour exactly the
-// union of those rectangles. Exits non-zero on any failure.
+// union of those rectangles; and the program core must count the characters
+// each code page replaces as the Linux tests' table says. Exits non-zero on
+// any failure.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,6 +21,10 @@
 #include <vector>
 
 #include "Cases.h"
+#if defined(TST_REPLACED_CHARACTERS)
+#include "ReplacedCharacterCases.h"
+#include "ReplacedCharacters.h"
+#endif
 
 using namespace tarnwick_windows;
 
@@ -423,6 +429,35 @@ void CheckModeRules(DrawQRCodeFn Draw, int CodePage)
     }
 }
 
+#if defined(TST_REPLACED_CHARACTERS)
+// The program core's count with the system's tables: every row of the table
+// whatever the process's code page, and the process's own rows through the
+// option word, which takes GetACP() as the DLL does.
+void CheckReplacedCharacters(int CodePage)
+{
+    using tasselgrid::TReplacedCharacters;
+    for (const replaced_cases::TCase& c : replaced_cases::kCases) {
+        Test t(std::string("replaced characters, ") + c.Why);
+        const TReplacedCharacters replaced = tasselgrid::CountReplacedCharacters(c.Text, c.CodePage);
+        t.Expect(replaced.Count == c.Count,
+                 "count " + std::to_string(replaced.Count) + ", expected " + std::to_string(c.Count));
+        t.Expect(replaced.KeptByHanzi == c.KeptByHanzi, "kept by the Hanzi switch " +
+                                                            std::to_string(replaced.KeptByHanzi) + ", expected " +
+                                                            std::to_string(c.KeptByHanzi));
+        if (c.CodePage == CodePage) {
+            const TReplacedCharacters process = tasselgrid::SymbolReplacedCharacters(c.Text, 0);
+            t.Expect(process.CodePage == CodePage && process.Count == c.Count,
+                     "under the process's code page: " + std::to_string(process.Count) + " in code page " +
+                         std::to_string(process.CodePage));
+        }
+    }
+    Test t("replaced characters, the Hanzi switch converts with GBK");
+    t.Expect(tasselgrid::SymbolCodePage(QR_OPT_HANZI) == 936 && tasselgrid::SymbolCodePage(0) == CodePage,
+             "code pages " + std::to_string(tasselgrid::SymbolCodePage(QR_OPT_HANZI)) + " and " +
+                 std::to_string(tasselgrid::SymbolCodePage(0)));
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -485,6 +520,9 @@ int main(int argc, char** argv)
         t.Expect(next == expected.size(), std::to_string(expected.size() - next) + " expected cases left over");
     }
     CheckModeRules(draw, codePage);
+#if defined(TST_REPLACED_CHARACTERS)
+    CheckReplacedCharacters(codePage);
+#endif
     FreeLibrary(module);
 
     std::printf("code page %d: %d cases compared with the Linux library, %d painted into a memory DC\n", codePage,
