@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QUrl>
+#include <optional>
 #include <QWidget>
 
 #include "Colors.h"
@@ -11,6 +12,7 @@
 #include "OutputError.h"
 #include "OutputSymbol.h"
 #include "QtTexts.h"
+#include "SaveNames.h"
 
 class QCheckBox;
 class QComboBox;
@@ -113,7 +115,7 @@ private:
     int DesignSize(int Pixels) const;
     bool HasSymbol();
     TOutputSymbol OutputSymbol() const;
-    QString AskFileName(const QString& Filter, const QString& Suffix);
+    std::optional<tasselgrid::TSaveName> AskFileName(const QStringList& Filters, tasselgrid::TSaveFormats Formats);
     void SaveFile(const QString& Path, const QByteArray& Bytes);
     void ShowError(const QString& Text);
     void ShowOutputFailure(const TOutputError& Error);

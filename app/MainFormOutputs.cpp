@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScreen>
 
 #include "Bitmap.h"
@@ -21,6 +20,10 @@
 #include "UserInterface.h"
 
 namespace {
+
+// The save dialogs' formats, in the order of their filters.
+constexpr std::u16string_view kBitmapFormats[] = {u"bmp", u"png"};
+constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg"};
 
 int ScreenDpi()
 {
@@ -43,11 +46,6 @@ TReferenceDevice ScreenReference()
                     qRound(pixels.height() * 25.4 / 96)};
     }
     return device;
-}
-
-bool HasSuffix(const QString& Path, const char* Suffix)
-{
-    return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -83,12 +81,21 @@ void TfrmMain::ShowOutputFailure(const TOutputError& Error)
     ShowError(ToQString(tasselgrid::OutputFailureText(Error, Language())));
 }
 
-QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
+// The dialog opens with the last name chosen, in one of its own formats; the
+// name chosen picks the format written, so that a file's contents always
+// match its name. Nullopt when cancelled.
+std::optional<tasselgrid::TSaveName> TfrmMain::AskFileName(const QStringList& Filters,
+                                                           tasselgrid::TSaveFormats Formats)
 {
-    const QString path = FUi.AskSaveFileName(Filter, Suffix, FLastFileName);
-    if (!path.isEmpty())
-        FLastFileName = path;
-    return path;
+    const tasselgrid::TSaveName offered = tasselgrid::OfferedSaveName(ToU16String(FLastFileName), Formats);
+    const TSaveAnswer answer =
+        FUi.AskSaveFileName({Filters, Formats, ToQString(offered.Name), static_cast<int>(offered.Format)});
+    if (answer.Name.isEmpty())
+        return std::nullopt;
+    tasselgrid::TSaveName chosen =
+        tasselgrid::ChooseSaveFormat(ToU16String(answer.Name), Formats, static_cast<size_t>(std::max(0, answer.Filter)));
+    FLastFileName = ToQString(chosen.Name);
+    return chosen;
 }
 
 // All or nothing: a failed save leaves an existing file as it was; the tool saves the same way.
@@ -113,20 +120,20 @@ void TfrmMain::Button1Click()
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
     }
-    // The bitmap first, the default; the name's extension chooses the writer.
-    const QString path = AskFileName(Tr(TText::BitmapFilter) + QStringLiteral(";;") + Tr(TText::PngFilter),
-                                     QStringLiteral("bmp"));
-    if (path.isEmpty())
+    // The bitmap first, the default; the name chosen picks the writer.
+    const auto file = AskFileName({Tr(TText::BitmapFilter), Tr(TText::PngFilter)}, kBitmapFormats);
+    if (!file)
         return;
     QCoreApplication::processEvents();
     const bool monochrome = clBox1->Selected() == 0;
-    const std::optional<TBytes> bytes = HasSuffix(path, "png") ? WritePng(symbol, dpi, monochrome, &error)
-                                                               : WriteBitmap(symbol, dpi, monochrome, &error);
+    const std::optional<TBytes> bytes = kBitmapFormats[file->Format] == u"png"
+                                            ? WritePng(symbol, dpi, monochrome, &error)
+                                            : WriteBitmap(symbol, dpi, monochrome, &error);
     if (!bytes) {
         ShowOutputFailure(error);
         return;
     }
-    SaveFile(path, ToByteArray(*bytes));
+    SaveFile(ToQString(file->Name), ToByteArray(*bytes));
 }
 
 void TfrmMain::Button2Click()
@@ -134,12 +141,12 @@ void TfrmMain::Button2Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    const QString path = AskFileName(Tr(TText::MetafileFilter) + QStringLiteral(";;") + Tr(TText::SvgFilter),
-                                     QStringLiteral("emf"));
-    if (path.isEmpty())
+    const auto file = AskFileName({Tr(TText::MetafileFilter), Tr(TText::SvgFilter)}, kVectorFormats);
+    if (!file)
         return;
+    const QString path = ToQString(file->Name);
     TOutputError error;
-    if (HasSuffix(path, "svg")) {
+    if (kVectorFormats[file->Format] == u"svg") {
         const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
         if (!svg) {
             ShowOutputFailure(error);
