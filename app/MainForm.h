@@ -113,6 +113,7 @@ private:
     bool FilterTyped(QObject* Watched, QEvent* Event);
     void ShowModuleSize();
     int DesignSize(int Pixels) const;
+    bool ModuleSizeAccepted();
     bool HasSymbol();
     TOutputSymbol OutputSymbol() const;
     std::optional<tasselgrid::TSaveName> AskFileName(const QStringList& Filters, tasselgrid::TSaveFormats Formats);

@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "Bitmap.h"
 #include "Clipboard.h"
 #include "ColorBox.h"
 #include "MainForm.h"
+#include "Numbers.h"
 #include "Metafile.h"
 #include "OutputFailures.h"
 #include "Printing.h"
@@ -70,6 +72,17 @@ bool TfrmMain::HasSymbol()
     return false;
 }
 
+// What the window shows is what is made: while the module size field holds a
+// value it refused, the preview keeps the last size it took, and no output
+// is made at a size the field does not show.
+bool TfrmMain::ModuleSizeAccepted()
+{
+    if (tasselgrid::ReadModuleSize(ToU16String(Edit4->text())).Valid)
+        return true;
+    FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption), Tr(TText::ModuleSizeMessage));
+    return false;
+}
+
 void TfrmMain::ShowError(const QString& Text)
 {
     FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
@@ -111,6 +124,8 @@ void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 
 void TfrmMain::Button1Click()
 {
+    if (!ModuleSizeAccepted())
+        return;
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
@@ -138,6 +153,8 @@ void TfrmMain::Button1Click()
 
 void TfrmMain::Button2Click()
 {
+    if (!ModuleSizeAccepted())
+        return;
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
@@ -167,6 +184,8 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::Button3Click()
 {
+    if (!ModuleSizeAccepted())
+        return;
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
@@ -184,7 +203,8 @@ void TfrmMain::Button3Click()
 
 void TfrmMain::Button4Click()
 {
-    if (!HasSymbol())
+    // The printer's own resolution: the resolution field does not concern it.
+    if (!ModuleSizeAccepted() || !HasSymbol())
         return;
     // The button is on only if there was a printer at the start; the spooler
     // may have gone since.

@@ -2,6 +2,7 @@
 // the clipboard, and what is refused.
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -290,6 +291,71 @@ private slots:
         QVERIFY(Read(FDir.filePath(QStringLiteral("hello600.bmp"))).startsWith("BM"));
         QCOMPARE(Read(png), pngBytes);
         QVERIFY(ui.Messages.empty());
+    }
+
+    // What the window shows is what is made: while a numeric field holds a
+    // value it refused, every output that uses the field refuses with its
+    // message and makes nothing; the value the field held before is not used.
+    void refusedFieldStopsTheOutputs_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<bool>("moduleSize");  // Edit4, else Edit6
+        QTest::addColumn<QString>("value");
+        QTest::newRow("module size -5") << TLanguage::Chinese << true << "-5";
+        QTest::newRow("module size 1.5, English") << TLanguage::English << true << "1.5";
+        QTest::newRow("module size with a blank") << TLanguage::Chinese << true << " 7";
+        QTest::newRow("resolution 0") << TLanguage::Chinese << false << "0";
+        QTest::newRow("resolution -300, English") << TLanguage::English << false << "-300";
+    }
+
+    void refusedFieldStopsTheOutputs()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(bool, moduleSize);
+        QFETCH(QString, value);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.Memo1->setPlainText(QStringLiteral("shown is made"));
+        QLineEdit* field = moduleSize ? form.Edit4 : form.Edit6;
+        field->setText(value);
+        const QString message = Tr(moduleSize ? TText::ModuleSizeMessage : TText::OutputDpiMessage, language);
+        QCOMPARE(form.Preview()->ModuleSize(), 6);  // the preview keeps the size it took last
+
+        const QString bmp = FDir.filePath(QStringLiteral("refused.bmp"));
+        const QString emf = FDir.filePath(QStringLiteral("refused.emf"));
+        QFile::remove(bmp);
+        QFile::remove(emf);
+        auto* before = new QMimeData;
+        before->setText(QStringLiteral("kept"));
+        QGuiApplication::clipboard()->setMimeData(before);
+        std::vector<std::function<void()>> outputs = {[&] { ui.SaveAs = bmp; form.Button1->click(); },
+                                                      [&] { ui.SaveAs = emf; form.Button2->click(); },
+                                                      [&] { form.Button3->click(); }};
+        // The printer's own resolution: only the module size concerns it
+        // (refused before any printer is looked for).
+        if (moduleSize)
+            outputs.push_back([&] { form.Button4Click(); });
+        for (const auto& press : outputs) {
+            ui.Messages.clear();
+            press();
+            QCOMPARE(ui.Messages.size(), size_t{1});
+            QCOMPARE(ui.Messages[0].Text, message);
+        }
+        QVERIFY(ui.Dialogs.empty());
+        QVERIFY(!QFile::exists(bmp));
+        QVERIFY(!QFile::exists(emf));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+        // A value taken again is used: 4 screen pixels make 12-pixel modules
+        // at 300 dpi (12.5, a half, goes to the even neighbour).
+        form.Edit4->setText(QStringLiteral("4"));
+        form.Edit6->setText(QStringLiteral("300"));
+        ui.Messages.clear();
+        ui.SaveAs = bmp;
+        form.Button1->click();
+        QVERIFY(ui.Messages.empty());
+        QImage image(bmp);
+        QCOMPARE(image.width(), (17 + 4 * form.Preview()->SymbolVersion()) * 12 + 16);
     }
 
     // Qt's own save dialog asks before replacing the file that will be
