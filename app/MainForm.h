@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QUrl>
-#include <optional>
 #include <QWidget>
+#include <optional>
 
 #include "Colors.h"
 #include "FirstStart.h"

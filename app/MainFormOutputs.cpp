@@ -12,8 +12,8 @@
 #include "Clipboard.h"
 #include "ColorBox.h"
 #include "MainForm.h"
-#include "Numbers.h"
 #include "Metafile.h"
+#include "Numbers.h"
 #include "OutputFailures.h"
 #include "Printing.h"
 #include "QRPreview.h"
@@ -105,8 +105,8 @@ std::optional<tasselgrid::TSaveName> TfrmMain::AskFileName(const QStringList& Fi
         FUi.AskSaveFileName({Filters, Formats, ToQString(offered.Name), static_cast<int>(offered.Format)});
     if (answer.Name.isEmpty())
         return std::nullopt;
-    tasselgrid::TSaveName chosen =
-        tasselgrid::ChooseSaveFormat(ToU16String(answer.Name), Formats, static_cast<size_t>(std::max(0, answer.Filter)));
+    const size_t filter = static_cast<size_t>(std::max(0, answer.Filter));
+    tasselgrid::TSaveName chosen = tasselgrid::ChooseSaveFormat(ToU16String(answer.Name), Formats, filter);
     FLastFileName = ToQString(chosen.Name);
     return chosen;
 }

@@ -80,8 +80,9 @@ public:
 private:
     QString Suffix(int Filter) const
     {
-        return size_t(Filter) < FDialog.Formats.size() ? QString::fromStdU16String(std::u16string(FDialog.Formats[Filter]))
-                                                       : QString();
+        if (Filter < 0 || size_t(Filter) >= FDialog.Formats.size())
+            return QString();
+        return QString::fromStdU16String(std::u16string(FDialog.Formats[Filter]));
     }
 
     const TSaveDialog& FDialog;
