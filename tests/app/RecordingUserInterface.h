@@ -20,6 +20,7 @@ public:
     bool SaveOffered = false;      // answer with the name offered, as pressing Save does
     std::vector<QString> Dialogs;  // the filters it was shown with
     std::vector<QString> Offered;  // the names it opened with
+    std::vector<int> OfferedFilters;  // and the filters
 
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override
     {
@@ -31,6 +32,7 @@ public:
     {
         Dialogs.push_back(Dialog.Filters.join(QStringLiteral(";;")));
         Offered.push_back(Dialog.Name);
+        OfferedFilters.push_back(Dialog.Filter);
         return {SaveOffered ? Dialog.Name : SaveAs, SaveFilter < 0 ? Dialog.Filter : SaveFilter};
     }
 };

@@ -274,6 +274,7 @@ private slots:
         ui.SaveOffered = true;
         form->Button2->click();
         QCOMPARE(ui.Offered.back(), emf);
+        QCOMPARE(ui.OfferedFilters.back(), 0);
         QCOMPARE(Read(png), pngBytes);
         QCOMPARE(Read(emf).mid(40, 4), QByteArray(" EMF"));
 
@@ -286,8 +287,10 @@ private slots:
         ui.SaveOffered = true;
         form->Button2->click();
         QCOMPARE(ui.Offered.back(), svg);
+        QCOMPARE(ui.OfferedFilters.back(), 1);
         form->Button1->click();
         QCOMPARE(ui.Offered.back(), FDir.filePath(QStringLiteral("hello600.bmp")));
+        QCOMPARE(ui.OfferedFilters.back(), 0);
         QVERIFY(Read(FDir.filePath(QStringLiteral("hello600.bmp"))).startsWith("BM"));
         QCOMPARE(Read(png), pngBytes);
         QVERIFY(ui.Messages.empty());
