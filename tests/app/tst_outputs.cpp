@@ -361,36 +361,68 @@ private slots:
         QCOMPARE(image.width(), (17 + 4 * form.Preview()->SymbolVersion()) * 12 + 16);
     }
 
-    // Qt's own save dialog asks before replacing the file that will be
-    // written, not the one typed: "typed.png" in the vector dialog is
-    // written as "typed.png.emf", and that is the name it asks about.
-    void desktopSaveDialogAsksAboutTheFileWritten()
+    // Qt's own save dialog as the user meets it, opening with "offered.emf".
+    // It asks before replacing the file that will be written, not the one
+    // typed: "typed.png" in the vector dialog is written as "typed.png.emf",
+    // and that is the name it asks about. Choosing another type renames the
+    // name in the box (Qt's dialog does), so that the type chosen is the
+    // type written.
+    void desktopSaveDialog_data()
     {
+        QTest::addColumn<QString>("typed");     // empty: the name offered
+        QTest::addColumn<bool>("svgChosen");    // the second type picked in the box
+        QTest::addColumn<QString>("existing");  // a file already there
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("prompt");    // what the replace prompt names; empty: none
+        QTest::newRow("another kind, its metafile there") << "typed.png" << false << "typed.png.emf"
+                                                          << "typed.png.emf" << 0 << "typed.png.emf";
+        QTest::newRow("another kind, its own file there") << "typed2.png" << false << "typed2.png" << "typed2.png.emf"
+                                                          << 0 << "";
+        QTest::newRow("offered, svg chosen") << "" << true << "" << "offered.svg" << 1 << "";
+        QTest::newRow("offered, svg chosen, it is there") << "" << true << "offered.svg" << "offered.svg" << 1
+                                                          << "offered.svg";
+    }
+
+    void desktopSaveDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, svgChosen);
+        QFETCH(QString, existing);
+        QFETCH(QString, answer);
+        QFETCH(int, filter);
+        QFETCH(QString, prompt);
         static constexpr std::u16string_view formats[] = {u"emf", u"svg"};
-        const QString typed = FDir.filePath(QStringLiteral("typed.png"));
-        const QString written = FDir.filePath(QStringLiteral("typed.png.emf"));
-        QFile existing(written);
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-        existing.close();
-        // Plays the user: types the name into the dialog, confirms the
+        for (const QString& name : {typed, answer, QStringLiteral("offered.emf")})
+            if (!name.isEmpty())
+                QFile::remove(FDir.filePath(name));
+        if (!existing.isEmpty()) {
+            QFile file(FDir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // Plays the user: picks the type, types the name, confirms the
         // prompt, and cancels a dialog that opens again.
-        QString dialogName, prompt;
+        QString dialogName, asked;
         int dialogs = 0;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                prompt = box->text();
+                asked = box->text();
                 box->button(QMessageBox::Yes)->click();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 dialogName = dialog->objectName();
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (++dialogs > 1 || edit == nullptr) {
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                if (++dialogs > 1 || edit == nullptr || types == nullptr) {
                     dialog->reject();
                     return;
                 }
+                if (svgChosen)
+                    QTest::keyClick(types, Qt::Key_Down);
                 edit->setFocus();
-                edit->setText(QFileInfo(typed).fileName());
+                if (!typed.isEmpty())
+                    edit->setText(typed);
                 // Queued: a timer does not fire again while its own handler
                 // waits in the prompt's loop.
                 QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
@@ -398,7 +430,7 @@ private slots:
         });
         user.start(10);
         TDesktopUserInterface ui;
-        const TSaveAnswer answer = ui.AskSaveFileName(
+        const TSaveAnswer chosen = ui.AskSaveFileName(
             {{QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("SVG drawings (*.svg)")},
              formats,
              FDir.filePath(QStringLiteral("offered.emf")),
@@ -406,9 +438,12 @@ private slots:
         user.stop();
         QCOMPARE(dialogName, QStringLiteral("SPD"));
         QCOMPARE(dialogs, 1);
-        QVERIFY2(prompt.contains(QStringLiteral("typed.png.emf")), qPrintable(prompt));
-        QCOMPARE(answer.Name, written);
-        QVERIFY(!QFile::exists(typed));
+        QCOMPARE(chosen.Name, FDir.filePath(answer));
+        QCOMPARE(chosen.Filter, filter);
+        if (prompt.isEmpty())
+            QVERIFY2(asked.isEmpty(), qPrintable(asked));
+        else
+            QVERIFY2(asked.contains(prompt), qPrintable(asked));
     }
 
     // Pressing copy makes the metafile only; SVG and PNG are made when a
