@@ -5,12 +5,14 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 
 #include "Colors.h"
 #include "FirstStart.h"
 #include "OutputError.h"
 #include "OutputSymbol.h"
 #include "QtTexts.h"
+#include "SaveNames.h"
 
 class QCheckBox;
 class QComboBox;
@@ -114,9 +116,10 @@ private:
     void ShowModuleSize();
     void ShowReplacedNote();
     int DesignSize(int Pixels) const;
+    bool ModuleSizeAccepted();
     bool HasSymbol();
     TOutputSymbol OutputSymbol() const;
-    QString AskFileName(const QString& Filter, const QString& Suffix);
+    std::optional<tasselgrid::TSaveName> AskFileName(const QStringList& Filters, tasselgrid::TSaveFormats Formats);
     void SaveFile(const QString& Path, const QByteArray& Bytes);
     void ShowError(const QString& Text);
     void ShowOutputFailure(const TOutputError& Error);

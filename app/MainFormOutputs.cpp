@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "Bitmap.h"
@@ -13,6 +13,7 @@
 #include "ColorBox.h"
 #include "MainForm.h"
 #include "Metafile.h"
+#include "Numbers.h"
 #include "OutputFailures.h"
 #include "Printing.h"
 #include "QRPreview.h"
@@ -21,6 +22,10 @@
 #include "UserInterface.h"
 
 namespace {
+
+// The save dialogs' formats, in the order of their filters.
+constexpr std::u16string_view kBitmapFormats[] = {u"bmp", u"png"};
+constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg"};
 
 int ScreenDpi()
 {
@@ -45,11 +50,6 @@ TReferenceDevice ScreenReference()
     return device;
 }
 
-bool HasSuffix(const QString& Path, const char* Suffix)
-{
-    return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 TOutputSymbol TfrmMain::OutputSymbol() const
@@ -72,6 +72,17 @@ bool TfrmMain::HasSymbol()
     return false;
 }
 
+// What the window shows is what is made: while the module size field holds a
+// value it refused, the preview keeps the last size it took, and no output
+// is made at a size the field does not show.
+bool TfrmMain::ModuleSizeAccepted()
+{
+    if (tasselgrid::ReadModuleSize(ToU16String(Edit4->text())).Valid)
+        return true;
+    FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption), Tr(TText::ModuleSizeMessage));
+    return false;
+}
+
 void TfrmMain::ShowError(const QString& Text)
 {
     FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ApplicationTitle), Text);
@@ -83,12 +94,21 @@ void TfrmMain::ShowOutputFailure(const TOutputError& Error)
     ShowError(ToQString(tasselgrid::OutputFailureText(Error, Language())));
 }
 
-QString TfrmMain::AskFileName(const QString& Filter, const QString& Suffix)
+// The dialog opens with the last name chosen, in one of its own formats; the
+// name chosen picks the format written, so that a file's contents always
+// match its name. Nullopt when cancelled.
+std::optional<tasselgrid::TSaveName> TfrmMain::AskFileName(const QStringList& Filters,
+                                                           tasselgrid::TSaveFormats Formats)
 {
-    const QString path = FUi.AskSaveFileName(Filter, Suffix, FLastFileName);
-    if (!path.isEmpty())
-        FLastFileName = path;
-    return path;
+    const tasselgrid::TSaveName offered = tasselgrid::OfferedSaveName(ToU16String(FLastFileName), Formats);
+    const TSaveAnswer answer =
+        FUi.AskSaveFileName({Filters, Formats, ToQString(offered.Name), static_cast<int>(offered.Format)});
+    if (answer.Name.isEmpty())
+        return std::nullopt;
+    const size_t filter = static_cast<size_t>(std::max(0, answer.Filter));
+    tasselgrid::TSaveName chosen = tasselgrid::ChooseSaveFormat(ToU16String(answer.Name), Formats, filter);
+    FLastFileName = ToQString(chosen.Name);
+    return chosen;
 }
 
 // All or nothing: a failed save leaves an existing file as it was; the tool saves the same way.
@@ -104,6 +124,8 @@ void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 
 void TfrmMain::Button1Click()
 {
+    if (!ModuleSizeAccepted())
+        return;
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
@@ -113,33 +135,35 @@ void TfrmMain::Button1Click()
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(dpi)}));
         return;
     }
-    // The bitmap first, the default; the name's extension chooses the writer.
-    const QString path = AskFileName(Tr(TText::BitmapFilter) + QStringLiteral(";;") + Tr(TText::PngFilter),
-                                     QStringLiteral("bmp"));
-    if (path.isEmpty())
+    // The bitmap first, the default; the name chosen picks the writer.
+    const auto file = AskFileName({Tr(TText::BitmapFilter), Tr(TText::PngFilter)}, kBitmapFormats);
+    if (!file)
         return;
     QCoreApplication::processEvents();
     const bool monochrome = clBox1->Selected() == 0;
-    const std::optional<TBytes> bytes = HasSuffix(path, "png") ? WritePng(symbol, dpi, monochrome, &error)
-                                                               : WriteBitmap(symbol, dpi, monochrome, &error);
+    const std::optional<TBytes> bytes = kBitmapFormats[file->Format] == u"png"
+                                            ? WritePng(symbol, dpi, monochrome, &error)
+                                            : WriteBitmap(symbol, dpi, monochrome, &error);
     if (!bytes) {
         ShowOutputFailure(error);
         return;
     }
-    SaveFile(path, ToByteArray(*bytes));
+    SaveFile(ToQString(file->Name), ToByteArray(*bytes));
 }
 
 void TfrmMain::Button2Click()
 {
+    if (!ModuleSizeAccepted())
+        return;
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    const QString path = AskFileName(Tr(TText::MetafileFilter) + QStringLiteral(";;") + Tr(TText::SvgFilter),
-                                     QStringLiteral("emf"));
-    if (path.isEmpty())
+    const auto file = AskFileName({Tr(TText::MetafileFilter), Tr(TText::SvgFilter)}, kVectorFormats);
+    if (!file)
         return;
+    const QString path = ToQString(file->Name);
     TOutputError error;
-    if (HasSuffix(path, "svg")) {
+    if (kVectorFormats[file->Format] == u"svg") {
         const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
         if (!svg) {
             ShowOutputFailure(error);
@@ -160,6 +184,8 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::Button3Click()
 {
+    if (!ModuleSizeAccepted())
+        return;
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
@@ -177,7 +203,8 @@ void TfrmMain::Button3Click()
 
 void TfrmMain::Button4Click()
 {
-    if (!HasSymbol())
+    // The printer's own resolution: the resolution field does not concern it.
+    if (!ModuleSizeAccepted() || !HasSymbol())
         return;
     // The button is on only if there was a printer at the start; the spooler
     // may have gone since.

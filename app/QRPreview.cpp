@@ -95,9 +95,14 @@ bool TQRcode::BuildSymbol()
                                        FRectList.data(), FModuleSize, 0, FOptions);
     if (result == 0) {
         FRectList.resize(previousCount);  // the library wrote nothing: keep showing the last symbol
+        // Once, when the symbol goes out of date: a box at every keystroke
+        // would take the keys typed behind it, and the struck-through
+        // symbol says the rest until a build succeeds.
+        const bool wasOutOfDate = FOutOfDate;
         SetOutOfDate(true);
-        FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption, FLanguage),
-                        Tr(TText::CapacityMessage, FLanguage));
+        if (!wasOutOfDate)
+            FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption, FLanguage),
+                            Tr(TText::CapacityMessage, FLanguage));
         return false;
     }
     FRectList.resize(QRResultCount(result));

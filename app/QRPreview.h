@@ -52,9 +52,10 @@ public:
     // The line of text beside an out-of-date symbol (null without a parent).
     const QLabel* OutOfDateMark() const { return FOutOfDateMark; }
 
-    // Encodes the current text and options; false (after the capacity
-    // message) when the library made no symbol, in which case the last
-    // symbol stays, marked out of date.
+    // Encodes the current text and options; false when the library made no
+    // symbol, in which case the last symbol stays, marked out of date. The
+    // capacity message comes only when the symbol goes out of date, not
+    // again while it stays so.
     bool BuildSymbol();
 
     // Centres the control in its parent whatever position is asked for.

@@ -5,12 +5,30 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+#include "SaveNames.h"
 
 // A message as a box shows it: the texts keep their line breaks as the
 // Windows program's boxes take them (a carriage return each, "\r\r" for a
 // blank line), which a Qt label would not break at.
 QString MessageBoxText(const QString& Text);
+
+// A save dialog: one filter for each of its formats, in the same order, and
+// the name and filter it opens with.
+struct TSaveDialog {
+    QStringList Filters;
+    tasselgrid::TSaveFormats Formats;
+    QString Name;
+    int Filter = 0;
+};
+
+// The file chosen and the filter chosen with it; an empty name when cancelled.
+struct TSaveAnswer {
+    QString Name;
+    int Filter = 0;
+};
 
 class TUserInterface {
 public:
@@ -20,9 +38,8 @@ public:
     virtual void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) = 0;
     virtual void Beep() = 0;
     virtual void OpenUrl(const QUrl& Url) = 0;
-    // A save dialog with an overwrite prompt, starting at Previous; the
-    // chosen file name, or empty when cancelled.
-    virtual QString AskSaveFileName(const QString& Filter, const QString& DefaultSuffix, const QString& Previous) = 0;
+    // A save dialog with an overwrite prompt.
+    virtual TSaveAnswer AskSaveFileName(const TSaveDialog& Dialog) = 0;
 };
 
 class TDesktopUserInterface final : public TUserInterface {
@@ -32,7 +49,7 @@ public:
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override;
     void Beep() override;
     void OpenUrl(const QUrl& Url) override;
-    QString AskSaveFileName(const QString& Filter, const QString& DefaultSuffix, const QString& Previous) override;
+    TSaveAnswer AskSaveFileName(const TSaveDialog& Dialog) override;
 
 private:
     QPointer<QWidget> FOwner;

@@ -110,8 +110,10 @@ set(CPACK_COMPONENT_PROGRAM_DEPENDS Runtime)
 set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "QR Code maker for the desktop
 Tasselgrid shows the QR Code symbol of the text typed into it, re-encoded at
 every change, with the error-correction level, mask pattern, version, colour,
-rotation and module size to choose. The symbol is saved as a bitmap or an
-Enhanced Metafile, copied to the clipboard, or printed at the size it has on
-the screen.")
+rotation and module size (in 1/96 inch, a screen pixel at 100 %) to choose.
+A text too long for the symbol stays in the field, and the last symbol is
+shown struck through until it fits again. The symbol is saved as a BMP or PNG
+picture or as an Enhanced Metafile or SVG drawing, copied to the clipboard,
+or printed, always at the physical size the module size gives.")
 
 include(CPack)

@@ -16,7 +16,11 @@ public:
     int Beeps = 0;
     std::vector<QUrl> Opened;
     QString SaveAs;                // what the save dialog answers; empty cancels
+    int SaveFilter = -1;           // the filter it answers with; -1: the one it opened with
+    bool SaveOffered = false;      // answer with the name offered, as pressing Save does
     std::vector<QString> Dialogs;  // the filters it was shown with
+    std::vector<QString> Offered;  // the names it opened with
+    std::vector<int> OfferedFilters;  // and the filters
 
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override
     {
@@ -24,9 +28,11 @@ public:
     }
     void Beep() override { ++Beeps; }
     void OpenUrl(const QUrl& Url) override { Opened.push_back(Url); }
-    QString AskSaveFileName(const QString& Filter, const QString&, const QString&) override
+    TSaveAnswer AskSaveFileName(const TSaveDialog& Dialog) override
     {
-        Dialogs.push_back(Filter);
-        return SaveAs;
+        Dialogs.push_back(Dialog.Filters.join(QStringLiteral(";;")));
+        Offered.push_back(Dialog.Name);
+        OfferedFilters.push_back(Dialog.Filter);
+        return {SaveOffered ? Dialog.Name : SaveAs, SaveFilter < 0 ? Dialog.Filter : SaveFilter};
     }
 };

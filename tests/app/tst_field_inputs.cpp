@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("fits L not H, then shortened") << "text=A*2000|level=3|text=A*1000" << 1;
         QTest::newRow("fits L not H, stays too long") << "text=A*2000|level=3" << 1;
         QTest::newRow("past capacity while typing") << "text=A*4296|text=A*4297" << 1;
-        QTest::newRow("past capacity, then a new module size") << "text=A*4297|size=3" << 2;
+        QTest::newRow("past capacity, then a new module size") << "text=A*4297|size=3" << 1;
         QTest::newRow("fixed version too small builds larger") << "version=1|text=HELLO WORLD 1234567890" << 0;
         QTest::newRow("fixed version, then level H too") << "version=40|level=3|text=A*1852|text=A*1853" << 1;
         QTest::newRow("Chinese-character mode") << "hanzi|text=中文汉字编码|rotation=3" << 0;
@@ -219,6 +219,49 @@ private slots:
         QFile file(emf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(SameRects(MetafileRects(file.readAll()), direct.Rects));
+    }
+
+    // Typing past the capacity says so once: the keys typed after it all
+    // arrive, shortening the text while it stays too long says nothing, and
+    // only going past the capacity again says it again.
+    void capacityMessageOnceWhileTyping()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui);
+        const QString full(4296, QLatin1Char('A'));  // version 40-L holds 4296 alphanumeric characters
+        form->Memo1->setPlainText(full);
+        form->Memo1->moveCursor(QTextCursor::End);
+        form->Memo1->setFocus();
+        QVERIFY(ui.Messages.empty());
+        QVERIFY(!form->Preview()->OutOfDate());
+
+        const struct {
+            const char* Keys;  // typed; "<" is BackSpace
+            const char* Ends;  // how the field's text ends afterwards
+            bool OutOfDate;
+            size_t Messages;   // capacity messages so far
+        } steps[] = {
+            {"xyz", "Axyz", true, 1},
+            {"<<", "Ax", true, 1},
+            {"<", "AA", false, 1},
+            {"q", "Aq", true, 2},
+            {"<", "AA", false, 2},
+        };
+        for (const auto& step : steps) {
+            for (const char* key = step.Keys; *key != 0; ++key) {
+                if (*key == '<')
+                    QTest::keyClick(form->Memo1, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(form->Memo1, QString(QLatin1Char(*key)));
+            }
+            QVERIFY2(form->Memo1->toPlainText().endsWith(QLatin1String(step.Ends)), step.Keys);
+            QCOMPARE(form->Preview()->OutOfDate(), step.OutOfDate);
+            QCOMPARE(ui.Messages.size(), step.Messages);
+            CheckPreviewAgrees(*form);
+        }
+        QCOMPARE(form->Memo1->toPlainText(), full);
+        for (const auto& m : ui.Messages)
+            QCOMPARE(m.Text, kCapacity);
     }
 
     // How the text arrives: "set" (the program's own setPlainText), "paste"

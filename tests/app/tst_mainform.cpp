@@ -236,6 +236,7 @@ private slots:
         ui.Messages.clear();
         form.Memo1->setPlainText(QString(3000, QLatin1Char('q')));
         form.Edit4->setText(QStringLiteral("-1"));
+        form.Edit4->setText(QStringLiteral("6"));  // a refused module size would stop the output first
         form.Edit6->setText(QStringLiteral("0"));
         form.Button1->click();
         QCOMPARE(ui.Messages.size(), size_t{3});

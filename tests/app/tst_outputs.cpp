@@ -2,8 +2,12 @@
 // the clipboard, and what is refused.
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <QClipboard>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,27 +169,42 @@ private slots:
         QCOMPARE(png.dotsPerMeterX(), qRound(300 / 0.0254));
     }
 
-    // Each save dialog offers its default type first and one more; the
-    // extension of the name chosen picks the writer, any other stays with
-    // the default. Pictures are read back by zxing-cpp.
+    // Each save dialog offers its default type first and one more. The
+    // extension of the name chosen picks the writer; a name without one, or
+    // with one of another kind, gets the chosen type's, so that the file's
+    // contents always match its name. Pictures are read back by zxing-cpp.
     void saveDialogsOfferTheOtherType_data()
     {
         QTest::addColumn<TLanguage>("language");
         QTest::addColumn<bool>("vector");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("chosen");  // the filter chosen; -1: the one offered
+        QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("filter");
         const QString bitmapZh = QStringLiteral("Bitmaps (*.bmp);;PNG 图像 (*.png)");
         const QString bitmapEn = QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png)");
         const QString vectorZh = QStringLiteral("Enhanced Metafiles (*.emf);;SVG 矢量图 (*.svg)");
         const QString vectorEn = QStringLiteral("Enhanced Metafiles (*.emf);;SVG drawings (*.svg)");
-        QTest::newRow("bmp") << TLanguage::Chinese << false << "a.bmp" << "bmp" << bitmapZh;
-        QTest::newRow("png") << TLanguage::Chinese << false << "a.png" << "png" << bitmapZh;
-        QTest::newRow("PNG, English") << TLanguage::English << false << "b.PNG" << "png" << bitmapEn;
-        QTest::newRow("unknown extension: bmp") << TLanguage::English << false << "c.pic" << "bmp" << bitmapEn;
-        QTest::newRow("emf") << TLanguage::Chinese << true << "a.emf" << "emf" << vectorZh;
-        QTest::newRow("svg, English") << TLanguage::English << true << "a.svg" << "svg" << vectorEn;
-        QTest::newRow("unknown extension: emf") << TLanguage::Chinese << true << "c.vec" << "emf" << vectorZh;
+        QTest::newRow("bmp") << TLanguage::Chinese << false << "a.bmp" << -1 << "a.bmp" << "bmp" << bitmapZh;
+        QTest::newRow("png") << TLanguage::Chinese << false << "a.png" << -1 << "a.png" << "png" << bitmapZh;
+        QTest::newRow("PNG, English") << TLanguage::English << false << "b.PNG" << -1 << "b.PNG" << "png" << bitmapEn;
+        QTest::newRow("png beats the bmp filter") << TLanguage::English << false << "d.png" << 0 << "d.png" << "png"
+                                                  << bitmapEn;
+        QTest::newRow("unknown extension: bmp") << TLanguage::English << false << "c.pic" << -1 << "c.pic.bmp"
+                                                << "bmp" << bitmapEn;
+        QTest::newRow("svg in the bitmap one, png chosen") << TLanguage::English << false << "e.svg" << 1
+                                                           << "e.svg.png" << "png" << bitmapEn;
+        QTest::newRow("no extension, png chosen") << TLanguage::Chinese << false << "f" << 1 << "f.png" << "png"
+                                                  << bitmapZh;
+        QTest::newRow("emf") << TLanguage::Chinese << true << "a.emf" << -1 << "a.emf" << "emf" << vectorZh;
+        QTest::newRow("svg, English") << TLanguage::English << true << "a.svg" << -1 << "a.svg" << "svg" << vectorEn;
+        QTest::newRow("unknown extension: emf") << TLanguage::Chinese << true << "c.vec" << -1 << "c.vec.emf" << "emf"
+                                                << vectorZh;
+        QTest::newRow("png in the vector one") << TLanguage::English << true << "g.png" << -1 << "g.png.emf" << "emf"
+                                               << vectorEn;
+        QTest::newRow("no extension, svg chosen") << TLanguage::English << true << "h" << 1 << "h.svg" << "svg"
+                                                  << vectorEn;
     }
 
     void saveDialogsOfferTheOtherType()
@@ -193,6 +212,8 @@ private slots:
         QFETCH(TLanguage, language);
         QFETCH(bool, vector);
         QFETCH(QString, name);
+        QFETCH(int, chosen);
+        QFETCH(QString, written);
         QFETCH(QString, kind);
         QFETCH(QString, filter);
         TRecordingUserInterface ui;
@@ -201,11 +222,15 @@ private slots:
         form.Memo1->setPlainText(text);
         form.clBox1->setCurrentIndex(form.clBox1->findText(Tr(TText::ColourNavy, language)));
         ui.SaveAs = FDir.filePath(name);
+        ui.SaveFilter = chosen;
         QFile::remove(ui.SaveAs);
+        QFile::remove(FDir.filePath(written));
         (vector ? form.Button2 : form.Button1)->click();
         QCOMPARE(ui.Dialogs, std::vector<QString>{filter});
         QVERIFY(ui.Messages.empty());
-        const QByteArray bytes = Read(ui.SaveAs);
+        if (written != name)
+            QVERIFY(!QFile::exists(ui.SaveAs));
+        const QByteArray bytes = Read(FDir.filePath(written));
         const TOutputSymbol symbol{text.toStdU16String(), form.Preview()->Options(), 6, 0x800000, 96};
         if (kind == QLatin1String("emf")) {
             QCOMPARE(bytes.mid(40, 4), QByteArray(" EMF"));
@@ -225,6 +250,200 @@ private slots:
         page.fill(Qt::white);
         QPainter(&page).drawImage(40, 40, image);
         QCOMPARE(QString::fromStdString(tarnwick::test::ReadQRCode(page)), text);
+    }
+
+    // Each dialog opens with the last name chosen, in a format of its own:
+    // saving a PNG and then pressing Save in the vector dialog makes a
+    // metafile beside it, and leaves the PNG as it was.
+    void saveDialogsOfferNamesOfTheirOwnFormats()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui);
+        form->Memo1->setPlainText(QStringLiteral("hello"));
+        form->Edit6->setText(QStringLiteral("600"));
+        const QString png = FDir.filePath(QStringLiteral("hello600.png"));
+        const QString emf = FDir.filePath(QStringLiteral("hello600.emf"));
+        const QString svg = FDir.filePath(QStringLiteral("hello600.svg"));
+        for (const QString& path : {png, emf, svg})
+            QFile::remove(path);
+        ui.SaveAs = png;
+        form->Button1->click();
+        const QByteArray pngBytes = Read(png);
+        QVERIFY(pngBytes.startsWith("\x89PNG"));
+
+        ui.SaveOffered = true;
+        form->Button2->click();
+        QCOMPARE(ui.Offered.back(), emf);
+        QCOMPARE(ui.OfferedFilters.back(), 0);
+        QCOMPARE(Read(png), pngBytes);
+        QCOMPARE(Read(emf).mid(40, 4), QByteArray(" EMF"));
+
+        // The vector dialog's second format is offered as it is, with its
+        // filter; the bitmap dialog then offers the bitmap's name again.
+        ui.SaveOffered = false;
+        ui.SaveAs = svg;
+        form->Button2->click();
+        QVERIFY(Read(svg).contains("<svg"));
+        ui.SaveOffered = true;
+        form->Button2->click();
+        QCOMPARE(ui.Offered.back(), svg);
+        QCOMPARE(ui.OfferedFilters.back(), 1);
+        form->Button1->click();
+        QCOMPARE(ui.Offered.back(), FDir.filePath(QStringLiteral("hello600.bmp")));
+        QCOMPARE(ui.OfferedFilters.back(), 0);
+        QVERIFY(Read(FDir.filePath(QStringLiteral("hello600.bmp"))).startsWith("BM"));
+        QCOMPARE(Read(png), pngBytes);
+        QVERIFY(ui.Messages.empty());
+    }
+
+    // What the window shows is what is made: while a numeric field holds a
+    // value it refused, every output that uses the field refuses with its
+    // message and makes nothing; the value the field held before is not used.
+    void refusedFieldStopsTheOutputs_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<bool>("moduleSize");  // Edit4, else Edit6
+        QTest::addColumn<QString>("value");
+        QTest::newRow("module size -5") << TLanguage::Chinese << true << "-5";
+        QTest::newRow("module size 1.5, English") << TLanguage::English << true << "1.5";
+        QTest::newRow("module size with a blank") << TLanguage::Chinese << true << " 7";
+        QTest::newRow("resolution 0") << TLanguage::Chinese << false << "0";
+        QTest::newRow("resolution -300, English") << TLanguage::English << false << "-300";
+    }
+
+    void refusedFieldStopsTheOutputs()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(bool, moduleSize);
+        QFETCH(QString, value);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.Memo1->setPlainText(QStringLiteral("shown is made"));
+        QLineEdit* field = moduleSize ? form.Edit4 : form.Edit6;
+        field->setText(value);
+        const QString message = Tr(moduleSize ? TText::ModuleSizeMessage : TText::OutputDpiMessage, language);
+        QCOMPARE(form.Preview()->ModuleSize(), 6);  // the preview keeps the size it took last
+
+        const QString bmp = FDir.filePath(QStringLiteral("refused.bmp"));
+        const QString emf = FDir.filePath(QStringLiteral("refused.emf"));
+        QFile::remove(bmp);
+        QFile::remove(emf);
+        auto* before = new QMimeData;
+        before->setText(QStringLiteral("kept"));
+        QGuiApplication::clipboard()->setMimeData(before);
+        std::vector<std::function<void()>> outputs = {[&] { ui.SaveAs = bmp; form.Button1->click(); },
+                                                      [&] { ui.SaveAs = emf; form.Button2->click(); },
+                                                      [&] { form.Button3->click(); }};
+        // The printer's own resolution: only the module size concerns it
+        // (refused before any printer is looked for).
+        if (moduleSize)
+            outputs.push_back([&] { form.Button4Click(); });
+        for (const auto& press : outputs) {
+            ui.Messages.clear();
+            press();
+            QCOMPARE(ui.Messages.size(), size_t{1});
+            QCOMPARE(ui.Messages[0].Text, message);
+        }
+        QVERIFY(ui.Dialogs.empty());
+        QVERIFY(!QFile::exists(bmp));
+        QVERIFY(!QFile::exists(emf));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+        // A value taken again is used: 4 screen pixels make 12-pixel modules
+        // at 300 dpi (12.5, a half, goes to the even neighbour).
+        form.Edit4->setText(QStringLiteral("4"));
+        form.Edit6->setText(QStringLiteral("300"));
+        ui.Messages.clear();
+        ui.SaveAs = bmp;
+        form.Button1->click();
+        QVERIFY(ui.Messages.empty());
+        QImage image(bmp);
+        QCOMPARE(image.width(), (17 + 4 * form.Preview()->SymbolVersion()) * 12 + 16);
+    }
+
+    // Qt's own save dialog as the user meets it, opening with "offered.emf".
+    // It asks before replacing the file that will be written, not the one
+    // typed: "typed.png" in the vector dialog is written as "typed.png.emf",
+    // and that is the name it asks about. Choosing another type renames the
+    // name in the box (Qt's dialog does), so that the type chosen is the
+    // type written.
+    void desktopSaveDialog_data()
+    {
+        QTest::addColumn<QString>("typed");     // empty: the name offered
+        QTest::addColumn<bool>("svgChosen");    // the second type picked in the box
+        QTest::addColumn<QString>("existing");  // a file already there
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("prompt");    // what the replace prompt names; empty: none
+        QTest::newRow("another kind, its metafile there") << "typed.png" << false << "typed.png.emf"
+                                                          << "typed.png.emf" << 0 << "typed.png.emf";
+        QTest::newRow("another kind, its own file there") << "typed2.png" << false << "typed2.png" << "typed2.png.emf"
+                                                          << 0 << "";
+        QTest::newRow("offered, svg chosen") << "" << true << "" << "offered.svg" << 1 << "";
+        QTest::newRow("offered, svg chosen, it is there") << "" << true << "offered.svg" << "offered.svg" << 1
+                                                          << "offered.svg";
+    }
+
+    void desktopSaveDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, svgChosen);
+        QFETCH(QString, existing);
+        QFETCH(QString, answer);
+        QFETCH(int, filter);
+        QFETCH(QString, prompt);
+        static constexpr std::u16string_view formats[] = {u"emf", u"svg"};
+        for (const QString& name : {typed, answer, QStringLiteral("offered.emf")})
+            if (!name.isEmpty())
+                QFile::remove(FDir.filePath(name));
+        if (!existing.isEmpty()) {
+            QFile file(FDir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // Plays the user: picks the type, types the name, confirms the
+        // prompt, and cancels a dialog that opens again.
+        QString dialogName, asked;
+        int dialogs = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = box->text();
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialogName = dialog->objectName();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                if (++dialogs > 1 || edit == nullptr || types == nullptr) {
+                    dialog->reject();
+                    return;
+                }
+                if (svgChosen)
+                    QTest::keyClick(types, Qt::Key_Down);
+                edit->setFocus();
+                if (!typed.isEmpty())
+                    edit->setText(typed);
+                // Queued: a timer does not fire again while its own handler
+                // waits in the prompt's loop.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        user.start(10);
+        TDesktopUserInterface ui;
+        const TSaveAnswer chosen = ui.AskSaveFileName(
+            {{QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("SVG drawings (*.svg)")},
+             formats,
+             FDir.filePath(QStringLiteral("offered.emf")),
+             0});
+        user.stop();
+        QCOMPARE(dialogName, QStringLiteral("SPD"));
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(chosen.Name, FDir.filePath(answer));
+        QCOMPARE(chosen.Filter, filter);
+        if (prompt.isEmpty())
+            QVERIFY2(asked.isEmpty(), qPrintable(asked));
+        else
+            QVERIFY2(asked.contains(prompt), qPrintable(asked));
     }
 
     // Pressing copy makes the metafile only; SVG and PNG are made when a

@@ -134,9 +134,10 @@ private slots:
         QCOMPARE(FPreview->OutOfDateMark()->text(), QStringLiteral("条码未更新：数据超出容量"));
         QVERIFY(FBox->rect().contains(FPreview->OutOfDateMark()->geometry()));
 
-        // A module size or option change tries again and says so again.
+        // A module size or option change tries again; the symbol stays out
+        // of date without another message.
         FPreview->SetModuleSize(5);
-        QCOMPARE(FUi.Messages.size(), size_t{2});
+        QCOMPARE(FUi.Messages.size(), size_t{1});
         QVERIFY(FPreview->OutOfDate());
 
         // The next text that fits brings it up to date.
@@ -146,12 +147,14 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(Decode(Snapshot()), QStringLiteral("fits"));
 
-        // So does emptying the text, without a message.
+        // So does emptying the text, without a message; going out of date
+        // again says so again.
         FPreview->SetData(tooLong);
         QVERIFY(FPreview->OutOfDate());
+        QCOMPARE(FUi.Messages.size(), size_t{2});
         FPreview->SetData(QString());
         QVERIFY(!FPreview->OutOfDate());
-        QCOMPARE(FUi.Messages.size(), size_t{3});
+        QCOMPARE(FUi.Messages.size(), size_t{2});
     }
 
     void moduleSizeZeroDrawsAtThree()

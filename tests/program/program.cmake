@@ -6,3 +6,7 @@ foreach(codepage 1252 932 936)
   gtest_discover_tests(tst_program_core TEST_PREFIX "cp${codepage}." TEST_FILTER "ReplacedCharacters.UnderTheProcessCodePage"
     DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=${codepage}")
 endforeach()
+
+# The names of save dialogs, which both programs follow.
+tarnwick_test(tst_save_names program/tst_save_names.cpp)
+target_link_libraries(tst_save_names PRIVATE tasselgrid_program)
