@@ -27,11 +27,10 @@ namespace {
 constexpr std::u16string_view kBitmapFormats[] = {u"bmp", u"png"};
 constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg"};
 
-int ScreenDpi()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? qRound(screen->logicalDotsPerInchX()) : 96;
-}
+// A module size counts logical pixels, 96 to the inch at every desktop scale,
+// so that the same settings make the same files on every screen and on both
+// platforms (Qt's own logical resolution is 72 where the scale is rounded).
+constexpr int kLogicalDpi = 96;
 
 // The screen as the metafile's reference device; a 96-dpi one where the
 // screen does not tell its physical size.
@@ -55,7 +54,7 @@ TReferenceDevice ScreenReference()
 TOutputSymbol TfrmMain::OutputSymbol() const
 {
     return {FPreview->Data().toStdU16String(), FPreview->Options(), FPreview->ModuleSize(),
-            ColorToRGB(clBox1->Selected()), ScreenDpi()};
+            ColorToRGB(clBox1->Selected()), kLogicalDpi};
 }
 
 bool TfrmMain::HasSymbol()

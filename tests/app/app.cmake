@@ -55,3 +55,9 @@ foreach(scale "QT_SCALE_FACTOR=1" "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_
   set_tests_properties(window_xvfb_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;${scale};TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/app/lsan_xcb.supp")
 endforeach()
+# A desktop whose scale is rounded to whole numbers (1.5 to 2): Qt's logical
+# resolution is then 72, and the files must still count 96 to the inch.
+add_test(NAME window_xvfb_fontdpi144_rounded
+  COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:tst_window_xvfb> bitmapDoesNotDependOnTheScreen)
+set_tests_properties(window_xvfb_fontdpi144_rounded PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=144;QT_SCALE_FACTOR_ROUNDING_POLICY=Round;TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/app/lsan_xcb.supp")

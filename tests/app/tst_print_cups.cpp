@@ -111,7 +111,7 @@ private slots:
         QVERIFY(form->Button4->isEnabled());
 
         const int version = form->Preview()->SymbolVersion();
-        const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+        const int screenDpi = 96;  // a module size counts 1/96 inch on every screen
         const int dpi = DefaultPrinterResolution(info);
         QVERIFY2(dpi > 0, "the queue's PPD names no default resolution");
         const int module = OutputModuleSize(dpi, form->Preview()->ModuleSize(), screenDpi);
@@ -182,7 +182,7 @@ private slots:
             form->ComboBox4->setCurrentIndex(10);
             form->Edit4->setText(QStringLiteral("40"));
             QCOMPARE(form->Preview()->SymbolVersion(), 10);
-            const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+            const int screenDpi = 96;  // a module size counts 1/96 inch on every screen
             const int dpi = DefaultPrinterResolution(info);
             QVERIFY(dpi > 0);
             const int module = OutputModuleSize(dpi, 40, screenDpi);

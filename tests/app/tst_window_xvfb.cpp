@@ -18,6 +18,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "Bitmap.h"
+#include "Clipboard.h"
 #include "MainForm.h"
 #include "QRPreview.h"
 #include "RecordingUserInterface.h"
@@ -129,6 +131,24 @@ private slots:
     // The clipboard's notice as the desktop shows it: over the window, the
     // blank line where the text has its two carriage returns. Taken from the
     // X server and kept.
+    // A file is the same whatever the desktop's scale or font resolution: a
+    // module size counts 1/96 inch, so module size 6 at 300 dpi makes
+    // 19-pixel modules here too.
+    void bitmapDoesNotDependOnTheScreen()
+    {
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl()});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui.SaveAs = FDir.filePath("screen.bmp");
+        form.Button1->click();
+        QVERIFY(ui.Messages.empty());
+        QFile file(ui.SaveAs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const TOutputSymbol symbol{form.Preview()->Data().toStdU16String(), form.Preview()->Options(), 6, 0, 96};
+        QCOMPARE(file.readAll(), ToByteArray(*WriteBitmap(symbol, 300, true, nullptr)));
+    }
+
     void noticeBox_data() { screenshot_data(); }
 
     void noticeBox()
