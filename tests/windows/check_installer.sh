@@ -86,13 +86,23 @@ printf '[AppProperty]\r\nAppFirstStart=1\r\n' >"$record"
 # shell's error box. The window, found on the display by the program's
 # class, is then closed as a user closes it, and start returns the
 # program's exit status.
+# The program's window: one of its process's, shown and of a window's size
+# (wine keeps small helper windows of its own beside it).
+program_window() {
+  local id size
+  for id in $(xwininfo -root -tree 2>/dev/null | grep -i '("tasselgrid.exe"' | awk '{ print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    size=$(xwininfo -id "$id" 2>/dev/null | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+    [ "${size%x*}" -ge 200 ] && [ "${size#*x}" -ge 200 ] && { echo "$id $size"; return; }
+  done
+}
 shortcut=$(shortcuts | grep -v -i uninstall | head -1)
 window=
 if [ -n "$shortcut" ]; then
   "$wine" start /wait /unix "$shortcut" </dev/null >/dev/null 2>&1 &
   starter=$!
   for _ in $(seq 60); do
-    window=$(xwininfo -root -tree 2>/dev/null | grep -i '("tasselgrid.exe"' | grep -v '"Default IME"' | head -1)
+    window=$(program_window)
     [ -n "$window" ] && break
     sleep 0.5
   done
@@ -108,7 +118,7 @@ if [ -n "$shortcut" ]; then
   closed=$?
 fi
 [ -n "$window" ]
-check $? "the Start-menu shortcut starts the program, its window appears${window:+ ($(sed 's/^ *//' <<<"$window"))}"
+check $? "the Start-menu shortcut starts the program, its window appears${window:+ ($window)}"
 [ -n "$window" ] && [ "$closed" -eq 0 ]
 check $? "the program started through its shortcut ends when its window closes"
 "$wine" "$x64/tst_tasselgrid.exe" --started "$winfolder\\Tasselgrid.exe" 2>&1 | tr -d '\r' | grep -v '^wine: Read access'
