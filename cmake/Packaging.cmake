@@ -1,6 +1,11 @@
 # Packages from the install components: `cmake --build build --target package`.
 # Debian packages on Linux; the Windows installer and zip elsewhere.
-set(CPACK_PACKAGE_NAME tarnwick)
+# The Windows installer and zip are named after the program they install.
+if(WIN32)
+  set(CPACK_PACKAGE_NAME Tasselgrid)
+else()
+  set(CPACK_PACKAGE_NAME tarnwick)
+endif()
 set(CPACK_PACKAGE_VENDOR "The Tarnwick authors")
 set(CPACK_PACKAGE_CONTACT "The Tarnwick authors <tarnwick@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -27,27 +32,21 @@ if(WIN32)
   # Tasselgrid.exe looks to learn that it runs installed; no version in the
   # key, so that the program need not know which installer put it there.
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tasselgrid)
-  # makensis makes a 32-bit ANSI installer unless the script says otherwise,
-  # and CPack passes makensis no argument with a blank in it: CMake's own
-  # installer script is used with the target put at its top. The 64-bit
-  # installer installs into the 64-bit Program Files and writes the 64-bit
-  # registry view that the program reads.
+  # The installer's script is CMake's own with our changes (its head says
+  # which), among them the makensis target. The 64-bit installer installs
+  # into the 64-bit Program Files and writes the 64-bit registry view that
+  # the program reads.
+  list(PREPEND CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/nsis)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(TASSELGRID_NSIS_TARGET "Target amd64-unicode")
+    set(CPACK_TARNWICK_NSIS_TARGET amd64-unicode)
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   else()
-    set(TASSELGRID_NSIS_TARGET "Target x86-unicode")
+    set(CPACK_TARNWICK_NSIS_TARGET x86-unicode)
   endif()
-  # After the template's first line, a comment behind the byte-order mark
-  # that makensis reads as UTF-8's.
-  file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in TASSELGRID_NSIS_TEMPLATE)
-  string(FIND "${TASSELGRID_NSIS_TEMPLATE}" "\n" TASSELGRID_LINE_END)
-  math(EXPR TASSELGRID_LINE_END "${TASSELGRID_LINE_END} + 1")
-  string(SUBSTRING "${TASSELGRID_NSIS_TEMPLATE}" 0 ${TASSELGRID_LINE_END} TASSELGRID_FIRST_LINE)
-  string(SUBSTRING "${TASSELGRID_NSIS_TEMPLATE}" ${TASSELGRID_LINE_END} -1 TASSELGRID_NSIS_TEMPLATE)
-  set(TASSELGRID_NSIS_TEMPLATE "${TASSELGRID_FIRST_LINE}${TASSELGRID_NSIS_TARGET}\n${TASSELGRID_NSIS_TEMPLATE}")
-  file(WRITE ${PROJECT_BINARY_DIR}/packaging/nsis/NSIS.template.in "${TASSELGRID_NSIS_TEMPLATE}")
-  list(PREPEND CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/packaging/nsis)
+  # The program lies at the top of its folder, not in bin\ (CPack's default
+  # for the shortcuts and the finish page).
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_NSIS_MUI_FINISHPAGE_RUN Tasselgrid.exe)
   # The program's icon for the installer, the uninstaller and Apps & features.
   set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/Tasselgrid.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/Tasselgrid.ico)
@@ -115,5 +114,18 @@ A text too long for the symbol stays in the field, and the last symbol is
 shown struck through until it fits again. The symbol is saved as a BMP or PNG
 picture or as an Enhanced Metafile or SVG drawing, copied to the clipboard,
 or printed, always at the physical size the module size gives.")
+
+if(WIN32)
+  # The installer's Components page shows a component's description in a
+  # box of about 150 characters; the Debian descriptions above would be cut
+  # there. The header and import library are for developers, who tick them.
+  set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
+    "Tasselgrid, the QR Code maker, with its help page.")
+  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "Tarnwick.dll, the QR Code encoder that Tasselgrid calls, with the README and the licence.")
+  set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+    "The header Tarnwick.h, the import library and the pkg-config and CMake files, to call Tarnwick.dll from your programs.")
+  set(CPACK_COMPONENT_DEVELOPMENT_DISABLED ON)
+endif()
 
 include(CPack)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The zips of both builds, unpacked as a user would: one top folder holding
+# The zips of both builds, named after the program (Tasselgrid-VERSION-win64
+# and -win32), unpacked as a user would: one top folder holding
 # exactly the program, the DLL, the help page, the header, the import library
 # with its pkg-config and CMake files, README.md and LICENSE; the program and
 # the DLL of the build's machine type, read from the PE header itself (i386
@@ -55,9 +56,9 @@ same_pe() {
 for zip_case in "$1:win64:8664:AMD64" "$2:win32:014c:i386"; do
   IFS=: read -r build suffix machine machine_name <<<"$zip_case"
   name=$(basename "$build")
-  zip=$(ls "$build"/packages/*-"$suffix".zip 2>/dev/null | head -n 1)
+  zip=$(ls "$build"/packages/Tasselgrid-*-"$suffix".zip 2>/dev/null | head -n 1)
   [ -n "$zip" ]
-  check $? "$name: the $suffix zip built"
+  check $? "$name: the $suffix zip built, named after the program"
   [ -n "$zip" ] || continue
   unpacked=$work/$suffix
   mkdir -p "$unpacked"
