@@ -61,7 +61,7 @@ int VerifyFile(TReport& Out, const std::string& Path, const TExpected& Expected)
 {
     std::string error;
     int status = 0;
-    const std::optional<std::string> bytes = ReadPictureFile(Path, &status, &error);
+    const std::optional<TFileBytes> bytes = ReadPictureFile(Path, &status, &error);
     if (!bytes)
         return Out.Fail(status, error);
     const std::optional<TGrayImage> picture = LoadPicture(*bytes, &error);

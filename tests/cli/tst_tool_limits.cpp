@@ -317,9 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"TemplateFoldersMade",
                      "printf 'a\\nb\\n' | TOOL --batch - -o 'DIR/out/sub/{n}.svg' && test -f DIR/out/sub/2.svg", 0,
                      "2 written, 0 failed"},
+        // The writer comes once the tool has said that it waits (or, silent, after a minute).
         THostileCase{"FifoToCheckIsAnnounced",
-                     "mkfifo DIR/p && (cat DIR/good.png > DIR/p &) && TOOL --check DIR/p Hello", 0,
-                     "/p is a FIFO: waiting for a program to write to it"},
+                     "cd DIR && mkfifo p && { TOOL --check p Hello 2>err & } && for i in $(seq 600); do "
+                     "grep -q FIFO err && break; sleep 0.1; done; cat good.png > p; wait $!; s=$?; cat err >&2; exit $s",
+                     0, "p is a FIFO: waiting for a program to write to it"},
         THostileCase{"CheckStandardInput", "TOOL --check - Hello < DIR/good.png", 0,
                      "verified: standard input: it reads back as the text"},
         THostileCase{"FormatForADevice",
