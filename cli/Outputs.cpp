@@ -51,6 +51,8 @@ std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, cons
 
 bool TFileBytes::Append(const char* Bytes, size_t Size, size_t Limit)
 {
+    if (Size == 0)
+        return true;
     if (Size_ + Size > Capacity_) {
         const size_t capacity = std::min(Limit, std::max({Size_ + Size, 2 * Capacity_, size_t{65536}}));
         char* grown = static_cast<char*>(std::realloc(Data_.get(), capacity));

@@ -6,8 +6,9 @@
 #
 #   bench/tool/memory.sh TARNWICK [ROWS] [HUGE_MB] [INFLATE_GB]
 #
-# ROWS (default 1000000) rows of the large batch, each written as a small BMP
-# into a scratch folder (about 4 KB of disk a row); HUGE_MB (default 50) the
+# ROWS (default 1000000) rows of each large batch (lines, and a CSV whose
+# names come from a column), each written as a small BMP into a scratch
+# folder (about 4 KB of disk a row); HUGE_MB (default 50) the
 # size of the huge field and line; INFLATE_GB (default 1) what the PNG's image
 # data inflates to. Needs python3 and GNU time.
 set -euo pipefail
@@ -42,6 +43,10 @@ with open("line.txt", "w") as f:
 with open("rows.txt", "w") as f:
     for i in range(rows):
         f.write(f"https://shop.example.com/item/{i:07d}\n")
+with open("named.csv", "w") as f:
+    f.write("sku,url\n")
+    for i in range(rows):
+        f.write(f"SKU-{i:07d},https://shop.example.com/item/{i:07d}\n")
 # A 16 x 16 gray PNG whose one deflate stream goes on with zeros past its rows.
 raw = b"\0" * (16 * 17)
 deflate = zlib.compressobj(9)
@@ -57,12 +62,17 @@ with open("inflating.png", "wb") as f:
             + chunk(b"IDAT", data) + chunk(b"IEND", b""))
 PY
 
+# The folders exist beforehand, so that a tool that does not make them writes too.
+mkdir -p field line many
 echo "| case | peak MiB | seconds | exit |"
 echo "|---|---|---|---|"
 measure "batch, one ${huge_mb} MiB quoted field" "$tool" --batch field.csv --column t -o 'field/{n}.svg'
 measure "batch, one ${huge_mb} MiB line" "$tool" --batch line.txt -o 'line/{n}.svg'
-mkdir -p many
 measure "batch, $rows rows of small BMPs" "$tool" --module 1 --dpi 96 --batch rows.txt -o 'many/{n}.bmp'
+rm -rf many
+mkdir many
+measure "batch, $rows rows named by a column" "$tool" --module 1 --dpi 96 --batch named.csv --column url \
+  --name-column sku -o 'many/{name}.bmp'
 rm -rf many
 measure "--check, an endless stream" sh -c "(printf BM; cat /dev/zero) | '$tool' --check /dev/stdin x"
 measure "--check, $(stat -c %s inflating.png) bytes of PNG inflating to ${inflate_gb} GiB" "$tool" --check inflating.png x
