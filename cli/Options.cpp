@@ -57,7 +57,7 @@ std::optional<COLORREF> Colour(std::string Text)
 bool TakesValue(const std::string& Name)
 {
     for (const char* name : {"-o", "--output", "--level", "--mask", "--symversion", "--rotate", "--module", "--dpi",
-                             "--color", "--check", "--batch", "--column", "--name-column"})
+                             "--color", "--check", "--batch", "--column", "--name-column", "--format"})
         if (Name == name)
             return true;
     return false;
@@ -73,7 +73,12 @@ std::optional<TFormat> FormatOfPath(const std::string& Path)
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return std::nullopt;
-    std::string suffix = name.substr(dot + 1);
+    return FormatByName(name.substr(dot + 1));
+}
+
+std::optional<TFormat> FormatByName(const std::string& Name)
+{
+    std::string suffix = Name;
     for (char& c : suffix)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (suffix == "bmp")
@@ -156,8 +161,13 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
             line.OutputPath = v;
         } else if (name == "--check") {
             if (v.empty())
-                return fail(std::string("--check needs the name of a PNG, BMP or EMF file"));
+                return fail(std::string("--check needs the name of a PNG, BMP or EMF file, or - for standard input"));
             line.CheckPath = v;
+        } else if (name == "--format") {
+            const std::optional<TFormat> format = FormatByName(v);
+            if (!format)
+                return fail(Fill("--format takes bmp, png, svg or emf, not %1", Quoted(v)));
+            line.FormatGiven = format;
         } else if (name == "--batch") {
             if (v.empty())
                 return fail("--batch needs the name of a file of texts, or - for standard input");
@@ -234,16 +244,24 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
     if (!line.CheckPath.empty()) {
         if (!line.OutputPath.empty())
             return fail(std::string("--check reads a file and writes none: leave out -o"));
+        if (line.FormatGiven)
+            return fail(std::string("--check tells the format by the file's content: leave out --format"));
+        if (line.CheckPath == "-" && (!line.Text || *line.Text == "-"))
+            return fail(std::string("--check - reads the picture from standard input: give the TEXT as an argument"));
         if (FormatOfPath(line.CheckPath) == TFormat::Svg)
             return fail(std::string("--check reads PNG, BMP or EMF, not SVG"));
         return line;
     }
+    if (line.FormatGiven && (line.OutputPath.empty() || line.OutputPath == "-"))
+        return fail(std::string("--format goes with -o FILE: the terminal has a format of its own"));
     if (!line.OutputPath.empty() && line.OutputPath != "-") {
         const std::optional<TFormat> format = FormatOfPath(line.OutputPath);
-        if (!format)
+        if (format && line.FormatGiven && *format != *line.FormatGiven)
+            return fail(Fill("--format disagrees with the extension of '%1': leave out one of them", line.OutputPath));
+        if (!format && !line.FormatGiven)
             return fail(Fill("-o: cannot tell the format of '%1' from its name: end it in .bmp, .png, "
-                                       ".svg or .emf, or give - for the terminal", line.OutputPath));
-        line.Format = *format;
+                                       ".svg or .emf, give --format, or give - for the terminal", line.OutputPath));
+        line.Format = format ? *format : *line.FormatGiven;
     }
     if (line.Verify && line.Format == TFormat::Svg)
         return fail(std::string("--verify reads PNG, BMP, EMF or the terminal only, not SVG"));
@@ -273,6 +291,9 @@ std::string UsageText()
         "  -o FILE             write FILE, its format from the extension: .bmp, .png,\n"
         "                      .svg or .emf; - (the default) prints the symbol to the\n"
         "                      terminal in block characters with a 4-module quiet zone\n"
+        "  --format bmp|png|svg|emf\n"
+        "                      the format of a FILE whose name has no extension, such\n"
+        "                      as /dev/stdout\n"
         "  --level L|M|Q|H     error-correction level (default L)\n"
         "  --mask auto|0..7    mask pattern (default auto)\n"
         "  --symversion auto|1..40\n"
@@ -290,14 +311,16 @@ std::string UsageText()
         "                      terminals\n"
         "  --verify            decode what was written (PNG, BMP, EMF or the terminal)\n"
         "                      and compare it with the text\n"
-        "  --check FILE        write nothing: decode the PNG, BMP or EMF FILE and\n"
+        "  --check FILE        write nothing: decode the PNG, BMP or EMF FILE (- for\n"
+        "                      standard input, the TEXT then an argument) and\n"
         "                      compare it with the text (--hanzi and --level apply)\n"
         "  --batch FILE        one symbol a row of FILE (- for standard input): a text\n"
-        "                      a line, blank lines skipped; or with --column a CSV\n"
-        "                      (a TSV when FILE ends in .tsv or with --tsv). -o is\n"
-        "                      then a template: {n} the row's number from 1, {n:05}\n"
-        "                      the same with zeros to five digits, {name} the name\n"
-        "                      column's value. Rows are made in parallel; every other\n"
+        "                      a line (ended by CR, LF or CR LF), blank lines skipped;\n"
+        "                      or with --column a CSV (a TSV when FILE ends in .tsv\n"
+        "                      or with --tsv). -o is then a template: {n} the row's\n"
+        "                      number from 1, {n:05} the same with zeros to five\n"
+        "                      digits, {name} the name column's value; the folders it\n"
+        "                      names are made. Rows are made in parallel; every other\n"
         "                      option applies to each row\n"
         "  --column NAME       the header of the text column of a CSV or TSV batch\n"
         "  --name-column NAME  the header of the column that names the files\n"

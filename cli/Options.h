@@ -13,6 +13,7 @@ enum class TFormat { Terminal, Bitmap, Png, Svg, Metafile };
 struct TCommandLine {
     std::string OutputPath;         // empty when -o is absent; "-" is the terminal too
     TFormat Format = TFormat::Terminal;
+    std::optional<TFormat> FormatGiven;  // --format, for a file whose name has no extension (a device)
     uint32_t Level = QR_LEVEL_L;    // the program's default
     bool LevelGiven = false;
     uint32_t MaskItem = QR_MASK_AUTO;        // n = 1..8 fixes pattern n - 1
@@ -23,7 +24,7 @@ struct TCommandLine {
     int Dpi = 300;
     COLORREF Color = 0;             // 0x00BBGGRR, from RRGGBB on the command line
     bool Verify = false;
-    std::string CheckPath;          // --check: decode this file instead of writing one
+    std::string CheckPath;          // --check: decode this file instead of writing one ("-": standard input)
     bool Invert = false;            // terminal: draw the light modules instead of the dark ones
     bool Help = false;
     bool Version = false;
@@ -34,7 +35,7 @@ struct TCommandLine {
     bool Tsv = false;               // --tsv, or a .tsv batch file: tab-separated rather than CSV
 
     uint32_t Options() const { return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0); }
-    bool ReadsStandardInput() const { return !Text || *Text == "-"; }
+    bool ReadsStandardInput() const { return (!Text || *Text == "-") && CheckPath != "-"; }
 };
 
 // Arguments without the program name. Nothing, with Error set, on bad usage.
@@ -42,5 +43,8 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
 
 // The format a file name asks for, by its extension (any letter case).
 std::optional<TFormat> FormatOfPath(const std::string& Path);
+
+// The format --format names: bmp, png, svg or emf (any letter case).
+std::optional<TFormat> FormatByName(const std::string& Name);
 
 std::string UsageText();

@@ -36,7 +36,51 @@ long NextCodePoint(std::string_view Text, size_t& At)
     return value;
 }
 
+bool IsControl(long c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
+
+bool HasControlCharacter(std::string_view Text)
+{
+    for (size_t at = 0; at < Text.size();) {
+        const size_t start = at;
+        const long c = NextCodePoint(Text, at);
+        if (c < 0)
+            at = start + 1;
+        else if (IsControl(c))
+            return true;
+    }
+    return false;
+}
+
+std::string Escaped(std::string_view Text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t at = 0; at < Text.size();) {
+        const size_t start = at;
+        const long c = NextCodePoint(Text, at);
+        if (c < 0 || c < 0x80) {
+            const unsigned char byte = static_cast<unsigned char>(Text[start]);
+            at = start + 1;
+            if (c >= 0 && !IsControl(c))
+                out += static_cast<char>(byte);
+            else
+                out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+        } else if (IsControl(c)) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(c >> shift) & 15];
+        } else {
+            out.append(Text.substr(start, at - start));
+        }
+    }
+    return out;
+}
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view Text)
 {

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The program's own words when a text does not fit.
-const std::string kCapacityMessage = "数据超出容量。";
-
 // Pixels a module in the terminal's verification picture.
 constexpr int kTerminalPixels = 4;
 
@@ -44,7 +41,7 @@ std::string Summary(const TCommandLine& Line, uint32_t Result, int Modules)
 
 std::string CapacityExplanation(const TCommandLine& Line)
 {
-    std::string text = " The text does not fit: at level " + LevelName(Line.Level) +
+    std::string text = "the text does not fit: at level " + LevelName(Line.Level) +
                        " it needs more than a version 40 symbol holds";
     if (Line.Level != QR_LEVEL_L)
         text += "; a lower --level holds more";
@@ -76,13 +73,14 @@ int VerifyFile(TReport& Out, const std::string& Path, const TExpected& Expected)
 {
     std::string error;
     int status = 0;
-    const std::optional<std::string> bytes = ReadPictureFile(Path, &status, &error);
+    const std::optional<TFileBytes> bytes = ReadPictureFile(Path, &status, &error);
     if (!bytes)
         return Out.Fail(status, error);
     const std::optional<TGrayImage> picture = LoadPicture(*bytes, &error);
+    const std::string shown = Path == "-" ? std::string("standard input") : Path;
     if (!picture)
-        return Out.Fail(kVerifyFailed, "verify: " + Path + ": " + error);
-    return Report(Out, Path, VerifyPicture(*picture, Expected));
+        return Out.Fail(kVerifyFailed, "verify: " + shown + ": " + error);
+    return Report(Out, shown, VerifyPicture(*picture, Expected));
 }
 
 int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Text, const std::string& OutputPath)
@@ -94,7 +92,7 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
         uint32_t result = 0;
         const std::optional<TModuleMatrix> modules = SymbolModules(Text, Line.Options(), &result);
         if (!modules)
-            return Out.Fail(kNoSymbol, kCapacityMessage + CapacityExplanation(Line));
+            return Out.Fail(kNoSymbol, CapacityExplanation(Line));
         const std::string drawing = TerminalText(*modules, Line.Invert);
         if (std::fwrite(drawing.data(), 1, drawing.size(), stdout) != drawing.size() || std::fflush(stdout) != 0)
             return Out.Fail(kFileError, "cannot write to standard output");
@@ -113,7 +111,7 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
     const TOutputPicture picture = LayOutPicture(symbol, Line.Dpi);
     // No symbol: either the text does not fit at all, or not at this size.
     if (picture.Layout.Result == 0 && !SymbolModules(Text, Line.Options(), nullptr))
-        return Out.Fail(kNoSymbol, kCapacityMessage + CapacityExplanation(Line));
+        return Out.Fail(kNoSymbol, CapacityExplanation(Line));
     std::string error;
     const std::optional<TBytes> file = MakeFile(Line.Format, symbol, picture, Line.Dpi, &error);
     if (!file)

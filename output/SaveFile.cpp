@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #if defined(_WIN32)
@@ -18,8 +19,21 @@
 
 namespace {
 
-// A name unlikely to be in use: the process, the thread, a clock reading and
-// the attempt; creating it exclusively settles any remaining clash.
+// The folder part of a path, with its final separator; empty for a bare name.
+std::string FolderOf(const std::string& Path)
+{
+#if defined(_WIN32)
+    const size_t end = Path.find_last_of("/\\:");
+#else
+    const size_t end = Path.find_last_of('/');
+#endif
+    return end == std::string::npos ? std::string() : Path.substr(0, end + 1);
+}
+
+// A name unlikely to be in use, beside Target: the process, the thread, a
+// clock reading and the attempt; creating it exclusively settles any
+// remaining clash. Its length does not depend on the target's, so that a
+// target whose name is as long as the file system allows can be saved.
 std::string TemporaryName(const std::string& Target, unsigned Attempt)
 {
     const size_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
@@ -29,7 +43,7 @@ std::string TemporaryName(const std::string& Target, unsigned Attempt)
 #else
     const unsigned long process = static_cast<unsigned long>(getpid());
 #endif
-    return Target + ".tmp-" + std::to_string(process) + "-" + std::to_string(thread % 1000000007ULL) + "-" +
+    return FolderOf(Target) + ".tmp-" + std::to_string(process) + "-" + std::to_string(thread % 1000000007ULL) + "-" +
            std::to_string(ticks % 1000000007ULL) + "-" + std::to_string(Attempt);
 }
 
@@ -174,6 +188,37 @@ TSaveResult WriteNewFile(int Descriptor, const std::string& Path, std::span<cons
     return Failed(failure);
 }
 
+// Where a link that points at nothing has its file: its target, followed
+// through any further links, each relative to its own link's folder.
+// realpath refuses such a path, since its last part does not exist yet.
+std::optional<std::string> DanglingTarget(const std::string& Path, int* Failure)
+{
+    std::string target = Path;
+    for (int hops = 0;; ++hops) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        if (hops == 40) {
+            *Failure = ELOOP;
+            return std::nullopt;
+        }
+        std::string content(PATH_MAX, '\0');
+        const ssize_t n = readlink(target.c_str(), content.data(), content.size());
+        if (n <= 0) {
+            *Failure = n == 0 ? ENOENT : errno;
+            return std::nullopt;
+        }
+        content.resize(static_cast<size_t>(n));
+        target = content.front() == '/' ? content : FolderOf(target) + content;
+    }
+    // A link to a folder that does not exist ("new/") names no file.
+    if (target.ends_with('/')) {
+        *Failure = EISDIR;
+        return std::nullopt;
+    }
+    return target;
+}
+
 // 0666 less the umask, as for any new file; an existing file's mode is copied.
 int CreateExclusive(const std::string& Path)
 {
@@ -193,16 +238,25 @@ TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Byte
     if (exists && !S_ISREG(info.st_mode))
         return WriteInPlace(Path, Bytes);
     struct stat link;
-    if (exists && lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(Path.c_str(), resolved) == nullptr)
-            return Failed(errno);
-        target = resolved;
-        // A regular file reached through /proc or /dev (as /dev/stdout is when
-        // the output is redirected to a file) is another program's open file:
-        // write into it, as into a terminal, rather than replace it.
-        if (Path.starts_with("/dev/") || Path.starts_with("/proc/"))
-            return WriteInPlace(Path, Bytes);
+    if (lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (exists) {
+            char resolved[PATH_MAX];
+            if (realpath(Path.c_str(), resolved) == nullptr)
+                return Failed(errno);
+            target = resolved;
+            // A regular file reached through /proc or /dev (as /dev/stdout is when
+            // the output is redirected to a file) is another program's open file:
+            // write into it, as into a terminal, rather than replace it.
+            if (Path.starts_with("/dev/") || Path.starts_with("/proc/"))
+                return WriteInPlace(Path, Bytes);
+        } else {
+            // A link to nothing yet: the file is made where it points.
+            int failure = 0;
+            const std::optional<std::string> made = DanglingTarget(Path, &failure);
+            if (!made)
+                return Failed(failure);
+            target = *made;
+        }
     }
 
     for (unsigned attempt = 0; attempt < 100; ++attempt) {

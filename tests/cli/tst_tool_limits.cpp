@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLimitCase{"ArgumentTooLong", "TOOL -o DIR/a.png \"$(head -c 28357 /dev/zero | tr '\\0' 7)\"", 1,
                    "longer than 28356 bytes"},
         TLimitCase{"LongestTextIsReadWhole", "head -c 28356 /dev/zero | tr '\\0' 7 | TOOL -o DIR/a.png", 1,
-                   "数据超出容量。"},
+                   "the text does not fit"},
         TLimitCase{"CheckZeros", "TOOL --check /dev/zero Hello", 3, "not a PNG, BMP or EMF picture"},
         TLimitCase{"CheckEndlessBitmap", "(printf BM; cat /dev/zero) | TOOL --check /dev/stdin Hello", 3,
                    "larger than 256 MiB"},
@@ -201,6 +202,156 @@ INSTANTIATE_TEST_SUITE_P(
         TLimitCase{"TooManyRecords", "TOOL --check DIR/records.emf Hello", 3, "more than 1000000 records"},
         TLimitCase{"PaintsTooMuch", "TOOL --check DIR/overdraw.emf Hello", 3, "over more than 16 times"},
         TLimitCase{"RecordSizeBeyondFile", "TOOL --check DIR/badsize.emf Hello", 3, "has a bad size"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---------------------------------------------------------------------------
+// Hostile input: one row a fault, each with its status and message; where
+// the fault was a file left wrong, the command checks the file too.
+
+uint32_t GetU32Big(const std::string& Bytes, size_t At)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<uint8_t>(Bytes[At + i]);
+    return value;
+}
+
+std::string PngChunk(const std::string& Type, const std::string& Data)
+{
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>(Data.size() >> shift);
+    const std::string body = Type + Data;
+    out += body;
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>(crc >> shift);
+    return out;
+}
+
+// A PNG whose image data goes on, inside its one deflate stream, with Extra
+// zero bytes after the rows its header asks for: a few kilobytes of file
+// that inflate to megabytes. Its rows are Png's, so it reads back as Png does.
+std::string InflatingPng(const std::string& Png, size_t Extra)
+{
+    std::string head = Png.substr(0, 8), data;
+    for (size_t at = 8; at + 12 <= Png.size();) {
+        const uint32_t length = GetU32Big(Png, at);
+        const std::string type = Png.substr(at + 4, 4);
+        if (type == "IDAT")
+            data += Png.substr(at + 8, length);
+        else if (type != "IEND")
+            head += Png.substr(at, 12 + length);
+        at += 12 + length;
+    }
+    std::string rows;
+    z_stream in{};
+    inflateInit(&in);
+    in.next_in = reinterpret_cast<Bytef*>(data.data());
+    in.avail_in = static_cast<uInt>(data.size());
+    for (int status = Z_OK; status == Z_OK;) {
+        char buffer[65536];
+        in.next_out = reinterpret_cast<Bytef*>(buffer);
+        in.avail_out = sizeof buffer;
+        status = inflate(&in, Z_NO_FLUSH);
+        rows.append(buffer, sizeof buffer - in.avail_out);
+    }
+    inflateEnd(&in);
+    rows.append(Extra, '\0');
+    std::string deflated(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf size = static_cast<uLongf>(deflated.size());
+    compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), 9);
+    deflated.resize(size);
+    return head + PngChunk("IDAT", deflated) + PngChunk("IEND", "");
+}
+
+struct THostileCase {
+    const char* Name;
+    const char* Command;  // TOOL and DIR are replaced; DIR holds good.png ("Hello") and inflating.png
+    int Exit;
+    const char* Says;
+};
+
+class Hostile : public ::testing::TestWithParam<THostileCase> {};
+
+TEST_P(Hostile, IsRefusedOrHandled)
+{
+    const THostileCase& c = GetParam();
+    TFolder dir;
+    ASSERT_EQ(Shell(dir, Tool() + " --dpi 96 --module 2 -o " + (dir / "good.png") + " Hello").Exit, 0);
+    const std::string inflating = InflatingPng(ReadAll(dir / "good.png"), size_t{4} << 20);
+    ASSERT_LT(inflating.size(), 8000u);
+    WriteAll(dir / "inflating.png", inflating);
+    std::string command = c.Command;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"TOOL", Tool()}, {"DIR", dir.Path.string()}})
+        for (size_t at; (at = command.find(from)) != std::string::npos;)
+            command.replace(at, from.size(), to);
+    const TRun run = Shell(dir, command);
+    EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hostile,
+    ::testing::Values(
+        // Four megabytes past the rows: refused by the bytes inflated, whatever the time.
+        THostileCase{"PngInflatesPastItsRows", "TOOL --check DIR/inflating.png Hello", 3,
+                     "its image data inflates to more than the"},
+        THostileCase{"DanglingLinkKeptAndTargetMade",
+                     "cd DIR && ln -s x2.png d.png && TOOL -o d.png hi && test -L d.png && test -f x2.png", 0,
+                     "version 1"},
+        THostileCase{"DanglingLinkIntoMissingFolder",
+                     "cd DIR && ln -s missing/x.png e.png; TOOL -o e.png hi; s=$?; test -L e.png && exit $s", 4,
+                     "cannot write e.png: No such file or directory"},
+        THostileCase{"HugeFieldFailsAloneItsNeighboursWritten",
+                     "cd DIR && (printf 't\\nfirst\\n\"'; head -c 1000000 /dev/zero | tr '\\0' q; printf '\"\\nlast\\n') "
+                     "> huge.csv && TOOL --batch huge.csv --column t -o '{n}.svg' ; s=$?; test -f 1.svg && test -f 3.svg "
+                     "&& exit $s",
+                     1, "row 2: the text is longer than 28356 bytes"},
+        THostileCase{"LongestFileName", "TOOL -o DIR/$(printf 'z%.0s' $(seq 251)).png hi", 0, "version 1"},
+        THostileCase{"LongestFileNameFromABatch",
+                     "printf 'n,t\\n%s,hi\\n' $(printf 'y%.0s' $(seq 251)) | TOOL --batch - --column t --name-column n "
+                     "-o 'DIR/{name}.png'",
+                     0, "1 written, 0 failed"},
+        THostileCase{"TemplateFoldersMade",
+                     "printf 'a\\nb\\n' | TOOL --batch - -o 'DIR/out/sub/{n}.svg' && test -f DIR/out/sub/2.svg", 0,
+                     "2 written, 0 failed"},
+        // The writer comes once the tool has said that it waits (or, silent, after a minute).
+        THostileCase{"FifoToCheckIsAnnounced",
+                     "cd DIR && mkfifo p && { TOOL --check p Hello 2>err & } && for i in $(seq 600); do "
+                     "grep -q FIFO err && break; sleep 0.1; done; cat good.png > p; wait $!; s=$?; cat err >&2; exit $s",
+                     0, "p is a FIFO: waiting for a program to write to it"},
+        THostileCase{"CheckStandardInput", "TOOL --check - Hello < DIR/good.png", 0,
+                     "verified: standard input: it reads back as the text"},
+        THostileCase{"FormatForADevice",
+                     "TOOL --format png -o /dev/stdout Hello > DIR/out && cmp DIR/out DIR/good.png; "
+                     "TOOL --format png --dpi 96 --module 2 -o /dev/stdout Hello | cmp - DIR/good.png",
+                     0, "version 1"},
+        THostileCase{"CapacityMessageInEnglish",
+                     "LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 TOOL -o DIR/a.png $(printf 'q%.0s' $(seq 3000))", 1,
+                     "tarnwick: the text does not fit: at level L"},
+        THostileCase{"TemplateWidthCheckedOnce", "printf 'a\\nb\\n' | TOOL --batch - -o 'DIR/{n:0}.svg'", 2,
+                     "tarnwick: -o: '{n:0}' lacks a width"},
+        THostileCase{"TemplateNameWithoutNameColumn", "printf 'a\\nb\\n' | TOOL --batch - -o 'DIR/{name}.svg'", 2,
+                     "tarnwick: -o: {name} needs --name-column"},
+        THostileCase{"UnclosedQuoteAtItsLine",
+                     "printf 'n,t\\n1,\"abc\\n2,x\\n' | TOOL --batch - --column t -o 'DIR/{n}.svg'", 2,
+                     "line 2: a quote is never closed"},
+        THostileCase{"HeaderNamesTheColumnTwice", "printf 'n,n\\nx,y\\n' | TOOL --batch - --column n -o 'DIR/{n}.svg'", 2,
+                     "the header row names the column 'n' twice"},
+        THostileCase{"LinesSplitAtCarriageReturns", "printf 'a\\rb\\r\\nc\\r' | TOOL --batch - -o 'DIR/{n}.svg'", 0,
+                     "3 written, 0 failed"},
+        THostileCase{"NameWithC1Control",
+                     "printf 'n,t\\n\\302\\205x,hi\\n' | TOOL --batch - --column t --name-column n -o 'DIR/{name}.svg'", 2,
+                     "row 1: the name '\\u0085x' is not a plain file name"},
+        THostileCase{"NamesWithSeparatorsAndDirectionMarks",
+                     "printf 'n,t\\na\\342\\200\\250b,1\\n\\342\\200\\256ab,2\\n\\342\\201\\246c,3\\n' | TOOL --batch - "
+                     "--column t --name-column n -o 'DIR/{name}.svg'",
+                     2, "0 written, 3 failed"},
+        THostileCase{"NameOfDelShownEscaped",
+                     "printf 'n,t\\n\\177,hi\\n' | TOOL --batch - --column t --name-column n -o 'DIR/{name}.svg'", 2,
+                     "row 1: the name '\\x7F' is not a plain file name"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,235 @@
+#include "BatchFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
+
+#include "Text.h"
+
+TBatchFile::TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy)
+    : Source_(Source), Copy_(Copy), Column_(std::move(Column)), NameColumn_(std::move(NameColumn)), Tsv_(Tsv)
+{
+}
+
+int TBatchFile::Peek()
+{
+    while (At_ == Filled_) {
+        Filled_ = std::fread(Buffer_, 1, sizeof Buffer_, Source_);
+        At_ = 0;
+        if (Filled_ == 0)
+            return EOF;
+        if (Copy_ != nullptr)
+            std::fwrite(Buffer_, 1, Filled_, Copy_);
+        // The first read holds the whole mark unless the file is shorter.
+        if (!Started_ && Filled_ >= 3 && std::memcmp(Buffer_, "\xEF\xBB\xBF", 3) == 0)
+            At_ = 3;
+        Started_ = true;
+    }
+    return static_cast<unsigned char>(Buffer_[At_]);
+}
+
+int TBatchFile::Get()
+{
+    const int c = Peek();
+    if (c != EOF)
+        ++At_;
+    return c;
+}
+
+bool TBatchFile::Failed(TBatchProblem* Problem)
+{
+    if (!std::ferror(Source_))
+        return false;
+    *Problem = {4, std::strerror(errno)};
+    return true;
+}
+
+TBatchFile::TRead TBatchFile::ReadLine(TBatchRow& Row, TBatchProblem* Problem)
+{
+    bool any = false, blank = true;
+    for (;;) {
+        const int c = Get();
+        if (c == EOF) {
+            if (Failed(Problem))
+                return TRead::Failed;
+            if (!any)
+                return TRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && Peek() == '\n')
+                Get();
+            ++Line_;
+            break;
+        }
+        blank = blank && (c == ' ' || c == '\t');
+        if (Row.Text.size() < kMaxFieldBytes)
+            Row.Text += static_cast<char>(c);
+        else
+            Row.TextCut = true;
+    }
+    return blank ? TRead::Blank : TRead::Record;
+}
+
+TBatchFile::TRead TBatchFile::ReadRecord(const std::function<TSink(size_t)>& Sink,
+                                         const std::function<bool(size_t)>& Done, TBatchProblem* Problem)
+{
+    size_t index = 0, length = 0, quoteLine = 0;
+    TSink sink = Sink(0);
+    bool quoted = false, wasQuoted = false, any = false;
+    const auto put = [&](char c) {
+        ++length;
+        if (sink.Into == nullptr)
+            return;
+        if (sink.Into->size() < sink.Keep)
+            *sink.Into += c;
+        else if (sink.Cut != nullptr)
+            *sink.Cut = true;
+    };
+    for (;;) {
+        const int c = Get();
+        if (c == EOF) {
+            if (Failed(Problem))
+                return TRead::Failed;
+            if (quoted) {
+                // Named where it opens: the file's last line says nothing.
+                *Problem = {2, "line " + std::to_string(quoteLine) + ": a quote is never closed"};
+                return TRead::Failed;
+            }
+            if (!any)
+                return TRead::End;
+            break;
+        }
+        any = true;
+        if (quoted) {
+            if (c == '"') {
+                if (Peek() == '"') {
+                    Get();
+                    put('"');
+                } else {
+                    quoted = false;
+                }
+            } else if (c == '\r' || c == '\n') {
+                // A line break inside quotes is kept, as CR LF whatever the file uses.
+                if (c == '\r' && Peek() == '\n')
+                    Get();
+                put('\r');
+                put('\n');
+                ++Line_;
+            } else {
+                put(static_cast<char>(c));
+            }
+            continue;
+        }
+        if (c == '"' && !Tsv_ && length == 0 && !wasQuoted) {
+            quoted = wasQuoted = true;
+            quoteLine = Line_;
+        } else if (c == (Tsv_ ? '\t' : ',')) {
+            if (!Done(index)) {
+                *Problem = {2, ""};
+                return TRead::Failed;
+            }
+            sink = Sink(++index);
+            length = 0;
+            wasQuoted = false;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && Peek() == '\n')
+                Get();
+            ++Line_;
+            break;
+        } else if (wasQuoted && !Tsv_) {
+            *Problem = {2, "line " + std::to_string(Line_) + ": text after a closing quote"};
+            return TRead::Failed;
+        } else {
+            put(static_cast<char>(c));
+        }
+    }
+    // A line with nothing on it is a blank line, not a record of one empty field.
+    if (index == 0 && length == 0 && !wasQuoted)
+        return TRead::Blank;
+    if (!Done(index)) {
+        *Problem = {2, ""};
+        return TRead::Failed;
+    }
+    return TRead::Record;
+}
+
+bool TBatchFile::ReadHeader(TBatchProblem* Problem)
+{
+    if (Column_.empty())
+        return true;
+    // Each header field is kept only as far as it can equal a wanted one.
+    std::string field;
+    const size_t keep = std::max(Column_.size(), NameColumn_.size()) + 1;
+    bool textFound = false, nameFound = false;
+    std::string twice;
+    const auto sink = [&](size_t) {
+        field.clear();
+        return TSink{&field, keep, nullptr};
+    };
+    const auto done = [&](size_t Index) {
+        for (auto [wanted, found, at] : {std::tuple{&Column_, &textFound, &TextIndex_},
+                                         std::tuple{&NameColumn_, &nameFound, &NameIndex_}}) {
+            if (wanted->empty() || field != *wanted)
+                continue;
+            if (*found) {
+                twice = *wanted;
+                return false;
+            }
+            *found = true;
+            *at = Index;
+        }
+        return true;
+    };
+    TRead read;
+    while ((read = ReadRecord(sink, done, Problem)) == TRead::Blank) {
+    }
+    if (read == TRead::Failed) {
+        if (!twice.empty())
+            *Problem = {2, "the header row names the column '" + Escaped(twice) + "' twice"};
+        return false;
+    }
+    if (read == TRead::End) {
+        *Problem = {2, "the file has no header row"};
+        return false;
+    }
+    for (const auto& [wanted, found] : {std::pair{&Column_, textFound}, std::pair{&NameColumn_, nameFound}})
+        if (!wanted->empty() && !found) {
+            *Problem = {2, "the header row has no column '" + Escaped(*wanted) + "'"};
+            return false;
+        }
+    return true;
+}
+
+std::optional<TBatchRow> TBatchFile::Next(TBatchProblem* Problem)
+{
+    *Problem = {};
+    for (;;) {
+        TBatchRow row;
+        TRead read;
+        if (Column_.empty()) {
+            read = ReadLine(row, Problem);
+        } else {
+            const bool named = !NameColumn_.empty();
+            const auto sink = [&](size_t Index) {
+                if (Index == TextIndex_)
+                    return TSink{&row.Text, kMaxFieldBytes, &row.TextCut};
+                if (named && Index == NameIndex_)
+                    return TSink{&row.Name, kMaxNameBytes, nullptr};
+                return TSink{};
+            };
+            read = ReadRecord(sink, [](size_t) { return true; }, Problem);
+            // The same column for both: the name is the text's start.
+            if (named && NameIndex_ == TextIndex_)
+                row.Name = row.Text.substr(0, kMaxNameBytes);
+        }
+        if (read == TRead::Failed || read == TRead::End)
+            return std::nullopt;
+        if (read == TRead::Blank)
+            continue;
+        row.Number = ++Rows_;
+        return row;
+    }
+}

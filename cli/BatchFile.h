@@ -1,0 +1,76 @@
+// The rows of a --batch file, read a row at a time, so that memory does not
+// grow with the file or its lines.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Input.h"
+
+// A field is kept up to this many bytes: a text's limit, a byte order mark on
+// top, and one byte more, which tells that it is over the limit.
+inline constexpr size_t kMaxFieldBytes = kMaxTextBytes + 3 + 1;
+// No file name is longer (NAME_MAX), so a longer name is kept no further.
+inline constexpr size_t kMaxNameBytes = 255 + 1;
+
+struct TBatchRow {
+    size_t Number = 0;  // 1-based among the data rows
+    std::string Text;   // UTF-8, still undecoded; cut after kMaxFieldBytes
+    std::string Name;   // the name column's value, when there is one; cut after kMaxNameBytes
+    bool TextCut = false;  // the text went on past kMaxFieldBytes
+};
+
+// Why reading stopped early: the file's form (exit status 2) or reading it (4).
+struct TBatchProblem {
+    int Status = 0;
+    std::string Message;
+};
+
+// Lines, or with a column the named column of a CSV (RFC 4180; a quoted line
+// break is kept as CR LF) or a TSV (fields split at tabs, no quoting). Lines
+// end at CR, LF or CR LF. A leading byte order mark is dropped; blank lines
+// are skipped and not counted. Every byte read is also written to Copy when
+// one is given (standard input, kept for a second reading).
+class TBatchFile {
+public:
+    TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy = nullptr);
+
+    // The header row of a CSV or TSV (nothing to do for lines). False, with
+    // Problem set, when the file is empty, a column is missing or named twice,
+    // or the quoting is broken.
+    bool ReadHeader(TBatchProblem* Problem);
+
+    // The next row; nothing at the end of the file, or with Problem set when
+    // the quoting is broken or the file cannot be read.
+    std::optional<TBatchRow> Next(TBatchProblem* Problem);
+
+private:
+    // Where a field's bytes go: Into, at most Keep of them, Cut set when more came.
+    struct TSink {
+        std::string* Into = nullptr;
+        size_t Keep = 0;
+        bool* Cut = nullptr;
+    };
+    enum class TRead { Record, Blank, End, Failed };
+    // One line, or one record of a CSV or TSV whose field I goes to Sink(I);
+    // Done(I) is called once field I is complete.
+    TRead ReadLine(TBatchRow& Row, TBatchProblem* Problem);
+    TRead ReadRecord(const std::function<TSink(size_t)>& Sink, const std::function<bool(size_t)>& Done,
+                     TBatchProblem* Problem);
+    int Peek();
+    int Get();
+    bool Failed(TBatchProblem* Problem);
+
+    std::FILE* Source_;
+    std::FILE* Copy_;
+    std::string Column_, NameColumn_;
+    bool Tsv_;
+    size_t TextIndex_ = 0, NameIndex_ = 0;
+    size_t Line_ = 1;
+    size_t Rows_ = 0;
+    bool Started_ = false;
+    char Buffer_[65536];
+    size_t At_ = 0, Filled_ = 0;
+};
