@@ -719,6 +719,15 @@ int wmain(int argc, wchar_t** argv)
             Check(std::abs((box.left + box.right) - (preview.left + preview.right)) <= 4 &&
                       std::abs((box.top + box.bottom) - (preview.top + preview.bottom)) <= 4,
                   "the preview centred in its box again" + at);
+            // Its modules and margin at the new scale, as the fonts.
+            const std::u16string data = tasselgrid::FieldTextToData(tasselgrid::InitialText(language));
+            RECT symbol = {0, 0, 0, 0};
+            DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(data.c_str()), &symbol, nullptr, MulDiv(6, Dpi, 96), 0,
+                       0);
+            RECT shown;
+            GetClientRect(Control(IdPreview), &shown);
+            Check(shown.right == symbol.right - symbol.left + 2 * MulDiv(8, Dpi, 96),
+                  "the symbol drawn at the window's scale" + at + ": " + std::to_string(shown.right) + " pixels wide");
         };
         announce(144);
         Check(SaveScreen(folder + L"\\" + tag + L"-dpi144-screen.bmp", process.hProcess), "a picture at 144 dpi");
@@ -826,11 +835,11 @@ int wmain(int argc, wchar_t** argv)
         Check(Holds(AnswerBox(process.dwProcessId), message), "\"-5\" pasted again: the message again");
         Settle();
         HWND field = Control(IdEdit4);
-        for (wchar_t key : {L'\b', L'\x01'}) {
+        for (auto [key, name] : {std::pair{L'\b', "BackSpace"}, {L'\x01', "Ctrl+A"}}) {
             PostMessageW(field, WM_CHAR, key, 1);
             Settle();
             const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
-            Check(texts.empty(), "key " + std::to_string(key) + " in the refused size: no message" +
+            Check(texts.empty(), std::string(name) + " in the refused size: no message" +
                                      (texts.empty() ? std::string() : ", but " + Utf8(texts.back())));
         }
         Check(TextOf(field) == L"-", "BackSpace took the 5: " + Utf8(TextOf(field)));
