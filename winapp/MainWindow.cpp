@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ColorBox.h"
@@ -37,6 +38,7 @@ struct TMainWindow {
     TFont LinkFont;  // underlined, while the mouse is over the link
     bool Ready = false;  // no change reaches the handler while the window is built
     bool LinkHot = false;
+    bool ModuleSizeRefused = false;  // the module size field holds a refused value
     HWND Preview = nullptr;
 };
 
@@ -191,17 +193,22 @@ void CreateControls(HWND Main, TMainWindow& State)
     HWND memo = create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"",
                        WS_EX_CLIENTEDGE);
     SetWindowSubclass(memo, FieldProc, 1, 0);
+    // Far above the default 32,767 characters, so that a long paste reaches
+    // the capacity check instead of being dropped.
+    SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     SetCaption(memo, tasselgrid::InitialText(lang));
 
     HWND box = CreateWindowExW(0, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Main,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Main, GWLP_HINSTANCE)), nullptr);
-    HWND link = create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IdLabel17, text(TText::HomePageLink));
+    // The about panel's labels lie under the preview: clipped, they leave the symbol whole.
+    HWND link = create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_CLIPSIBLINGS, IdLabel17,
+                       text(TText::HomePageLink));
     SetWindowSubclass(link, LinkProc, 1, reinterpret_cast<DWORD_PTR>(Main));
     for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
                             {IdLabel19, TText::AboutOutputs}, {IdLabel20, TText::AboutVersion}})
-        create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name));
-    ShowWindow(create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX, IdReplacedNote, u""), SW_HIDE);
+        create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS, id, text(name));
+    ShowWindow(create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS, IdReplacedNote, u""), SW_HIDE);
 }
 
 // The controls' own sizes at the window's resolution and in its font, at the
@@ -361,11 +368,17 @@ void Change(HWND Main, TMainWindow& State, int Id)
         SetPreviewColor(State.Preview, SelectedColor(Child(Main, IdClBox1)));
         break;
     case IdEdit4: {
-        const tasselgrid::TModuleSizeField field = tasselgrid::ReadModuleSize(ToU16(WindowText(Child(Main, IdEdit4))));
-        if (!field.Valid)
+        HWND edit = Child(Main, IdEdit4);
+        const tasselgrid::TModuleSizeField field = tasselgrid::ReadModuleSize(ToU16(WindowText(edit)));
+        // Said when the value becomes refused, not again at every key that
+        // mends it; the field keeps the focus, and the outputs refuse meanwhile.
+        const bool wasRefused = std::exchange(State.ModuleSizeRefused, !field.Valid);
+        if (!field.Valid && !wasRefused) {
             ShowError(Main, State, TText::ModuleSizeMessage);
-        else if (field.Value)
+            SetFocus(edit);
+        } else if (field.Value) {
             SetPreviewModuleSize(State.Preview, *field.Value);
+        }
         break;
     }
     case IdCkBox1:
@@ -392,11 +405,14 @@ TOutputContext OutputContext(HWND Main, const TMainWindow& State)
     TOutputContext context;
     context.Main = Main;
     context.Language = State.Language;
-    context.Symbol = {preview.Data, preview.Options, preview.ModuleSize, SelectedColor(Child(Main, IdClBox1)), State.Dpi};
+    // The module size in logical pixels, 96 an inch at every scaling: the
+    // same settings make the same files on every monitor.
+    context.Symbol = {preview.Data, preview.Options, preview.ModuleSize, SelectedColor(Child(Main, IdClBox1)), 96};
     context.Black = Selection(Main, IdClBox1) == 0;
     context.HasRects = !preview.RectList.empty();
     // The symbol shown is not that of the text and options shown.
     context.OutOfDate = preview.OutOfDate;
+    context.ModuleSizeText = ToU16(WindowText(Child(Main, IdEdit4)));
     context.DpiText = ToU16(WindowText(Child(Main, IdEdit6)));
     return context;
 }
@@ -497,6 +513,7 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     LayOut(Main);
     HWND box = Child(Main, IdScrBox);
     state->Preview = CreatePreview(box, IdPreview, IdOutOfDateMark, state->Language, state->Font.Get());
+    SetPreviewDpi(state->Preview, state->Dpi);
     SetPreviewColor(state->Preview, SelectedColor(Child(Main, IdClBox1)));
     SetPreviewModuleSize(state->Preview, 6);
     SetPreviewData(state->Preview,
@@ -511,8 +528,8 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
 
 // A move to a monitor of another resolution, or a new scale on this one: the
 // window takes the rectangle the system suggests, and its fonts, controls,
-// layout and preview follow the new resolution. The symbol keeps its screen
-// pixels; the outputs read them at the new resolution.
+// layout and preview follow the new resolution. The symbol grows with them;
+// the outputs, which read logical pixels, stay as they were.
 void OnDpiChanged(HWND Main, int Dpi, const RECT& Suggested)
 {
     TMainWindow& state = *StateOf(Main);
@@ -530,6 +547,7 @@ void OnDpiChanged(HWND Main, int Dpi, const RECT& Suggested)
             SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(link ? state.LinkFont.Get() : state.Font.Get()), FALSE);
         }
     SetPreviewFont(state.Preview, state.Font.Get());
+    SetPreviewDpi(state.Preview, Dpi);
     SizeControls(Main, state);
     SetWindowPos(Main, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                  Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -43,12 +43,27 @@ void ShowOutputFailure(const TOutputContext& Context, const TOutputError& Error)
     ShowError(Context, std::wstring(text.begin(), text.end()), TText::ApplicationTitle);
 }
 
+// What the window shows is what is made: while a numeric field holds a
+// refused value, every output refuses with that field's message rather
+// than use the value before it.
+bool FieldsAccepted(const TOutputContext& Context)
+{
+    if (!tasselgrid::ReadModuleSize(Context.ModuleSizeText).Valid) {
+        ShowError(Context, Tr(Context, TText::ModuleSizeMessage));
+        return false;
+    }
+    if (!tasselgrid::ReadOutputDpi(Context.DpiText)) {
+        ShowError(Context, Tr(Context, TText::OutputDpiMessage));
+        return false;
+    }
+    return true;
+}
+
 std::optional<int> OutputDpi(const TOutputContext& Context)
 {
-    if (const std::optional<int> dpi = tasselgrid::ReadOutputDpi(Context.DpiText))
-        return dpi;
-    ShowError(Context, Tr(Context, TText::OutputDpiMessage));
-    return std::nullopt;
+    if (!FieldsAccepted(Context))
+        return std::nullopt;
+    return tasselgrid::ReadOutputDpi(Context.DpiText);
 }
 
 bool HasSymbol(const TOutputContext& Context)
@@ -267,7 +282,7 @@ void ShowPrintFailure(const TOutputContext& Context, const std::wstring& Printer
 
 void PrintOutput(const TOutputContext& Context)
 {
-    if (!HasSymbol(Context))
+    if (!FieldsAccepted(Context) || !HasSymbol(Context))
         return;
     // The button is on only if there was a printer at the start; it may have gone since.
     DWORD size = 0;

@@ -15,8 +15,12 @@ struct TOutputContext {
     bool Black = true;       // black chosen: the bitmap is monochrome
     bool HasRects = false;   // the preview shows a symbol
     bool OutOfDate = false;  // the symbol shown is not that of the controls
-    std::u16string DpiText;  // the output resolution field
+    std::u16string ModuleSizeText;  // the module size field
+    std::u16string DpiText;         // the output resolution field
 };
+
+// Each output first refuses, with that field's message, while the module
+// size or the output resolution field holds a refused value.
 
 // The bitmap through the shared writer, saved whole or not at all.
 void SaveBitmapOutput(const TOutputContext& Context);

@@ -28,6 +28,23 @@ TPreviewState* StateOf(HWND Window)
 const wchar_t* Wide(const std::u16string& Text) { return reinterpret_cast<const wchar_t*>(Text.c_str()); }
 
 void SetOutOfDate(HWND Window, TPreviewState& State, bool On);
+void PlaceMark(HWND Preview, const TPreviewState& State);
+
+// Width x Height, centred in the parent. Nothing of the old pixels is
+// copied to the new place: the whole preview is painted again.
+void PlacePreview(HWND Preview, int Width, int Height)
+{
+    RECT parent;
+    GetClientRect(GetParent(Preview), &parent);
+    SetWindowPos(Preview, nullptr, (parent.right - Width) / 2, (parent.bottom - Height) / 2, Width, Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    PlaceMark(Preview, *StateOf(Preview));
+}
+
+// The symbol's margin and a module's side on screen: the logical sizes at
+// the window's resolution, so that the symbol grows with the window's fonts.
+int Scaled(const TPreviewState& State, int32_t Logical) { return MulDiv(Logical, State.Dpi, 96); }
+int Margin(const TPreviewState& State) { return Scaled(State, 8); }
 
 // Encodes Data with Options; false (after the capacity message) when no
 // symbol was made, the last one then staying, marked out of date.
@@ -36,7 +53,7 @@ bool BuildSymbol(HWND Window, TPreviewState& State)
     std::vector<RECT> rects(QR_MAX_RECTS_ANY);
     RECT bounds = {0, 0, 0, 0};
     const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(State.Data.c_str()), &bounds,
-                                       rects.data(), State.ModuleSize, 0, State.Options);
+                                       rects.data(), Scaled(State, State.ModuleSize), 0, State.Options);
     if (result == 0) {
         SetOutOfDate(Window, State, true);
         const std::u16string message(tasselgrid::Text(TText::CapacityMessage, State.Language));
@@ -45,23 +62,19 @@ bool BuildSymbol(HWND Window, TPreviewState& State)
         return false;
     }
     rects.resize(QRResultCount(result));
+    const int margin = Margin(State);
     for (RECT& r : rects)
-        OffsetRect(&r, 8, 8);
+        OffsetRect(&r, margin, margin);
     State.RectList = std::move(rects);
-    bounds.right += 16;
-    bounds.bottom += 16;
+    bounds.right += 2 * margin;
+    bounds.bottom += 2 * margin;
     State.SymbolBounds = bounds;
     State.SymbolMask = static_cast<int>(QRResultMask(result));
     State.SymbolVersion = static_cast<int>(QRResultVersion(result));
-    const int w = bounds.right - bounds.left;
-    const int h = bounds.bottom - bounds.top;
-    RECT now;
-    GetClientRect(Window, &now);
-    if (now.right == w && now.bottom == h)
-        InvalidateRect(Window, nullptr, FALSE);
-    else
-        SetWindowPos(Window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-    CentrePreview(Window);
+    // Sized, centred and painted anew as a whole: pixels kept from the last
+    // symbol would show parts of it over this one.
+    PlacePreview(Window, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    InvalidateRect(Window, nullptr, FALSE);
     SetOutOfDate(Window, State, false);
     SendMessageW(GetParent(Window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Window), kPreviewBuilt),
                  reinterpret_cast<LPARAM>(Window));
@@ -74,10 +87,10 @@ void PaintSymbol(const TPreviewState& State, HDC DC)
     // and options now held make none.
     if (!State.ShowRects && !State.RandomColors && !State.OutOfDate) {
         // The library paints the symbol itself, with its brush, in this DC.
-        RECT origin = {8, 8, 0, 0};
+        RECT origin = {Margin(State), Margin(State), 0, 0};
         if (!State.Data.empty())
-            DrawQRCode(DC, reinterpret_cast<const QRChar*>(State.Data.c_str()), &origin, nullptr, State.ModuleSize,
-                       State.DrawColor, State.Options);
+            DrawQRCode(DC, reinterpret_cast<const QRChar*>(State.Data.c_str()), &origin, nullptr,
+                       Scaled(State, State.ModuleSize), State.DrawColor, State.Options);
         return;
     }
     // Reseeded at every paint, so that the colours change when uncovered.
@@ -230,11 +243,14 @@ void RegisterPreviewClass(HINSTANCE Instance)
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = PreviewProc;
+    // Painted whole after every change of size, not only where it grew.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.hInstance = Instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kPreviewClass;
     RegisterClassExW(&wc);
     wc.lpfnWndProc = MarkProc;
+    wc.style = 0;
     wc.lpszClassName = kMarkClass;
     RegisterClassExW(&wc);
 }
@@ -252,6 +268,9 @@ HWND CreatePreview(HWND Parent, int Id, int MarkId, tasselgrid::TLanguage Langua
         delete state;
         return nullptr;
     }
+    // Above its siblings (the about panel's labels), as the symbol is drawn
+    // over them; only the out-of-date mark goes higher.
+    SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     state->OutOfDateMark = CreateWindowExW(0, kMarkClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, Parent,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(MarkId)), instance, nullptr);
     SendMessageW(state->OutOfDateMark, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
@@ -262,12 +281,18 @@ TPreviewState& PreviewState(HWND Preview) { return *StateOf(Preview); }
 
 void CentrePreview(HWND Preview)
 {
-    RECT parent, own;
-    GetClientRect(GetParent(Preview), &parent);
+    RECT own;
     GetClientRect(Preview, &own);
-    SetWindowPos(Preview, nullptr, (parent.right - own.right) / 2, (parent.bottom - own.bottom) / 2, 0, 0,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-    PlaceMark(Preview, *StateOf(Preview));
+    PlacePreview(Preview, own.right, own.bottom);
+}
+
+void SetPreviewDpi(HWND Preview, int Dpi)
+{
+    TPreviewState& state = *StateOf(Preview);
+    if (Dpi <= 0 || std::exchange(state.Dpi, Dpi) == Dpi)
+        return;
+    if (!state.Data.empty() && !state.OutOfDate)
+        BuildSymbol(Preview, state);
 }
 
 void SetPreviewFont(HWND Preview, HFONT Font)

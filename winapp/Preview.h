@@ -23,7 +23,8 @@ struct TPreviewState {
     tasselgrid::TLanguage Language = tasselgrid::TLanguage::English;
     std::u16string Data;
     uint32_t Options = 0;
-    int32_t ModuleSize = 6;
+    int32_t ModuleSize = 6;    // logical pixels (1/96 inch) a module, as the outputs read it
+    int Dpi = 96;              // the window's: a module is drawn ModuleSize x Dpi / 96 pixels wide
     COLORREF DrawColor = 0;
     bool ShowRects = false;
     bool RandomColors = false;
@@ -51,6 +52,9 @@ void SetPreviewModuleSize(HWND Preview, int32_t ModuleSize);
 void SetPreviewColor(HWND Preview, COLORREF Color);
 void SetPreviewShowRects(HWND Preview, bool On);
 void SetPreviewRandomColors(HWND Preview, bool On);
+// The window's resolution, after a change: the symbol is drawn again at
+// its scale, its module size unchanged.
+void SetPreviewDpi(HWND Preview, int Dpi);
 // Centres the preview in its parent again (after the parent was resized).
 void CentrePreview(HWND Preview);
 // The out-of-date mark's font, after a change of resolution; the caller

@@ -8,8 +8,10 @@
 # must read the text, and the symbol must be as large and where the program
 # promises: d div 4 printer pixels (d the printer's resolution) in from the
 # corner of the printable area the PPD declares, modules of the preview's
-# physical size. Then a symbol too large for the printable area, and a queue
-# that refuses jobs: Print must say so, and no paper comes out.
+# physical size (6 logical pixels of 1/96 inch). The program started on a
+# display of 144 dpi must print the same paper. Then a symbol too large for
+# the printable area, a refused module size in the window, and a queue that
+# refuses jobs: Print must say so, and no paper comes out.
 #
 # usage: check_printing.sh BUILD-DIR WINE WINESERVER
 # Runs with the caller's WINEPREFIX, LANG and LOCPATH, on a virtual display
@@ -93,60 +95,67 @@ pdfs() { find "$work/pdf" -name '*.pdf' | wc -l; }
 one_pdf() { [ "$(pdfs)" -eq 1 ]; }
 
 echo "== printing on $queue"
-drive ok
-job=$(grep '^PRINT ' "$work/driver.out")
-check $? "the driver said what the program prints on"
-[ "$(field printer "$job")" = "$queue" ]
-check $? "the program's default printer is $queue, not $(field printer "$job")"
-if wait_until 60 one_pdf; then
-  pdf=$(find "$work/pdf" -name '*.pdf')
-  pdfinfo "$pdf" >"$work/pdfinfo" 2>&1
-  [ "$(awk '/^Pages:/ { print $2 }' "$work/pdfinfo")" = 1 ]
-  check $? "one page printed"
-  pdftoppm -r "$raster_dpi" -aa no -aaVector no -gray -png -singlefile "$pdf" "$work/page" 2>&1
-  check $? "pdftoppm rasterises the PDF"
-  cp "$pdf" "$build/winapp-test/printed.pdf" 2>/dev/null
-  cp "$work/page.png" "$build/winapp-test/printed-page.png" 2>/dev/null
-  decoded=$(zbarimg -q --raw "$work/page.png" 2>/dev/null)
-  [ "$decoded" = "$text" ]
-  check $? "zbarimg reads \"$text\" from the paper, not \"$decoded\""
-  # The symbol is the only ink on the page: its bounding box, WxH+X+Y.
-  box=$(convert "$work/page.png" -threshold 50% -negate -format '%@' info: 2>/dev/null)
-  page_pt=$(sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p' "$work/pdfinfo")
-  awk -v R="$raster_dpi" -v d="$(field dpi "$job")" -v dy="$(field dpi_y "$job")" -v n="$(field modules "$job")" \
-    -v preview="$(field preview_module "$job")" -v screen="$(field screen_dpi "$job")" \
-    -v ox="$(field offset_x "$job")" -v oy="$(field offset_y "$job")" -v pw="$(field page_w "$job")" \
-    -v ph="$(field page_h "$job")" -v area="$area" -v paper="$paper" -v box="$box" -v page="$page_pt" "$(cat "$page_checks")"'
-    BEGIN {
-      split(area, a, " "); split(paper, p, " "); split(box, b, /[x+]/); split(page, g, " ")
-      if (d <= 0 || d != dy || n <= 0 || b[1] <= 0) { print "  no resolution, symbol or ink to measure"; exit 1 }
-      scale = R / d                      # raster pixels per printer pixel
-      tol = 2 * (scale < 1 ? 1 : scale)  # two printer pixels
-      m = half_even(d * preview / screen)
-      printf "  printer: %d dpi, paper %s pt, printable area %s pt; module %d screen pixels at %d dpi -> %d printer pixels\n",
-             d, paper, area, preview, screen, m
-      # What wine reports of the page agrees with the PPD and the paper.
-      check("page width (pt), PDF vs PPD", g[1], p[1], 1)
-      check("page height (pt), PDF vs PPD", g[2], p[2], 1)
-      check("page width (printer px)", pw, p[1] / 72 * d, 2)
-      check("printable left offset (printer px)", ox, a[1] / 72 * d, 1)
-      check("printable top offset (printer px)", oy, (p[2] - a[4]) / 72 * d, 1)
-      # The size: n modules of m printer pixels, the preview module 1/16 inch.
-      check("symbol width (raster px)", b[1], n * m * scale, tol)
-      check("symbol height (raster px)", b[2], n * m * scale, tol)
-      check("symbol width (in) vs n/16", b[1] / R, n / 16, n * abs(m - d / 16) / d + tol / R)
-      # The corner: d div 4 printer pixels in from the PPD printable area.
-      check("left edge (raster px)", b[3], a[1] / 72 * R + int(d / 4) * scale, tol)
-      check("top edge (raster px)", b[4], (p[2] - a[4]) / 72 * R + int(d / 4) * scale, tol)
-      check("left from printable (mm)", (b[3] / R - a[1] / 72) * 25.4, int(d / 4) / d * 25.4, tol / R * 25.4)
-      check("top from printable (mm)", (b[4] / R - (p[2] - a[4]) / 72) * 25.4, int(d / 4) / d * 25.4, tol / R * 25.4)
-      exit bad
-    }'
-  check $? "the symbol on the paper is as large and where the program puts it"
-else
-  check 1 "cups-pdf wrote one PDF (found $(pdfs))"
-  private_cupsd_diagnose "$work"
-fi
+paper() {  # MODE: the driver prints in MODE; the paper read back and measured
+  rm -f "$work"/pdf/*.pdf
+  drive "$1"
+  job=$(grep '^PRINT ' "$work/driver.out")
+  check $? "the driver said what the program prints on"
+  [ "$(field printer "$job")" = "$queue" ]
+  check $? "the program's default printer is $queue, not $(field printer "$job")"
+  if wait_until 60 one_pdf; then
+    pdf=$(find "$work/pdf" -name '*.pdf')
+    pdfinfo "$pdf" >"$work/pdfinfo" 2>&1
+    [ "$(awk '/^Pages:/ { print $2 }' "$work/pdfinfo")" = 1 ]
+    check $? "one page printed"
+    pdftoppm -r "$raster_dpi" -aa no -aaVector no -gray -png -singlefile "$pdf" "$work/page" 2>&1
+    check $? "pdftoppm rasterises the PDF"
+    cp "$pdf" "$build/winapp-test/printed-$1.pdf" 2>/dev/null
+    cp "$work/page.png" "$build/winapp-test/printed-page-$1.png" 2>/dev/null
+    decoded=$(zbarimg -q --raw "$work/page.png" 2>/dev/null)
+    [ "$decoded" = "$text" ]
+    check $? "zbarimg reads \"$text\" from the paper, not \"$decoded\""
+    # The symbol is the only ink on the page: its bounding box, WxH+X+Y.
+    box=$(convert "$work/page.png" -threshold 50% -negate -format '%@' info: 2>/dev/null)
+    page_pt=$(sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p' "$work/pdfinfo")
+    awk -v R="$raster_dpi" -v d="$(field dpi "$job")" -v dy="$(field dpi_y "$job")" -v n="$(field modules "$job")" \
+      -v preview="$(field preview_module "$job")" -v screen="$(field screen_dpi "$job")" \
+      -v ox="$(field offset_x "$job")" -v oy="$(field offset_y "$job")" -v pw="$(field page_w "$job")" \
+      -v ph="$(field page_h "$job")" -v area="$area" -v paper="$paper" -v box="$box" -v page="$page_pt" "$(cat "$page_checks")"'
+      BEGIN {
+        split(area, a, " "); split(paper, p, " "); split(box, b, /[x+]/); split(page, g, " ")
+        if (d <= 0 || d != dy || n <= 0 || b[1] <= 0) { print "  no resolution, symbol or ink to measure"; exit 1 }
+        scale = R / d                      # raster pixels per printer pixel
+        tol = 2 * (scale < 1 ? 1 : scale)  # two printer pixels
+        m = half_even(d * preview / screen)
+        printf "  printer: %d dpi, paper %s pt, printable area %s pt; module %d screen pixels at %d dpi -> %d printer pixels\n",
+               d, paper, area, preview, screen, m
+        # What wine reports of the page agrees with the PPD and the paper.
+        check("page width (pt), PDF vs PPD", g[1], p[1], 1)
+        check("page height (pt), PDF vs PPD", g[2], p[2], 1)
+        check("page width (printer px)", pw, p[1] / 72 * d, 2)
+        check("printable left offset (printer px)", ox, a[1] / 72 * d, 1)
+        check("printable top offset (printer px)", oy, (p[2] - a[4]) / 72 * d, 1)
+        # The size: n modules of m printer pixels, the preview module 1/16 inch.
+        check("symbol width (raster px)", b[1], n * m * scale, tol)
+        check("symbol height (raster px)", b[2], n * m * scale, tol)
+        check("symbol width (in) vs n/16", b[1] / R, n / 16, n * abs(m - d / 16) / d + tol / R)
+        # The corner: d div 4 printer pixels in from the PPD printable area.
+        check("left edge (raster px)", b[3], a[1] / 72 * R + int(d / 4) * scale, tol)
+        check("top edge (raster px)", b[4], (p[2] - a[4]) / 72 * R + int(d / 4) * scale, tol)
+        check("left from printable (mm)", (b[3] / R - a[1] / 72) * 25.4, int(d / 4) / d * 25.4, tol / R * 25.4)
+        check("top from printable (mm)", (b[4] / R - (p[2] - a[4]) / 72) * 25.4, int(d / 4) / d * 25.4, tol / R * 25.4)
+        exit bad
+      }'
+    check $? "the symbol on the paper is as large and where the program puts it"
+  else
+    check 1 "cups-pdf wrote one PDF (found $(pdfs))"
+    private_cupsd_diagnose "$work"
+  fi
+}
+paper ok
+
+echo "== printing on $queue from a display of 144 dpi: the same paper"
+paper ok-144
 
 echo "== a symbol too large for the printable area"
 rm -f "$work"/pdf/*.pdf
@@ -158,6 +167,13 @@ check $? "the message gives the printable area the PPD declares, $printable in"
 sleep 1
 [ "$(pdfs)" -eq 0 ]
 check $? "a symbol too large for the page made no PDF"
+
+echo "== a refused module size"
+rm -f "$work"/pdf/*.pdf
+drive refused-size
+sleep 1
+[ "$(pdfs)" -eq 0 ]
+check $? "Print with a refused module size made no PDF"
 
 echo "== the queue refuses jobs"
 rm -f "$work"/pdf/*.pdf

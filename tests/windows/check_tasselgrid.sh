@@ -4,7 +4,8 @@
 #   text, choices and code page;
 #   each picture of the display, and each metafile as Inkscape renders it,
 #   read by zbarimg, which must find the case's text (for texts in ASCII,
-#   whose bytes are the same in every code page).
+#   whose bytes are the same in every code page); and the other pictures of
+#   the display that the driver names in lines "screen FILE TEXT-HEX".
 # usage: check_tasselgrid.sh DRIVER-LOG FOLDER TAG TOOL CODEPAGE
 # Ends with "N passed, N failed".
 set -uo pipefail
@@ -40,6 +41,16 @@ while read -r _ n hex level mask version rotation hanzi module dpi colour; do
     check $? "$tag case $n: zbarimg reads \"$text\" from the metafile as Inkscape draws it, not \"$decoded\""
   fi
 done < <(grep -E '^case [0-9]+ ' "$log")
+# Pictures of the display the driver names with the text they must show:
+# the symbol alone, nothing painted over it or left of an earlier one.
+while read -r _ name hex; do
+  text=$(printf '%s' "$hex" | xxd -r -p | iconv -f UTF-16BE -t UTF-8)
+  printf '%s' "$hex" | grep -Eq '^(00[0-7][0-9A-F])+$' || continue
+  convert "$folder/$name" "$folder/${name%.bmp}.png"
+  decoded=$(zbarimg -q --raw "$folder/${name%.bmp}.png" 2>/dev/null)
+  [ "$decoded" = "$text" ]
+  check $? "$tag $name: zbarimg reads \"$text\" from the display, not \"$decoded\""
+done < <(grep -E '^screen ' "$log")
 [ "$cases" -gt 0 ]
 check $? "$tag: the driver saved its cases"
 echo "$passed passed, $failed failed"

@@ -22,6 +22,7 @@
 #include "Controls.h"
 #include "ReplacedCharacters.h"
 #include "Tarnwick.h"
+#include "TextData.h"
 #include "Texts.h"
 
 namespace {
@@ -326,6 +327,94 @@ bool ShowsColour(const std::vector<BYTE>& Pixels, const RECT& Area, BYTE R, BYTE
     return false;
 }
 
+// The display's pixel at (X, Y), screen coordinates, as 0xRRGGBB; -1 off
+// the display.
+long PixelAt(const std::vector<BYTE>& Pixels, int X, int Y)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    if (X < 0 || Y < 0 || X >= w || Y >= h)
+        return -1;
+    const size_t p = static_cast<size_t>(h - 1 - Y) * stride + static_cast<size_t>(X) * 3;
+    if (p + 3 > Pixels.size())
+        return -1;
+    return (long{Pixels[p + 2]} << 16) | (long{Pixels[p + 1]} << 8) | long{Pixels[p]};
+}
+
+// How many pixels of Area, outside Except, are not one of Colours.
+int OtherPixels(const std::vector<BYTE>& Pixels, const RECT& Area, const RECT& Except,
+                std::initializer_list<long> Colours)
+{
+    int n = 0;
+    for (int y = Area.top; y < Area.bottom; ++y)
+        for (int x = Area.left; x < Area.right; ++x) {
+            const POINT at{x, y};
+            const long c = PixelAt(Pixels, x, y);
+            if (!PtInRect(&Except, at) && c >= 0 && std::find(Colours.begin(), Colours.end(), c) == Colours.end())
+                ++n;
+        }
+    return n;
+}
+
+RECT ScreenRect(HWND Window)
+{
+    RECT r;
+    GetWindowRect(Window, &r);
+    return r;
+}
+
+// Text on the clipboard, as a user copies it before pasting.
+void PutOnClipboard(const std::wstring& Text)
+{
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (Text.size() + 1) * sizeof(wchar_t))) {
+        std::memcpy(GlobalLock(memory), Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+// Replaces the whole text of a field by the clipboard's, as Ctrl+A and
+// Ctrl+V would; posted, since the program may answer with a message box.
+void PasteInto(int Id, const std::wstring& Text)
+{
+    PutOnClipboard(Text);
+    SendMessageW(Control(Id), EM_SETSEL, 0, -1);
+    PostMessageW(Control(Id), WM_PASTE, 0, 0);
+}
+
+// Returns once the program handled what was posted to it before (a message
+// box it opened meanwhile is open by then).
+void Settle()
+{
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+}
+
+std::string Hex(const std::u16string& Text)
+{
+    std::string hex;
+    for (char16_t c : Text) {
+        char unit[8];
+        std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(c));
+        hex += unit;
+    }
+    return hex;
+}
+
+// Tells the script to read a picture of the display (a file in the output
+// folder) with zbarimg, which must find Text there.
+void ScreenToRead(const std::wstring& File, const std::u16string& Text)
+{
+    std::printf("screen %s %s\n", Utf8(File.substr(File.find_last_of(L'\\') + 1)).c_str(), Hex(Text).c_str());
+    std::fflush(stdout);
+}
+
 // Starts the program at Path, waits for its main window, closes it and
 // waits for the program to end: that the program runs from there.
 int StartAndClose(const std::wstring& Path)
@@ -411,12 +500,39 @@ bool StartProgram(PROCESS_INFORMATION& Process)
     return false;
 }
 
-int CloseProgram(PROCESS_INFORMATION& Process)
+// Starts it on a display of Dpi dots per inch: wine reads the setting from
+// the registry when a program starts, and it is put back at once.
+bool StartProgramAt(PROCESS_INFORMATION& Process, DWORD Dpi)
+{
+    HKEY desktop = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        nullptr, &desktop, nullptr) != ERROR_SUCCESS)
+        return false;
+    DWORD before = 0, size = sizeof before;
+    const bool had = RegQueryValueExW(desktop, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&before),
+                                      &size) == ERROR_SUCCESS;
+    RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Dpi), sizeof Dpi);
+    const bool started = StartProgram(Process);
+    if (had)
+        RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before), sizeof before);
+    else
+        RegDeleteValueW(desktop, L"LogPixels");
+    RegCloseKey(desktop);
+    return started;
+}
+
+void StopProgram(PROCESS_INFORMATION& Process)
 {
     SendMessageW(Main, WM_CLOSE, 0, 0);
     Check(WaitForSingleObject(Process.hProcess, 30000) == WAIT_OBJECT_0, "the program ends when its window closes");
     CloseHandle(Process.hThread);
     CloseHandle(Process.hProcess);
+    Main = nullptr;
+}
+
+int CloseProgram(PROCESS_INFORMATION& Process)
+{
+    StopProgram(Process);
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed == 0 ? 0 : 1;
 }
@@ -427,17 +543,25 @@ int CloseProgram(PROCESS_INFORMATION& Process)
 // printable area in printer pixels) and of the symbol, to measure the paper
 // against. "refused": the printer's refusal must be reported. "too-large":
 // with 200 pixels a module the symbol leaves the printable area, which must
-// be said. The message read is shown as "PRINT message=...".
+// be said. "ok-144": as "ok", the program started on a display of 144 dpi,
+// which must not change the paper. "refused-size": with "-5" pasted into the
+// module size, Print must refuse with that field's message. The message read
+// is shown as "PRINT message=...".
 int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Language)
 {
     PROCESS_INFORMATION process{};
-    if (!StartProgram(process)) {
+    if (!(Mode == L"ok-144" ? StartProgramAt(process, 144) : StartProgram(process))) {
         std::printf("FAIL: Tasselgrid.exe did not start\n0 passed, 1 failed\n");
         return 1;
     }
     SetField(IdMemo1, Text.c_str());
     if (Mode == L"too-large")
         SetField(IdEdit4, L"200");
+    const std::u16string moduleSizeMessage(tasselgrid::Text(tasselgrid::TText::ModuleSizeMessage, Language));
+    if (Mode == L"refused-size") {
+        PasteInto(IdEdit4, L"-5");
+        Check(Holds(AnswerBox(process.dwProcessId), moduleSizeMessage), "\"-5\" as the module size: refused");
+    }
     HWND print = Control(IdButton4);
     Check(IsWindowEnabled(print), "with a default printer the print button is on");
 
@@ -447,9 +571,8 @@ int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Lang
     HDC dc = CreateDCW(L"WINSPOOL", printer, nullptr, nullptr);
     Check(dc != nullptr, "a device context on the default printer");
     if (dc != nullptr) {
-        HDC screen = GetDC(nullptr);
-        const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        // The module size counts logical pixels, 96 an inch at every scaling.
+        const int screenDpi = 96;
         const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), nullptr, nullptr, 3,
                                            0, 0);
         std::printf("PRINT printer=%s dpi=%d dpi_y=%d offset_x=%d offset_y=%d page_w=%d page_h=%d printable_w=%d "
@@ -468,7 +591,10 @@ int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Lang
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &ignored);
     const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
-    if (Mode != L"ok") {
+    if (Mode == L"refused-size") {
+        Check(Holds(texts, moduleSizeMessage), "Print with \"-5\" as the module size: refused with the field's message" +
+                                                   (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
+    } else if (Mode != L"ok" && Mode != L"ok-144") {
         // The printer's refusal: its name, then the system's reason, which is
         // not ours to know; the page too small: the sizes, which the script
         // reads from the message.
@@ -502,7 +628,7 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
         return PrintCase(argv[2], argv[3], std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|refused|too-large zh|en\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|ok-144|refused|too-large|refused-size zh|en\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
@@ -524,6 +650,23 @@ int wmain(int argc, wchar_t** argv)
     RECT client;
     GetClientRect(Main, &client);
     Check(client.right == 720 && client.bottom == 520, "a client area of 720 x 520 at 96 dpi");
+
+    // The first start's symbol lies over the about panel's labels: where
+    // they meet, the symbol is drawn, white, black and the preview's frame
+    // only, so that a scanner reads the screen.
+    {
+        const std::wstring file = folder + L"\\" + tag + L"-start-screen.bmp";
+        Check(SaveScreen(file, process.hProcess), "the first start: a picture of the display");
+        const std::vector<BYTE> screen = ReadFile(file);
+        const std::vector<BYTE> pixels(screen.size() > 54 ? screen.begin() + 54 : screen.end(), screen.end());
+        RECT shown;
+        const RECT preview = ScreenRect(Control(IdPreview)), box = ScreenRect(Control(IdScrBox)), none{};
+        IntersectRect(&shown, &preview, &box);
+        const int others = OtherPixels(pixels, shown, none, {0xFFFFFF, 0x000000, 0x1000DF});
+        Check(others == 0, "the first start: no label painted over the symbol, " + std::to_string(others) +
+                               " pixels of another colour");
+        ScreenToRead(file, tasselgrid::FieldTextToData(tasselgrid::InitialText(language)));
+    }
 
     // A change of resolution as the system announces it to a per-monitor
     // program (wine never does): WM_DPICHANGED with the new resolution and
@@ -577,10 +720,159 @@ int wmain(int argc, wchar_t** argv)
             Check(std::abs((box.left + box.right) - (preview.left + preview.right)) <= 4 &&
                       std::abs((box.top + box.bottom) - (preview.top + preview.bottom)) <= 4,
                   "the preview centred in its box again" + at);
+            // Its modules and margin at the new scale, as the fonts.
+            const std::u16string data = tasselgrid::FieldTextToData(tasselgrid::InitialText(language));
+            RECT symbol = {0, 0, 0, 0};
+            DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(data.c_str()), &symbol, nullptr, MulDiv(6, Dpi, 96), 0,
+                       0);
+            RECT shown;
+            GetClientRect(Control(IdPreview), &shown);
+            Check(shown.right == symbol.right - symbol.left + 2 * MulDiv(8, Dpi, 96),
+                  "the symbol drawn at the window's scale" + at + ": " + std::to_string(shown.right) + " pixels wide");
         };
         announce(144);
         Check(SaveScreen(folder + L"\\" + tag + L"-dpi144-screen.bmp", process.hProcess), "a picture at 144 dpi");
         announce(96);
+    }
+
+    // A symbol that shrinks: the display shows the new one alone, nothing
+    // of the old one left around it or inside it.
+    {
+        struct TStep {
+            const wchar_t* Text;
+            const wchar_t* Module;
+            int Version;  // item index
+        };
+        const struct {
+            TStep From, To;
+            const char* Why;
+        } shrinks[] = {
+            {{L"https://example.org/tasselgrid/a-long-path/and?query=with-many-characters-1234567890", L"6", 0},
+             {L"Q", L"6", 0}, "a shorter text"},
+            {{L"Q", L"9", 0}, {L"Q", L"4", 0}, "a smaller module size"},
+            {{L"Q", L"6", 8}, {L"Q", L"6", 1}, "a lower version"},
+        };
+        int n = 0;
+        for (const auto& shrink : shrinks) {
+            ++n;
+            const std::string name = std::string("the preview after ") + shrink.Why;
+            const auto apply = [](const TStep& Step) {
+                SetField(IdEdit4, Step.Module);
+                Pick(IdComboBox4, Step.Version);
+                SetField(IdMemo1, Step.Text);
+            };
+            apply(shrink.From);
+            const std::wstring stem = folder + L"\\" + tag + L"-shrink" + std::to_wstring(n);
+            Check(SaveScreen(stem + L"-before-screen.bmp", process.hProcess), name + ": a picture before");
+            const RECT before = ScreenRect(Control(IdPreview));
+            apply(shrink.To);
+            Check(SaveScreen(stem + L"-screen.bmp", process.hProcess), name + ": a picture after");
+            const RECT after = ScreenRect(Control(IdPreview)), box = ScreenRect(Control(IdScrBox));
+            Check(after.right - after.left < before.right - before.left, name + ": the preview is smaller");
+            const std::vector<BYTE> screen = ReadFile(stem + L"-screen.bmp");
+            const std::vector<BYTE> pixels(screen.size() > 54 ? screen.begin() + 54 : screen.end(), screen.end());
+            RECT old;
+            IntersectRect(&old, &before, &box);
+            // Around the new symbol, where the old one was: the box's white
+            // (and the labels' coloured text, never the symbol's black).
+            int black = 0;
+            for (int y = old.top; y < old.bottom; ++y)
+                for (int x = old.left; x < old.right; ++x)
+                    black += !PtInRect(&after, POINT{x, y}) && PixelAt(pixels, x, y) == 0;
+            Check(black == 0, name + ": nothing of the old symbol around the new one, " + std::to_string(black) +
+                                  " black pixels");
+            ScreenToRead(stem + L"-screen.bmp", std::u16string(u"Q"));
+        }
+    }
+
+    // A refused value in a numeric field (pasted: typing takes digits only)
+    // is said once, by the module size field when it changes, and the field
+    // keeps the focus; every output then refuses with the field's message,
+    // not using the value before it.
+    {
+        using tasselgrid::TText;
+        Pick(IdComboBox4, 0);
+        SetField(IdMemo1, L"TASSELGRID");
+        const struct {
+            int Field;
+            const wchar_t* Refused;
+            const wchar_t* Accepted;
+            TText Message;
+            bool SaidAtOnce;
+        } refusals[] = {
+            {IdEdit4, L"-5", L"6", TText::ModuleSizeMessage, true},
+            {IdEdit6, L"0", L"300", TText::OutputDpiMessage, false},
+        };
+        for (const auto& refusal : refusals) {
+            const std::u16string message(tasselgrid::Text(refusal.Message, language));
+            const std::string name = "\"" + Utf8(refusal.Refused) + "\" in field " + std::to_string(refusal.Field);
+            PasteInto(refusal.Field, refusal.Refused);
+            if (refusal.SaidAtOnce) {
+                Check(Holds(AnswerBox(process.dwProcessId), message), name + ": the field's message");
+                Settle();
+                GUITHREADINFO thread{};
+                thread.cbSize = sizeof thread;
+                GetGUIThreadInfo(process.dwThreadId, &thread);
+                Check(thread.hwndFocus == Control(refusal.Field), name + ": the focus back in the field");
+            }
+            Settle();
+            Check(WaitForDialog(process.dwProcessId, 3) == nullptr, name + ": no other message");
+            Check(TextOf(Control(refusal.Field)) == refusal.Refused, name + ": the field shows it");
+            const size_t files = FileCount(folder);
+            for (int button : {IdButton1, IdButton2, IdButton3}) {
+                PostMessageW(Control(button), BM_CLICK, 0, 0);
+                const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
+                Check(Holds(texts, message), name + ": output " + std::to_string(button) + " refused with its message" +
+                                                 (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
+            }
+            Check(FileCount(folder) == files, name + ": nothing written");
+            SetField(refusal.Field, refusal.Accepted);
+        }
+
+        // Mending the refused size: no key opens the message again, and the
+        // size typed last is the symbol's.
+        PasteInto(IdEdit4, L"-5");
+        const std::u16string message(tasselgrid::Text(TText::ModuleSizeMessage, language));
+        Check(Holds(AnswerBox(process.dwProcessId), message), "\"-5\" pasted again: the message again");
+        Settle();
+        HWND field = Control(IdEdit4);
+        for (auto [key, name] : {std::pair{L'\b', "BackSpace"}, {L'\x01', "Ctrl+A"}}) {
+            PostMessageW(field, WM_CHAR, key, 1);
+            Settle();
+            const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
+            Check(texts.empty(), std::string(name) + " in the refused size: no message" +
+                                     (texts.empty() ? std::string() : ", but " + Utf8(texts.back())));
+        }
+        Check(TextOf(field) == L"-", "BackSpace took the 5: " + Utf8(TextOf(field)));
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        PostMessageW(field, WM_CHAR, L'8', 1);
+        Settle();
+        Check(WaitForDialog(process.dwProcessId, 3) == nullptr && TextOf(field) == L"8", "8 typed over it: taken");
+        RECT bounds = {0, 0, 0, 0};
+        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(L"TASSELGRID"), &bounds, nullptr, 8, 0,
+                   tasselgrid::GetOptions({}));
+        RECT preview;
+        GetClientRect(Control(IdPreview), &preview);
+        Check(preview.right == bounds.right - bounds.left + 16, "8 typed over it: the symbol's module size");
+        SetField(IdEdit4, L"6");
+    }
+
+    // A paste far beyond the edit control's default limit of 32,767
+    // characters reaches the capacity check whole. In lines, as text
+    // usually comes: wine's edit control takes over half a minute to wrap
+    // one line of 100,000 characters.
+    {
+        std::wstring pasted;
+        while (pasted.size() < 100000)
+            pasted += std::wstring(78, L'A') + L"\r\n";
+        PasteInto(IdMemo1, pasted);
+        const std::u16string capacity(tasselgrid::Text(tasselgrid::TText::CapacityMessage, language));
+        Check(Holds(AnswerBox(process.dwProcessId), capacity), "a 100,000-character paste: the capacity message");
+        Settle();
+        Check(TextOf(Control(IdMemo1)).size() == pasted.size(),
+              "a 100,000-character paste: the field holds " + std::to_string(TextOf(Control(IdMemo1)).size()));
+        Check(IsWindowVisible(Control(IdOutOfDateMark)), "a 100,000-character paste: the preview marked out of date");
+        SetField(IdMemo1, L"TASSELGRID");
     }
 
     int index = 0;
@@ -761,10 +1053,7 @@ int wmain(int argc, wchar_t** argv)
             }
             CloseClipboard();
         }
-        HDC screen = GetDC(nullptr);
-        const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        const std::u16string side = tasselgrid::DecimalText(177LL * OutputModuleSize(9999, 9999, screenDpi) + 16);
+        const std::u16string side = tasselgrid::DecimalText(177LL * OutputModuleSize(9999, 9999, 96) + 16);
         const std::u16string expected = tasselgrid::FormatText(TText::MetafileTooLarge, language, {side, side, u"9999"});
         const size_t files = FileCount(folder);
         for (int button : {IdButton2, IdButton3}) {
@@ -794,6 +1083,54 @@ int wmain(int argc, wchar_t** argv)
         }
         Check(clipboard == kept, "too large a metafile: the clipboard keeps its text");
     }
+    StopProgram(process);
 
-    return CloseProgram(process);
+    // The same settings make the same files at every scaling: the program
+    // started again on a display of 144 dpi (read from the registry at its
+    // start, the setting put back at once) writes case 1's bitmap byte for
+    // byte, and its metafile with the same frame and records; only the
+    // header's reference device, the screen's, differs. Its window and
+    // symbol are half as large again.
+    {
+        const bool restarted = StartProgramAt(process, 144);
+        Check(restarted, "at 144 dpi: the main window appears");
+        if (restarted) {
+            RECT area;
+            GetClientRect(Main, &area);
+            Check(area.right == 1080 && area.bottom == 780, "at 144 dpi: a client area of 1080 x 780, not " +
+                                                               std::to_string(area.right) + " x " +
+                                                               std::to_string(area.bottom));
+            const TCase& c = kCases[0];
+            SetField(IdMemo1, c.Text);
+            SetField(IdEdit4, c.Module);
+            SetField(IdEdit6, c.Dpi);
+            RECT bounds = {0, 0, 0, 0};
+            DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(c.Text), &bounds, nullptr, 9, 0, 0);
+            GetClientRect(Control(IdPreview), &area);
+            Check(area.right == bounds.right - bounds.left + 24,
+                  "at 144 dpi: the preview's modules 9 pixels wide, its margin 12");
+            const std::wstring stem = folder + L"\\" + tag + L"-dpi144";
+            Check(SaveScreen(stem + L"-start-screen.bmp", process.hProcess), "at 144 dpi: a picture of the display");
+            ScreenToRead(stem + L"-start-screen.bmp", std::u16string(reinterpret_cast<const char16_t*>(c.Text)));
+            Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), "at 144 dpi: the bitmap saved");
+            Check(SaveThroughDialog(process.dwProcessId, IdButton2, stem + L".emf"), "at 144 dpi: the metafile saved");
+            const std::wstring at96 = folder + L"\\" + tag + L"-1";
+            const std::vector<BYTE> bitmap = ReadFile(stem + L".bmp");
+            Check(!bitmap.empty() && bitmap == ReadFile(at96 + L".bmp"),
+                  "at 144 dpi: the bitmap is the one made at 96 dpi, byte for byte");
+            const std::vector<BYTE> emf = ReadFile(stem + L".emf"), emf96 = ReadFile(at96 + L".emf");
+            Check(I32(emf, 24) == I32(emf96, 24) && I32(emf, 28) == I32(emf96, 28) &&
+                      std::abs(I32(emf, 32) - I32(emf96, 32)) <= 2 && std::abs(I32(emf, 36) - I32(emf96, 36)) <= 2,
+                  "at 144 dpi: the metafile's frame is the one at 96 dpi, " + std::to_string(I32(emf, 32)) + " for " +
+                      std::to_string(I32(emf96, 32)));
+            const size_t header = static_cast<size_t>(I32(emf, 4)), header96 = static_cast<size_t>(I32(emf96, 4));
+            Check(header < emf.size() && header96 < emf96.size() &&
+                      std::vector<BYTE>(emf.begin() + header, emf.end()) ==
+                          std::vector<BYTE>(emf96.begin() + header96, emf96.end()),
+                  "at 144 dpi: the metafile's records are the ones at 96 dpi");
+            StopProgram(process);
+        }
+    }
+    std::printf("%d passed, %d failed\n", Passed, Failed);
+    return Failed == 0 ? 0 : 1;
 }
