@@ -38,6 +38,7 @@ struct TMainWindow {
     bool Ready = false;  // no change reaches the handler while the window is built
     bool LinkHot = false;
     HWND Preview = nullptr;
+    std::u16string LastFileName;  // of the save dialogs, empty before the first save
 };
 
 TMainWindow* StateOf(HWND Window)
@@ -386,7 +387,7 @@ void Change(HWND Main, TMainWindow& State, int Id)
     }
 }
 
-TOutputContext OutputContext(HWND Main, const TMainWindow& State)
+TOutputContext OutputContext(HWND Main, TMainWindow& State)
 {
     const TPreviewState& preview = PreviewState(State.Preview);
     TOutputContext context;
@@ -398,6 +399,7 @@ TOutputContext OutputContext(HWND Main, const TMainWindow& State)
     // The symbol shown is not that of the text and options shown.
     context.OutOfDate = preview.OutOfDate;
     context.DpiText = ToU16(WindowText(Child(Main, IdEdit6)));
+    context.LastFileName = &State.LastFileName;
     return context;
 }
 

@@ -16,6 +16,9 @@ struct TOutputContext {
     bool HasRects = false;   // the preview shows a symbol
     bool OutOfDate = false;  // the symbol shown is not that of the controls
     std::u16string DpiText;  // the output resolution field
+    // The last name chosen in any save dialog, kept by the window: the next
+    // dialog offers it, turned into a name of its own formats.
+    std::u16string* LastFileName = nullptr;
 };
 
 // The bitmap through the shared writer, saved whole or not at all.
