@@ -94,8 +94,9 @@ std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context,
     const std::wstring extension(Formats[0].begin(), Formats[0].end());
     tasselgrid::TSaveName offered =
         tasselgrid::OfferedSaveName(Context.LastFileName != nullptr ? *Context.LastFileName : u"", Formats);
-    std::vector<wchar_t> file(32768, L'\0');
+    std::vector<wchar_t> file(32768);
     for (;;) {
+        std::fill(file.begin(), file.end(), L'\0');
         if (offered.Name.size() < file.size())
             std::copy(offered.Name.begin(), offered.Name.end(), file.begin());
         OPENFILENAMEW ofn{};
@@ -121,7 +122,6 @@ std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context,
             return chosen;
         }
         offered = std::move(chosen);
-        std::fill(file.begin(), file.end(), L'\0');
     }
 }
 
