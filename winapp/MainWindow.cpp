@@ -40,6 +40,7 @@ struct TMainWindow {
     bool LinkHot = false;
     bool ModuleSizeRefused = false;  // the module size field holds a refused value
     HWND Preview = nullptr;
+    std::u16string LastFileName;  // of the save dialogs, empty before the first save
 };
 
 TMainWindow* StateOf(HWND Window)
@@ -399,7 +400,7 @@ void Change(HWND Main, TMainWindow& State, int Id)
     }
 }
 
-TOutputContext OutputContext(HWND Main, const TMainWindow& State)
+TOutputContext OutputContext(HWND Main, TMainWindow& State)
 {
     const TPreviewState& preview = PreviewState(State.Preview);
     TOutputContext context;
@@ -414,6 +415,7 @@ TOutputContext OutputContext(HWND Main, const TMainWindow& State)
     context.OutOfDate = preview.OutOfDate;
     context.ModuleSizeText = ToU16(WindowText(Child(Main, IdEdit4)));
     context.DpiText = ToU16(WindowText(Child(Main, IdEdit6)));
+    context.LastFileName = &State.LastFileName;
     return context;
 }
 

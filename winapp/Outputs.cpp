@@ -3,7 +3,9 @@
 #include <commdlg.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -12,11 +14,16 @@
 #include "Numbers.h"
 #include "OutputFailures.h"
 #include "SaveFile.h"
+#include "SaveNames.h"
 #include "WinText.h"
 
 namespace {
 
 using tasselgrid::TText;
+
+// What each save dialog writes, in the order of its filters.
+constexpr std::u16string_view kBitmapFormats[] = {u"bmp"};
+constexpr std::u16string_view kVectorFormats[] = {u"emf"};
 
 std::wstring Tr(const TOutputContext& Context, TText Name)
 {
@@ -79,27 +86,58 @@ bool HasSymbol(const TOutputContext& Context)
     return false;
 }
 
-// The save dialog; empty when cancelled.
-std::wstring AskFileName(const TOutputContext& Context, TText Filter, const wchar_t* Extension)
+bool FileExists(const std::wstring& Path) { return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The save dialog, one filter a format, offering what the last name chosen
+// in any save dialog becomes among Formats; the name the file is written to
+// and its format, by the rules both programs share. Nothing when cancelled.
+std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context,
+                                                 std::initializer_list<TText> Filters,
+                                                 tasselgrid::TSaveFormats Formats)
 {
     // "Name (*.ext)" then the pattern, each ended by a zero, the list by another.
-    std::wstring filter = Tr(Context, Filter);
-    filter.push_back(L'\0');
-    filter += L"*.";
-    filter += Extension;
-    filter.push_back(L'\0');
-    std::vector<wchar_t> file(32768, L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Context.Main;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrDefExt = Extension;
-    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetSaveFileNameW(&ofn))
-        return {};
-    return file.data();
+    std::wstring filter;
+    for (size_t i = 0; i < Filters.size() && i < Formats.size(); ++i) {
+        filter += Tr(Context, Filters.begin()[i]);
+        filter.push_back(L'\0');
+        filter += L"*.";
+        filter.append(Formats[i].begin(), Formats[i].end());
+        filter.push_back(L'\0');
+    }
+    // Added by the dialog to a name typed without one, so that it asks about
+    // replacing the file that will be written.
+    const std::wstring extension(Formats[0].begin(), Formats[0].end());
+    tasselgrid::TSaveName offered =
+        tasselgrid::OfferedSaveName(Context.LastFileName != nullptr ? *Context.LastFileName : u"", Formats);
+    std::vector<wchar_t> file(32768);
+    for (;;) {
+        std::fill(file.begin(), file.end(), L'\0');
+        if (offered.Name.size() < file.size())
+            std::copy(offered.Name.begin(), offered.Name.end(), file.begin());
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = Context.Main;
+        ofn.lpstrFilter = filter.c_str();
+        ofn.nFilterIndex = static_cast<DWORD>(offered.Format + 1);
+        ofn.lpstrFile = file.data();
+        ofn.nMaxFile = static_cast<DWORD>(file.size());
+        ofn.lpstrDefExt = extension.c_str();
+        ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+        if (!GetSaveFileNameW(&ofn))
+            return std::nullopt;
+        const std::u16string answer = ToU16(file.data());
+        // nFilterIndex counts from 1; 0 would be a custom filter, which has none.
+        const size_t chosenFilter = ofn.nFilterIndex > 0 ? ofn.nFilterIndex - 1 : 0;
+        tasselgrid::TSaveName chosen = tasselgrid::ChooseSaveFormat(answer, Formats, chosenFilter);
+        // The dialog asked about the name typed, not the one that would be
+        // replaced: that one is shown again for the user to confirm.
+        if (chosen.Name == answer || !FileExists(std::wstring(chosen.Name.begin(), chosen.Name.end()))) {
+            if (Context.LastFileName != nullptr)
+                *Context.LastFileName = chosen.Name;
+            return chosen;
+        }
+        offered = std::move(chosen);
+    }
 }
 
 void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes& Bytes)
@@ -208,9 +246,8 @@ void SaveBitmapOutput(const TOutputContext& Context)
         ShowOutputFailure(Context, error);
         return;
     }
-    const std::wstring path = AskFileName(Context, TText::BitmapFilter, L"bmp");
-    if (!path.empty())
-        Save(Context, path, *bytes);
+    if (const auto file = AskFileName(Context, {TText::BitmapFilter}, kBitmapFormats))
+        Save(Context, std::wstring(file->Name.begin(), file->Name.end()), *bytes);
 }
 
 void SaveMetafileOutput(const TOutputContext& Context)
@@ -222,9 +259,8 @@ void SaveMetafileOutput(const TOutputContext& Context)
     const std::optional<TBytes> bytes = RescaledMetafile(Context, *dpi);
     if (!bytes)
         return;
-    const std::wstring path = AskFileName(Context, TText::MetafileFilter, L"emf");
-    if (!path.empty())
-        Save(Context, path, *bytes);
+    if (const auto file = AskFileName(Context, {TText::MetafileFilter}, kVectorFormats))
+        Save(Context, std::wstring(file->Name.begin(), file->Name.end()), *bytes);
 }
 
 void CopyMetafileOutput(const TOutputContext& Context)

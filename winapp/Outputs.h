@@ -17,6 +17,9 @@ struct TOutputContext {
     bool OutOfDate = false;  // the symbol shown is not that of the controls
     std::u16string ModuleSizeText;  // the module size field
     std::u16string DpiText;         // the output resolution field
+    // The last name chosen in any save dialog, kept by the window: the next
+    // dialog offers it, turned into a name of its own formats.
+    std::u16string* LastFileName = nullptr;
 };
 
 // Each output first refuses, with that field's message, while the module

@@ -265,6 +265,82 @@ bool SaveThroughDialog(DWORD Process, int Button, const std::wstring& Path)
     return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The file name box of a save dialog: the explorer dialog's combo box, or
+// the older edit; none in a message box.
+HWND NameBox(HWND Dialog)
+{
+    if (HWND name = GetDlgItem(Dialog, 0x47C))
+        return name;
+    return GetDlgItem(Dialog, 0x480);
+}
+
+// Presses Button; the save dialog it opens, or none.
+HWND OpenSaveDialog(DWORD Process, int Button)
+{
+    PostMessageW(Control(Button), BM_CLICK, 0, 0);
+    HWND dialog = WaitForDialog(Process, 100);
+    return dialog != nullptr && NameBox(dialog) != nullptr ? dialog : nullptr;
+}
+
+// Types Name into Dialog and presses Save; posted, so that a question the
+// dialog asks does not hold the driver.
+void TypeAndSave(HWND Dialog, const std::wstring& Name)
+{
+    SendMessageW(NameBox(Dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name.c_str()));
+    PostMessageW(GetDlgItem(Dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+// Waits until Path holds bytes other than Before, answering Yes to every
+// question on the way, as a user sure of the name would. A save dialog that
+// opens again is returned instead; none when the file was written or the
+// wait gave up.
+HWND AwaitSaved(DWORD Process, HWND Dialog, const std::wstring& Path, const std::vector<BYTE>& Before)
+{
+    HWND answered = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        const std::vector<BYTE> now = ReadFile(Path);
+        if (!now.empty() && now != Before)
+            return nullptr;
+        for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box != nullptr;
+             box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(box, &pid);
+            if (pid != Process || !IsWindowVisible(box) || box == Dialog || box == answered)
+                continue;
+            if (NameBox(box) != nullptr)
+                return box;
+            PostMessageW(box, WM_COMMAND, IDYES, 0);
+            answered = box;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+bool IsBitmap(const std::vector<BYTE>& Bytes) { return Bytes.size() > 54 && Bytes[0] == 'B' && Bytes[1] == 'M'; }
+
+bool IsMetafile(const std::vector<BYTE>& Bytes)
+{
+    return I32(Bytes, 0) == 1 && I32(Bytes, 40) == 0x464D4520;  // EMR_HEADER, " EMF"
+}
+
+bool WriteBytes(const std::wstring& Path, const std::vector<BYTE>& Bytes)
+{
+    FILE* out = _wfopen(Path.c_str(), L"wb");
+    if (out == nullptr)
+        return false;
+    const bool ok = std::fwrite(Bytes.data(), 1, Bytes.size(), out) == Bytes.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+// Whether a save dialog's name box shows Path: whole, or its file name in
+// the folder the dialog opened in.
+bool ShowsName(HWND Dialog, const std::wstring& Path)
+{
+    const std::wstring shown = TextOf(NameBox(Dialog));
+    return shown == Path || shown == Path.substr(Path.find_last_of(L'\\') + 1);
+}
+
 // The texts of a window's children, as a message box holds its text in one.
 std::vector<std::wstring> ChildTexts(HWND Window)
 {
@@ -1028,6 +1104,66 @@ int wmain(int argc, wchar_t** argv)
         GetWindowRect(Control(IdPreview), &area);
         Check(!ShowsColour(afterPixels, area, 0xC8, 0xC8, 0xC8) && !ShowsColour(afterPixels, area, 0xE0, 0x00, 0x00),
               "a fitting text again: nothing greyed or struck on the display");
+    }
+
+    // A name of the other dialog's kind: a PNG's name typed into the bitmap
+    // dialog gets the bitmap's extension, and the PNG stays as it was; the
+    // vector dialog then offers the metafile's name of it, never the PNG's; a
+    // name typed there without an extension gets the metafile's; the PNG's
+    // name typed there is not filled with a metafile either; and where the
+    // name made is that of a file already there, the dialog opens again on it,
+    // so that the question asked is about the file replaced.
+    {
+        const std::wstring stem = folder + L"\\" + tag + L"-hello600";
+        const std::wstring png = stem + L".png";
+        const std::vector<BYTE> pngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 'k', 'e', 'p', 't'};
+        Check(WriteBytes(png, pngBytes), "a PNG to keep");
+        HWND dialog = OpenSaveDialog(process.dwProcessId, IdButton1);
+        Check(dialog != nullptr, "a PNG's name: the bitmap dialog opens");
+        if (dialog != nullptr) {
+            TypeAndSave(dialog, png);
+            AwaitSaved(process.dwProcessId, dialog, png + L".bmp", {});
+        }
+        Check(IsBitmap(ReadFile(png + L".bmp")), "a PNG's name in the bitmap dialog: the bitmap under its own extension");
+        Check(ReadFile(png) == pngBytes, "a PNG's name in the bitmap dialog: the PNG untouched");
+
+        dialog = OpenSaveDialog(process.dwProcessId, IdButton2);
+        Check(dialog != nullptr, "after the PNG's name: the vector dialog opens");
+        if (dialog != nullptr) {
+            Check(ShowsName(dialog, png + L".emf"),
+                  "after the PNG's name: the vector dialog offers the metafile's name, not \"" +
+                      Utf8(TextOf(NameBox(dialog))) + "\"");
+            Check(SaveScreen(stem + L"-vector-dialog-screen.bmp", process.hProcess),
+                  "after the PNG's name: a picture of the vector dialog");
+            TypeAndSave(dialog, stem + L"-typed");
+            AwaitSaved(process.dwProcessId, dialog, stem + L"-typed.emf", {});
+        }
+        Check(IsMetafile(ReadFile(stem + L"-typed.emf")), "a name without an extension: the metafile under .emf");
+
+        dialog = OpenSaveDialog(process.dwProcessId, IdButton2);
+        if (dialog != nullptr) {
+            TypeAndSave(dialog, png);
+            AwaitSaved(process.dwProcessId, dialog, png + L".emf", {});
+        }
+        Check(IsMetafile(ReadFile(png + L".emf")), "a PNG's name in the vector dialog: the metafile under .emf");
+        Check(ReadFile(png) == pngBytes, "a PNG's name in the vector dialog: the PNG untouched");
+
+        const std::vector<BYTE> old = {'o', 'l', 'd'};
+        Check(WriteBytes(png + L".emf", old), "a metafile to replace");
+        dialog = OpenSaveDialog(process.dwProcessId, IdButton2);
+        HWND again = nullptr;
+        if (dialog != nullptr) {
+            TypeAndSave(dialog, png);
+            again = AwaitSaved(process.dwProcessId, dialog, png + L".emf", old);
+        }
+        Check(again != nullptr && ShowsName(again, png + L".emf"),
+              "the name made is a file already there: the dialog opens again on it");
+        if (again != nullptr) {
+            TypeAndSave(again, TextOf(NameBox(again)));
+            AwaitSaved(process.dwProcessId, again, png + L".emf", old);
+        }
+        Check(IsMetafile(ReadFile(png + L".emf")), "the file already there: replaced once confirmed");
+        Check(ReadFile(png) == pngBytes, "the file already there: the PNG untouched");
     }
 
     // A picture too large for a metafile's header: version 40 with 9999
