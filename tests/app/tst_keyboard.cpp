@@ -1,0 +1,245 @@
+// The window without a mouse: where the focus starts and where Tab takes it,
+// what a screen reader calls each control and the preview, in both languages.
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "ColorBox.h"
+#include "MainForm.h"
+#include "QRPreview.h"
+#include "RecordingUserInterface.h"
+#include "Widgets.h"
+
+Q_DECLARE_METATYPE(TLanguage)
+
+class tst_Keyboard : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+    const QUrl FHome = QUrl::fromLocalFile(QStringLiteral("/help/Tasselgrid.html"));
+
+    // The window shown and active, as the desktop opens it.
+    std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui, TLanguage Language = TLanguage::Chinese)
+    {
+        auto form = std::make_unique<TfrmMain>(
+            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, FHome, Language});
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            return nullptr;
+        return form;
+    }
+
+    // The controls as the eye reads them, from the text field on; Print only
+    // while it can be pressed.
+    static std::vector<QWidget*> ReadingOrder(const TfrmMain& Form)
+    {
+        std::vector<QWidget*> order = {Form.Memo1, Form.ComboBox1, Form.ComboBox3, Form.ComboBox4, Form.clBox1,
+                                       Form.ComboBox2, Form.Edit4, Form.ckBox2, Form.ckBox3, Form.ckBox1,
+                                       Form.Edit6, Form.Button1, Form.Button2, Form.Button3, Form.Button4,
+                                       Form.Label17};
+        if (!Form.Button4->isEnabled())
+            std::erase(order, Form.Button4);
+        return order;
+    }
+
+    static QString Names(const std::vector<QWidget*>& Widgets)
+    {
+        QStringList names;
+        for (const QWidget* w : Widgets)
+            names << (w != nullptr ? w->objectName() : QStringLiteral("(none)"));
+        return names.join(QStringLiteral(" "));
+    }
+
+    static QString AccessibleText(QWidget* Widget, QAccessible::Text Kind)
+    {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Widget);
+        return face != nullptr ? face->text(Kind) : QString();
+    }
+
+    void languages()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::newRow("Chinese") << TLanguage::Chinese;
+        QTest::newRow("English") << TLanguage::English;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FDir.isValid()); }
+
+    void tabFollowsTheEye_data() { languages(); }
+
+    void tabFollowsTheEye()
+    {
+        QFETCH(TLanguage, language);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, language);
+        QVERIFY(form != nullptr);
+        const std::vector<QWidget*> expected = ReadingOrder(*form);
+
+        // Round once forwards, back to the text field, and once backwards.
+        std::vector<QWidget*> forwards = {QApplication::focusWidget()};
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forwards.push_back(QApplication::focusWidget());
+        }
+        std::vector<QWidget*> backwards = {QApplication::focusWidget()};
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backwards.push_back(QApplication::focusWidget());
+        }
+        std::vector<QWidget*> round = expected;
+        round.push_back(form->Memo1);
+        QCOMPARE(Names(forwards), Names(round));
+        std::reverse(round.begin(), round.end());
+        QCOMPARE(Names(backwards), Names(round));
+    }
+
+    // Tab leaves the text field and leaves the text as it was; a pasted tab stays.
+    void tabDoesNotTypeIntoTheText()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui);
+        QVERIFY(form != nullptr);
+        const QString text = form->Memo1->toPlainText();
+        const QString data = form->Preview()->Data();
+        QCOMPARE(QApplication::focusWidget(), form->Memo1);
+        QTest::keyClick(form->Memo1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->ComboBox1);
+        QCOMPARE(form->Memo1->toPlainText(), text);
+        QCOMPARE(form->Preview()->Data(), data);
+
+        form->Memo1->setFocus();
+        form->Memo1->setPlainText(QStringLiteral("AB"));
+        form->Memo1->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QStringLiteral("\tC"));
+        QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("AB\tC"));
+        QCOMPARE(form->Preview()->Data(), QStringLiteral("AB\tC"));
+    }
+
+    void linkTakesEnterAndSpace()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui);
+        QVERIFY(form != nullptr);
+        ui.Opened.clear();  // the first start opens the page by itself
+        form->Label17->setFocus();
+        QCOMPARE(QApplication::focusWidget(), form->Label17);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(form->Label17, key);
+        QTest::keyClick(form->Label17, Qt::Key_A);
+        QCOMPARE(ui.Opened.size(), size_t{3});
+        QCOMPARE(ui.Opened[0], FHome);
+        // A screen reader sees a link, and can press it.
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(form->Label17);
+        QVERIFY(link != nullptr && link->actionInterface() != nullptr);
+        QCOMPARE(link->role(), QAccessible::Link);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(ui.Opened.size(), size_t{4});
+    }
+
+    // The name of every control Tab reaches is the caption a person reads
+    // beside it, without its access key's mark; the text field, which has
+    // none, is named by what it is for.
+    void controlsAreNamedByTheirCaptions_data() { languages(); }
+
+    void controlsAreNamedByTheirCaptions()
+    {
+        QFETCH(TLanguage, language);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, language);
+        QVERIFY(form != nullptr);
+        const auto shown = [](QString text) { return text.remove(QLatin1Char('&')); };
+        const std::pair<QWidget*, QString> named[] = {
+            {form->Memo1, Tr(TText::TextFieldName, language)},
+            {form->ComboBox1, shown(form->Label1->text())},
+            {form->ComboBox3, shown(form->Label4->text())},
+            {form->ComboBox4, shown(form->Label5->text())},
+            {form->clBox1, shown(form->Label2->text())},
+            {form->ComboBox2, shown(form->Label3->text())},
+            {form->Edit4, shown(form->Edit4Label->text())},
+            {form->ckBox2, shown(form->ckBox2->text())},
+            {form->ckBox3, shown(form->ckBox3->text())},
+            {form->ckBox1, shown(form->ckBox1->text())},
+            {form->Edit6, shown(form->Edit6Label->text())},
+            {form->Button1, shown(form->Button1->text())},
+            {form->Button2, shown(form->Button2->text())},
+            {form->Button3, shown(form->Button3->text())},
+            {form->Button4, shown(form->Button4->text())},
+            {form->Label17, shown(form->Label17->text())},
+        };
+        std::vector<QWidget*> checked;
+        QStringList names;
+        for (const auto& [control, name] : named) {
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+            QCOMPARE(AccessibleText(control, QAccessible::Name), name);
+            checked.push_back(control);
+            names << name;
+        }
+        // No two alike, and no focusable control left out.
+        names.removeDuplicates();
+        QCOMPARE(names.size(), qsizetype(std::size(named)));
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(form.get()) && w->isEnabled())
+                QVERIFY2(std::find(checked.begin(), checked.end(), w) != checked.end(), qPrintable(w->objectName()));
+        QCOMPARE(form->Label1->text().remove(QLatin1Char('&')), Tr(TText::LevelHeading, language));
+        QCOMPARE(AccessibleText(form->Preview(), QAccessible::Name), Tr(TText::PreviewName, language));
+    }
+
+    // The preview tells what it shows: the symbol's version, level and mask,
+    // that the text does not fit, or that there is no text.
+    void previewDescriptionFollowsTheSymbol_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QStringList>("descriptions");  // a symbol, another, too long, empty
+        QTest::newRow("Chinese") << TLanguage::Chinese
+                                 << QStringList{"符号版本 1，纠错等级 H，掩码图形 7", "符号版本 2，纠错等级 L，掩码图形 0",
+                                                "条码未更新：数据超出容量", "没有条码：数据为空"};
+        QTest::newRow("English") << TLanguage::English
+                                 << QStringList{"Version 1, error correction H, mask pattern 7",
+                                                "Version 2, error correction L, mask pattern 0",
+                                                "Out of date: the data exceeds the capacity",
+                                                "No symbol: the text is empty"};
+    }
+
+    void previewDescriptionFollowsTheSymbol()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QStringList, descriptions);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, language);
+        QVERIFY(form != nullptr);
+        TQRcode* preview = form->Preview();
+        const auto description = [&] { return AccessibleText(preview, QAccessible::Description); };
+
+        form->Memo1->setPlainText(QStringLiteral("HELLO"));
+        form->ComboBox1->setCurrentIndex(3);  // H
+        form->ComboBox3->setCurrentIndex(8);  // pattern 7
+        form->ComboBox4->setCurrentIndex(1);  // version 1
+        QCOMPARE(description(), descriptions[0]);
+        form->ComboBox1->setCurrentIndex(0);  // L
+        form->ComboBox3->setCurrentIndex(1);  // pattern 0
+        form->ComboBox4->setCurrentIndex(2);  // version 2
+        QCOMPARE(description(), descriptions[1]);
+        form->Memo1->setPlainText(QString(3000, QLatin1Char('q')));
+        QCOMPARE(description(), descriptions[2]);
+        form->Memo1->clear();
+        QCOMPARE(description(), descriptions[3]);
+        form->Memo1->setPlainText(QStringLiteral("HELLO"));
+        QCOMPARE(description(), descriptions[1]);
+    }
+};
+
+QTEST_MAIN(tst_Keyboard)
+#include "tst_keyboard.moc"
