@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "Accessibility.h"
 #include "ColorBox.h"
 #include "Controls.h"
 #include "Language.h"
@@ -60,6 +61,7 @@ TfrmMain::TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent)
       FUi(Ui), FStartup(std::move(Startup))
 {
     setObjectName("frmMain");
+    InstallAccessibility();
     FUi.SetOwner(this);
     CreateControls();
     FormCreate();
@@ -113,6 +115,10 @@ void TfrmMain::CreateControls()
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->installEventFilter(this);
+    // Tab moves on to the next control; a tab character can still be pasted.
+    Memo1->setTabChangesFocus(true);
+    // No caption sits beside the text field: its name says what it is for.
+    Memo1->setAccessibleName(Tr(TText::TextFieldName));
     ComboBox2 = combo("ComboBox2", ToQStringList(tasselgrid::RotationItems(language)));
     Label3 = label("Label3", Tr(TText::RotationHeading));
     Button2 = button("Button2", Tr(TText::SaveMetafile));
@@ -152,6 +158,7 @@ void TfrmMain::FormCreate()
 
     SetColors();
     LayOut();
+    ConnectKeyboard();
     Label17->setCursor(Qt::PointingHandCursor);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -239,6 +246,23 @@ void TfrmMain::LayOut()
     Label19->move(4, Label20->y() - Label19->height() - 2);
     Label18->move(4, Label19->y() - Label18->height() - 2);
     Label21->move(4, 4);
+}
+
+// Each caption names the control below it, for a screen reader and for its
+// access key; the focus starts in the text field and Tab then runs as the eye
+// reads: down the column, the buttons row by row, the link.
+void TfrmMain::ConnectKeyboard()
+{
+    const std::pair<QLabel*, QWidget*> captions[] = {{Label1, ComboBox1}, {Label4, ComboBox3}, {Label5, ComboBox4},
+                                                     {Label2, clBox1},    {Label3, ComboBox2}, {Edit4Label, Edit4},
+                                                     {Edit6Label, Edit6}};
+    for (const auto& [caption, control] : captions)
+        caption->setBuddy(control);
+    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2, Edit4,  ckBox2,
+                              ckBox3, ckBox1,    Edit6,     Button1,   Button2, Button3,   Button4, Label17};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    Memo1->setFocus();
 }
 
 void TfrmMain::ConnectChanges()

@@ -108,6 +108,7 @@ private:
     void FormCreate();
     void SetColors();
     void LayOut();
+    void ConnectKeyboard();
     void ConnectChanges();
     void Label17MouseEnter();
     void Label17MouseLeave();
