@@ -14,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
+#include <functional>
 
 #include "Accessibility.h"
 #include "ColorBox.h"
@@ -263,6 +265,19 @@ void TfrmMain::ConnectKeyboard()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     Memo1->setFocus();
+
+    // The same keys in both languages. A disabled button ignores its click,
+    // so Ctrl+P prints only while printing is offered; Ctrl+C stays the
+    // fields' copy.
+    const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
+        {QKeySequence(Qt::Key_F1), [this] { OpenHomePage(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Button4->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Button1->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { Button2->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { Button3->click(); }},
+    };
+    for (const auto& [keys, action] : shortcuts)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
 }
 
 void TfrmMain::ConnectChanges()

@@ -149,6 +149,56 @@ private slots:
         QCOMPARE(ui.Opened.size(), size_t{4});
     }
 
+    // The shortcuts from the text field and from a numeric field, in both
+    // languages; Ctrl+C there copies the selection and nothing else.
+    void shortcutsPressTheButtons_data() { languages(); }
+
+    void shortcutsPressTheButtons()
+    {
+        QFETCH(TLanguage, language);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, language);
+        QVERIFY(form != nullptr);
+        for (QWidget* field : {static_cast<QWidget*>(form->Memo1), static_cast<QWidget*>(form->Edit6)}) {
+            field->setFocus();
+            ui.Opened.clear();
+            ui.Dialogs.clear();
+            ui.Messages.clear();
+            QTest::keyClick(field, Qt::Key_F1);
+            QCOMPARE(ui.Opened, std::vector<QUrl>{FHome});
+            QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(ui.Dialogs.size(), size_t{2});
+            QVERIFY2(ui.Dialogs[0].startsWith(Tr(TText::BitmapFilter, language)), qPrintable(ui.Dialogs[0]));
+            QVERIFY2(ui.Dialogs[1].startsWith(Tr(TText::MetafileFilter, language)), qPrintable(ui.Dialogs[1]));
+            QVERIFY(ui.Messages.empty());
+            QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(ui.Messages.size(), size_t{1});
+            QCOMPARE(ui.Messages[0].Text, Tr(TText::ClipboardNotice, language));
+            QCOMPARE(QApplication::focusWidget(), field);
+        }
+
+        ui.Messages.clear();
+        QGuiApplication::clipboard()->clear();
+        form->Memo1->setFocus();
+        form->Memo1->setPlainText(QStringLiteral("copied"));
+        form->Memo1->selectAll();
+        QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
+        QVERIFY(ui.Messages.empty());
+
+        // Print only while it is offered; the printer itself is not wanted here.
+        QObject::disconnect(form->Button4, &QPushButton::clicked, nullptr, nullptr);
+        QSignalSpy printed(form->Button4, &QPushButton::clicked);
+        form->Button4->setEnabled(false);
+        QTest::keyClick(form->Memo1, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed.size(), 0);
+        form->Button4->setEnabled(true);
+        QTest::keyClick(form->Memo1, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("copied"));
+    }
+
     // The name of every control Tab reaches is the caption a person reads
     // beside it, without its access key's mark; the text field, which has
     // none, is named by what it is for.
