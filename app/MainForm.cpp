@@ -40,6 +40,31 @@ constexpr int kColumnWidth = 160;  // ComboBox1's width: the column starts at 55
 
 int Bottom(const QWidget* w) { return w->y() + w->height(); }
 
+// The letter each English caption underlines for its access key (its first
+// occurrence), one letter per key. The Chinese captions stay as designed;
+// the shortcuts do this work there.
+constexpr std::pair<TText, char16_t> kAccessKeys[] = {
+    {TText::LevelHeading, u'E'},    {TText::MaskHeading, u'M'},       {TText::MaskStatus, u'M'},
+    {TText::VersionHeading, u'n'},  {TText::VersionStatus, u'n'},     {TText::ColourHeading, u'l'},
+    {TText::RotationHeading, u'R'}, {TText::ModuleSizeCaption, u's'}, {TText::HanziMode, u'z'},
+    {TText::ShowRects, u'O'},       {TText::RandomColours, u'a'},     {TText::OutputDpiCaption, u'd'},
+    {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
+    {TText::Print, u'P'},
+};
+
+QString WithAccessKey(TText Name, QString Text, TLanguage Language)
+{
+    if (Language != TLanguage::English)
+        return Text;
+    for (const auto& [name, letter] : kAccessKeys)
+        if (name == Name) {
+            if (const qsizetype at = Text.indexOf(QChar(letter)); at >= 0)
+                Text.insert(at, QLatin1Char('&'));
+            break;
+        }
+    return Text;
+}
+
 void SetTextColor(QWidget* w, TColor color)
 {
     QPalette palette = w->palette();
@@ -104,16 +129,16 @@ void TfrmMain::CreateControls()
     };
 
     const TLanguage language = FStartup.Language;
-    ckBox1 = check("ckBox1", Tr(TText::RandomColours));
-    ckBox2 = check("ckBox2", Tr(TText::HanziMode));
-    Label1 = label("Label1", Tr(TText::LevelHeading));
+    ckBox1 = check("ckBox1", Caption(TText::RandomColours));
+    ckBox2 = check("ckBox2", Caption(TText::HanziMode));
+    Label1 = label("Label1", Caption(TText::LevelHeading));
     ComboBox1 = combo("ComboBox1", ToQStringList(tasselgrid::LevelItems(language)));
-    Edit4 = edit("Edit4", "Edit4Label", Tr(TText::ModuleSizeCaption), QStringLiteral("6"), Edit4Label);
-    ckBox3 = check("ckBox3", Tr(TText::ShowRects));
+    Edit4 = edit("Edit4", "Edit4Label", Caption(TText::ModuleSizeCaption), QStringLiteral("6"), Edit4Label);
+    ckBox3 = check("ckBox3", Caption(TText::ShowRects));
     clBox1 = new TColorBox(language, this);
     clBox1->setObjectName("clBox1");
-    Button1 = button("Button1", Tr(TText::SaveBitmap));
-    Label2 = label("Label2", Tr(TText::ColourHeading));
+    Button1 = button("Button1", Caption(TText::SaveBitmap));
+    Label2 = label("Label2", Caption(TText::ColourHeading));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->installEventFilter(this);
@@ -122,10 +147,10 @@ void TfrmMain::CreateControls()
     // No caption sits beside the text field: its name says what it is for.
     Memo1->setAccessibleName(Tr(TText::TextFieldName));
     ComboBox2 = combo("ComboBox2", ToQStringList(tasselgrid::RotationItems(language)));
-    Label3 = label("Label3", Tr(TText::RotationHeading));
-    Button2 = button("Button2", Tr(TText::SaveMetafile));
-    Button3 = button("Button3", Tr(TText::CopyToClipboard));
-    Edit6 = edit("Edit6", "Edit6Label", Tr(TText::OutputDpiCaption), QStringLiteral("300"), Edit6Label);
+    Label3 = label("Label3", Caption(TText::RotationHeading));
+    Button2 = button("Button2", Caption(TText::SaveMetafile));
+    Button3 = button("Button3", Caption(TText::CopyToClipboard));
+    Edit6 = edit("Edit6", "Edit6Label", Caption(TText::OutputDpiCaption), QStringLiteral("300"), Edit6Label);
     ScrBox = new TScrollBox(this);
     ScrBox->setObjectName("ScrBox");
     ScrBox->setFrameShape(QFrame::NoFrame);
@@ -138,12 +163,14 @@ void TfrmMain::CreateControls()
     ReplacedNote = label("ReplacedNote", QString(), ScrBox);
     ReplacedNote->setWordWrap(true);
     ReplacedNote->hide();
-    Button4 = button("Button4", Tr(TText::Print));
+    Button4 = button("Button4", Caption(TText::Print));
     ComboBox3 = combo("ComboBox3", ToQStringList(tasselgrid::MaskItems(language)));
-    Label4 = label("Label4", Tr(TText::MaskHeading));
+    Label4 = label("Label4", Caption(TText::MaskHeading));
     ComboBox4 = combo("ComboBox4", ToQStringList(tasselgrid::VersionItems(language)));
-    Label5 = label("Label5", Tr(TText::VersionHeading));
+    Label5 = label("Label5", Caption(TText::VersionHeading));
 }
+
+QString TfrmMain::Caption(TText Name) const { return WithAccessKey(Name, Tr(Name), FStartup.Language); }
 
 void TfrmMain::FormCreate()
 {
@@ -363,8 +390,11 @@ void TfrmMain::ShowReplacedNote()
 
 void TfrmMain::PreviewChange(TQRcode*)
 {
-    Label4->setText(ToQString(tasselgrid::MaskStatus(FStartup.Language, FPreview->SymbolMask())));
-    Label5->setText(ToQString(tasselgrid::VersionStatus(FStartup.Language, FPreview->SymbolVersion())));
+    const TLanguage language = FStartup.Language;
+    Label4->setText(WithAccessKey(TText::MaskStatus,
+                                  ToQString(tasselgrid::MaskStatus(language, FPreview->SymbolMask())), language));
+    Label5->setText(WithAccessKey(TText::VersionStatus,
+                                  ToQString(tasselgrid::VersionStatus(language, FPreview->SymbolVersion())), language));
     Label4->adjustSize();
     Label5->adjustSize();
 }

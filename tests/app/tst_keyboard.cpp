@@ -199,6 +199,83 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("copied"));
     }
 
+    // English captions underline their access keys and read as before; the
+    // Chinese ones are exactly as designed.
+    void captionsCarryAccessKeysInEnglish_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QStringList>("captions");  // Label1 Label4 Label5 Label2 Label3 Edit4Label ckBox2 ckBox3
+                                                    // ckBox1 Edit6Label Button1 Button2 Button3 Button4
+        QTest::newRow("Chinese") << TLanguage::Chinese
+                                 << QStringList{"纠错等级：", "掩码图形：[%1]", "符号版本：[%1]", "绘制颜色：",
+                                                "旋转方式：", "模块尺寸[pt]：", "启用中国汉字压缩模式", "显示矢量矩阵",
+                                                "随机颜色阵列", "输出精度[dpi]：", "输出位图", "输出矢量图",
+                                                "复制条码矢量图到剪贴板", "打印条码"};
+        QTest::newRow("English") << TLanguage::English
+                                 << QStringList{"&Error correction:", "&Mask pattern: [%1]", "Versio&n: [%1]", "Co&lour:",
+                                                "&Rotation:", "Module &size [pt]:", "Han&zi compression",
+                                                "&Outline rectangles", "R&andom colours", "Resolution [&dpi]:",
+                                                "&Bitmap...", "&Vector...", "&Copy vector to clipboard", "&Print"};
+    }
+
+    void captionsCarryAccessKeysInEnglish()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QStringList, captions);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, language);
+        QVERIFY(form != nullptr);
+        const TQRcode* preview = form->Preview();
+        const QString shown[] = {form->Label1->text(), form->Label4->text(), form->Label5->text(),
+                                 form->Label2->text(), form->Label3->text(), form->Edit4Label->text(),
+                                 form->ckBox2->text(), form->ckBox3->text(), form->ckBox1->text(),
+                                 form->Edit6Label->text(), form->Button1->text(), form->Button2->text(),
+                                 form->Button3->text(), form->Button4->text()};
+        QCOMPARE(qsizetype(std::size(shown)), captions.size());
+        QSet<QKeySequence> keys;
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            QString expected = captions[i];
+            if (i == 1)
+                expected = expected.arg(preview->SymbolMask());
+            else if (i == 2)
+                expected = expected.arg(preview->SymbolVersion());
+            QCOMPARE(shown[i], expected);
+            const QKeySequence key = QKeySequence::mnemonic(shown[i]);
+            QCOMPARE(key.isEmpty(), language == TLanguage::Chinese);
+            QVERIFY2(key.isEmpty() || !keys.contains(key), qPrintable(shown[i]));
+            keys.insert(key);
+        }
+        QCOMPARE(form->Label1->text().remove(QLatin1Char('&')), Tr(TText::LevelHeading, language));
+        QCOMPARE(form->Button3->text().remove(QLatin1Char('&')), Tr(TText::CopyToClipboard, language));
+    }
+
+    // Alt and the underlined letter: a caption's key moves the focus to its
+    // control, a check box's ticks it, a button's presses it.
+    void accessKeysReachTheControls()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, TLanguage::English);
+        QVERIFY(form != nullptr);
+        const std::pair<Qt::Key, QWidget*> focused[] = {
+            {Qt::Key_E, form->ComboBox1}, {Qt::Key_M, form->ComboBox3}, {Qt::Key_N, form->ComboBox4},
+            {Qt::Key_L, form->clBox1},    {Qt::Key_R, form->ComboBox2}, {Qt::Key_S, form->Edit4},
+            {Qt::Key_D, form->Edit6},
+        };
+        for (const auto& [key, control] : focused) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), control);
+        }
+        QVERIFY(!form->ckBox3->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        // The key clicks as a mouse does, with the button shown pressed a moment.
+        QTRY_VERIFY(form->ckBox3->isChecked());
+        QVERIFY(form->Preview()->ShowRects());
+        QVERIFY(ui.Dialogs.empty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(ui.Dialogs.size(), size_t{1});
+        QVERIFY(ui.Dialogs[0].startsWith(Tr(TText::BitmapFilter, TLanguage::English)));
+    }
+
     // The name of every control Tab reaches is the caption a person reads
     // beside it, without its access key's mark; the text field, which has
     // none, is named by what it is for.
