@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QAbstractItemView>
 
+#include "QRPreview.h"
 #include "Widgets.h"
 
 namespace {
@@ -89,6 +90,9 @@ QAccessibleInterface* Factory(const QString& ClassName, QObject* Object)
 {
     if (auto* link = qobject_cast<TLinkLabel*>(Object); link != nullptr && ClassName == QLatin1String("TLinkLabel"))
         return new TAccessibleLink(link);
+    // The preview is a picture, named and described by itself.
+    if (auto* preview = qobject_cast<TQRcode*>(Object); preview != nullptr && ClassName == QLatin1String("TQRcode"))
+        return new QAccessibleWidget(preview, QAccessible::Graphic);
     if (auto* box = qobject_cast<QComboBox*>(Object);
         box != nullptr && ClassName == QLatin1String(box->metaObject()->className()))
         return new TAccessibleComboBox(box);

@@ -349,6 +349,7 @@ private slots:
         QVERIFY(form != nullptr);
         TQRcode* preview = form->Preview();
         const auto description = [&] { return AccessibleText(preview, QAccessible::Description); };
+        QCOMPARE(QAccessible::queryAccessibleInterface(preview)->role(), QAccessible::Graphic);
 
         form->Memo1->setPlainText(QStringLiteral("HELLO"));
         form->ComboBox1->setCurrentIndex(3);  // H
