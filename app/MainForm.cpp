@@ -14,8 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
+#include <functional>
 
+#include "Accessibility.h"
 #include "ColorBox.h"
 #include "Controls.h"
 #include "Language.h"
@@ -36,6 +39,31 @@ constexpr int kClientHeight = 520;
 constexpr int kColumnWidth = 160;  // ComboBox1's width: the column starts at 556
 
 int Bottom(const QWidget* w) { return w->y() + w->height(); }
+
+// The letter each English caption underlines for its access key (its first
+// occurrence), one letter per key. The Chinese captions stay as designed;
+// the shortcuts do this work there.
+constexpr std::pair<TText, char16_t> kAccessKeys[] = {
+    {TText::LevelHeading, u'E'},    {TText::MaskHeading, u'M'},       {TText::MaskStatus, u'M'},
+    {TText::VersionHeading, u'n'},  {TText::VersionStatus, u'n'},     {TText::ColourHeading, u'l'},
+    {TText::RotationHeading, u'R'}, {TText::ModuleSizeCaption, u's'}, {TText::HanziMode, u'z'},
+    {TText::ShowRects, u'O'},       {TText::RandomColours, u'a'},     {TText::OutputDpiCaption, u'd'},
+    {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
+    {TText::Print, u'P'},
+};
+
+QString WithAccessKey(TText Name, QString Text, TLanguage Language)
+{
+    if (Language != TLanguage::English)
+        return Text;
+    for (const auto& [name, letter] : kAccessKeys)
+        if (name == Name) {
+            if (const qsizetype at = Text.indexOf(QChar(letter)); at >= 0)
+                Text.insert(at, QLatin1Char('&'));
+            break;
+        }
+    return Text;
+}
 
 void SetTextColor(QWidget* w, TColor color)
 {
@@ -60,6 +88,7 @@ TfrmMain::TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent)
       FUi(Ui), FStartup(std::move(Startup))
 {
     setObjectName("frmMain");
+    InstallAccessibility();
     FUi.SetOwner(this);
     CreateControls();
     FormCreate();
@@ -100,24 +129,28 @@ void TfrmMain::CreateControls()
     };
 
     const TLanguage language = FStartup.Language;
-    ckBox1 = check("ckBox1", Tr(TText::RandomColours));
-    ckBox2 = check("ckBox2", Tr(TText::HanziMode));
-    Label1 = label("Label1", Tr(TText::LevelHeading));
+    ckBox1 = check("ckBox1", Caption(TText::RandomColours));
+    ckBox2 = check("ckBox2", Caption(TText::HanziMode));
+    Label1 = label("Label1", Caption(TText::LevelHeading));
     ComboBox1 = combo("ComboBox1", ToQStringList(tasselgrid::LevelItems(language)));
-    Edit4 = edit("Edit4", "Edit4Label", Tr(TText::ModuleSizeCaption), QStringLiteral("6"), Edit4Label);
-    ckBox3 = check("ckBox3", Tr(TText::ShowRects));
+    Edit4 = edit("Edit4", "Edit4Label", Caption(TText::ModuleSizeCaption), QStringLiteral("6"), Edit4Label);
+    ckBox3 = check("ckBox3", Caption(TText::ShowRects));
     clBox1 = new TColorBox(language, this);
     clBox1->setObjectName("clBox1");
-    Button1 = button("Button1", Tr(TText::SaveBitmap));
-    Label2 = label("Label2", Tr(TText::ColourHeading));
+    Button1 = button("Button1", Caption(TText::SaveBitmap));
+    Label2 = label("Label2", Caption(TText::ColourHeading));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->installEventFilter(this);
+    // Tab moves on to the next control; a tab character can still be pasted.
+    Memo1->setTabChangesFocus(true);
+    // No caption sits beside the text field: its name says what it is for.
+    Memo1->setAccessibleName(Tr(TText::TextFieldName));
     ComboBox2 = combo("ComboBox2", ToQStringList(tasselgrid::RotationItems(language)));
-    Label3 = label("Label3", Tr(TText::RotationHeading));
-    Button2 = button("Button2", Tr(TText::SaveMetafile));
-    Button3 = button("Button3", Tr(TText::CopyToClipboard));
-    Edit6 = edit("Edit6", "Edit6Label", Tr(TText::OutputDpiCaption), QStringLiteral("300"), Edit6Label);
+    Label3 = label("Label3", Caption(TText::RotationHeading));
+    Button2 = button("Button2", Caption(TText::SaveMetafile));
+    Button3 = button("Button3", Caption(TText::CopyToClipboard));
+    Edit6 = edit("Edit6", "Edit6Label", Caption(TText::OutputDpiCaption), QStringLiteral("300"), Edit6Label);
     ScrBox = new TScrollBox(this);
     ScrBox->setObjectName("ScrBox");
     ScrBox->setFrameShape(QFrame::NoFrame);
@@ -130,12 +163,14 @@ void TfrmMain::CreateControls()
     ReplacedNote = label("ReplacedNote", QString(), ScrBox);
     ReplacedNote->setWordWrap(true);
     ReplacedNote->hide();
-    Button4 = button("Button4", Tr(TText::Print));
+    Button4 = button("Button4", Caption(TText::Print));
     ComboBox3 = combo("ComboBox3", ToQStringList(tasselgrid::MaskItems(language)));
-    Label4 = label("Label4", Tr(TText::MaskHeading));
+    Label4 = label("Label4", Caption(TText::MaskHeading));
     ComboBox4 = combo("ComboBox4", ToQStringList(tasselgrid::VersionItems(language)));
-    Label5 = label("Label5", Tr(TText::VersionHeading));
+    Label5 = label("Label5", Caption(TText::VersionHeading));
 }
+
+QString TfrmMain::Caption(TText Name) const { return WithAccessKey(Name, Tr(Name), FStartup.Language); }
 
 void TfrmMain::FormCreate()
 {
@@ -152,6 +187,7 @@ void TfrmMain::FormCreate()
 
     SetColors();
     LayOut();
+    ConnectKeyboard();
     Label17->setCursor(Qt::PointingHandCursor);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -241,6 +277,36 @@ void TfrmMain::LayOut()
     Label21->move(4, 4);
 }
 
+// Each caption names the control below it, for a screen reader and for its
+// access key; the focus starts in the text field and Tab then runs as the eye
+// reads: down the column, the buttons row by row, the link.
+void TfrmMain::ConnectKeyboard()
+{
+    const std::pair<QLabel*, QWidget*> captions[] = {{Label1, ComboBox1}, {Label4, ComboBox3}, {Label5, ComboBox4},
+                                                     {Label2, clBox1},    {Label3, ComboBox2}, {Edit4Label, Edit4},
+                                                     {Edit6Label, Edit6}};
+    for (const auto& [caption, control] : captions)
+        caption->setBuddy(control);
+    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2, Edit4,  ckBox2,
+                              ckBox3, ckBox1,    Edit6,     Button1,   Button2, Button3,   Button4, Label17};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    Memo1->setFocus();
+
+    // The same keys in both languages. A disabled button ignores its click,
+    // so Ctrl+P prints only while printing is offered; Ctrl+C stays the
+    // fields' copy.
+    const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
+        {QKeySequence(Qt::Key_F1), [this] { OpenHomePage(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Button4->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Button1->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { Button2->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { Button3->click(); }},
+    };
+    for (const auto& [keys, action] : shortcuts)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+}
+
 void TfrmMain::ConnectChanges()
 {
     for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, static_cast<QComboBox*>(clBox1)})
@@ -324,8 +390,11 @@ void TfrmMain::ShowReplacedNote()
 
 void TfrmMain::PreviewChange(TQRcode*)
 {
-    Label4->setText(ToQString(tasselgrid::MaskStatus(FStartup.Language, FPreview->SymbolMask())));
-    Label5->setText(ToQString(tasselgrid::VersionStatus(FStartup.Language, FPreview->SymbolVersion())));
+    const TLanguage language = FStartup.Language;
+    Label4->setText(WithAccessKey(TText::MaskStatus,
+                                  ToQString(tasselgrid::MaskStatus(language, FPreview->SymbolMask())), language));
+    Label5->setText(WithAccessKey(TText::VersionStatus,
+                                  ToQString(tasselgrid::VersionStatus(language, FPreview->SymbolVersion())), language));
     Label4->adjustSize();
     Label5->adjustSize();
 }

@@ -56,6 +56,8 @@ public:
     TQRcode* Preview() const { return FPreview; }
     TLanguage Language() const { return FStartup.Language; }
     QString Tr(TText Name) const { return ::Tr(Name, FStartup.Language); }
+    // A caption of the window, with its access key in English.
+    QString Caption(TText Name) const;
     QString Tr(TText Name, std::initializer_list<QString> Arguments) const
     {
         return ::Tr(Name, FStartup.Language, Arguments);
@@ -108,6 +110,7 @@ private:
     void FormCreate();
     void SetColors();
     void LayOut();
+    void ConnectKeyboard();
     void ConnectChanges();
     void Label17MouseEnter();
     void Label17MouseLeave();

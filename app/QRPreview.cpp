@@ -32,6 +32,27 @@ void Outline(QPainter& Painter, const QRect& Rect, const QColor& Color)
 TQRcode::TQRcode(TUserInterface& Ui, QWidget* Parent) : QWidget(Parent), FUi(Ui)
 {
     resize(0, 0);
+    Describe();
+}
+
+void TQRcode::SetLanguage(TLanguage Value)
+{
+    FLanguage = Value;
+    Describe();
+}
+
+// The symbol shown, or why there is none, as a screen reader tells it.
+void TQRcode::Describe()
+{
+    setAccessibleName(Tr(TText::PreviewName, FLanguage));
+    if (FOutOfDate)
+        setAccessibleDescription(Tr(TText::OutOfDateMark, FLanguage));
+    else if (FRectList.empty())
+        setAccessibleDescription(Tr(TText::PreviewEmpty, FLanguage));
+    else
+        setAccessibleDescription(Tr(TText::PreviewSymbol, FLanguage,
+                                    {QString::number(FSymbolVersion), QString(QChar(u"LMQH"[FSymbolLevel])),
+                                     QString::number(FSymbolMask)}));
 }
 
 void TQRcode::SetOptions(uint32_t Value)
@@ -53,6 +74,7 @@ void TQRcode::SetData(const QString& Value)
         // Nothing to show, and nothing to complain about.
         FRectList.clear();
         SetOutOfDate(false);
+        Describe();
         update();
         return;
     }
@@ -100,6 +122,7 @@ bool TQRcode::BuildSymbol()
         // symbol says the rest until a build succeeds.
         const bool wasOutOfDate = FOutOfDate;
         SetOutOfDate(true);
+        Describe();
         if (!wasOutOfDate)
             FUi.ShowMessage(QMessageBox::Critical, Tr(TText::ErrorCaption, FLanguage),
                             Tr(TText::CapacityMessage, FLanguage));
@@ -123,7 +146,9 @@ bool TQRcode::BuildSymbol()
         SetBounds(0, 0, w, h);
     FSymbolMask = static_cast<int>(QRResultMask(result));
     FSymbolVersion = static_cast<int>(QRResultVersion(result));
+    FSymbolLevel = static_cast<int>((FOptions >> 12) & 3u);  // as QRPackOptions packs it
     SetOutOfDate(false);
+    Describe();
     emit OnChange(this);
     return true;
 }

@@ -8,6 +8,8 @@
 // equal what the window's controls show. When they make no symbol, the last
 // symbol stays on screen greyed, struck through and marked out of date until
 // a build succeeds; an empty text builds nothing and is never out of date.
+// Its accessible description says which of these it shows, for those who
+// cannot see it.
 #pragma once
 
 #include <QString>
@@ -27,8 +29,9 @@ class TQRcode : public QWidget {
 public:
     explicit TQRcode(TUserInterface& Ui, QWidget* Parent = nullptr);
 
-    // The language of the capacity message and the out-of-date mark.
-    void SetLanguage(TLanguage Value) { FLanguage = Value; }
+    // The language of the capacity message, the out-of-date mark and what a
+    // screen reader is told.
+    void SetLanguage(TLanguage Value);
 
     uint32_t Options() const { return FOptions; }
     void SetOptions(uint32_t Value);
@@ -74,6 +77,7 @@ protected:
 private:
     void SetOutOfDate(bool Value);
     void PlaceOutOfDateMark();
+    void Describe();
 
     TUserInterface& FUi;
     TLanguage FLanguage = TLanguage::Chinese;
@@ -85,6 +89,7 @@ private:
     int32_t FModuleSize = 0;
     bool FShowRects = false;
     bool FRandomColors = false;
+    int FSymbolLevel = 0;
     int FSymbolMask = 0;
     int FSymbolVersion = 0;
     RECT FSymbolBounds = {0, 0, 0, 0};

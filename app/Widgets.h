@@ -16,12 +16,13 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
 };
 
-// A label that reports clicks and hovering.
+// A label that reports clicks and hovering. It takes the keyboard focus
+// too: Enter, Return and Space click it, and the focus shows as hovering does.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit TLinkLabel(const QString& Text, QWidget* Parent = nullptr);
 
 signals:
     void Clicked();
@@ -33,4 +34,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+    void SetHighlighted(bool Hovered, bool Focused);
+
+    bool FHovered = false;
+    bool FFocused = false;
 };

@@ -58,6 +58,10 @@ constexpr TTextRow kTexts[] = {
     {TText::ReplacedCharacters, u"代码页 %2 无法表示其中 %1 个字符，条码中以“?”或近似字符代替。",
      u"Code page %2 lacks %1 of these characters: the symbol holds “?” or a look-alike instead."},
     {TText::HanziKeepsReplaced, u"勾选“%2”可保留其中 %1 个。", u" Ticking “%2” keeps %1 of them."},
+    {TText::PreviewName, u"条码预览", u"Symbol preview"},
+    {TText::PreviewSymbol, u"符号版本 %1，纠错等级 %2，掩码图形 %3", u"Version %1, error correction %2, mask pattern %3"},
+    {TText::PreviewEmpty, u"没有条码：数据为空", u"No symbol: the text is empty"},
+    {TText::TextFieldName, u"条码数据", u"Text to encode"},
 
     {TText::InitialLine1, u"1、在此输入数据制作你的QRCode矢量条码，可保证最高质量的印刷要求",
      u"1. Type your data here to make a vector QR Code fit for the finest print"},

@@ -55,6 +55,11 @@ enum class TText {
     VersionStatus,
     ReplacedCharacters,  // %1 how many, %2 the code page
     HanziKeepsReplaced,  // %1 how many of them, %2 the Hanzi switch's caption
+    // What a screen reader tells of the preview and the text field.
+    PreviewName,
+    PreviewSymbol,  // %1 the version, %2 the level's letter, %3 the mask pattern
+    PreviewEmpty,
+    TextFieldName,
     // The text field's initial lines.
     InitialLine1,
     InitialLine2,

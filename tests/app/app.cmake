@@ -6,7 +6,7 @@ if(NOT TARGET ZXing::ZXing)
   find_package(ZXing REQUIRED)
 endif()
 
-foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs)
+foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE app support)

@@ -223,12 +223,14 @@ private slots:
         TRecordingUserInterface ui;
         TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, FHome, language});
         QCOMPARE(form.windowTitle(), texts[0]);
-        QCOMPARE(form.Label1->text(), texts[1]);
+        // As the captions read: an English one's access key mark is not shown.
+        const auto shown = [](QString text) { return text.remove(QLatin1Char('&')); };
+        QCOMPARE(shown(form.Label1->text()), texts[1]);
         QCOMPARE(form.ComboBox1->itemText(3), texts[2]);
         QCOMPARE(form.ComboBox4->itemText(1), texts[3]);
         QCOMPARE(form.clBox1->itemText(0), texts[4]);
-        QCOMPARE(form.Button3->text(), texts[5]);
-        QCOMPARE(form.Label4->text(), texts[6].arg(form.Preview()->SymbolMask()));
+        QCOMPARE(shown(form.Button3->text()), texts[5]);
+        QCOMPARE(shown(form.Label4->text()), texts[6].arg(form.Preview()->SymbolMask()));
         QCOMPARE(form.ComboBox3->count(), 9);
         QCOMPARE(form.ComboBox4->count(), 41);
         QCOMPARE(form.clBox1->count(), 32);

@@ -194,7 +194,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const auto fits = [](const QWidget* w, int available, const QString& text) {
-            const int needed = w->fontMetrics().horizontalAdvance(text);
+            // The access key's mark only underlines the letter after it.
+            const int needed = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
             if (needed <= available)
                 return true;
             qWarning("%s: \"%s\" needs %d pixels, has %d", qPrintable(w->objectName()), qPrintable(text), needed,
