@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """atspi_names.py PROGRAM [PREVIEW_NAME]
 
-Run inside a virtual display and a private session bus
-(xvfb-run -a dbus-run-session -- python3 atspi_names.py PROGRAM): starts the
-program as a screen reader finds it, walks its window over AT-SPI and checks
+Run inside a virtual display and a private session bus (atspi_names.sh sets
+them up; Debian's python3, for python3-pyatspi): starts the program as a
+screen reader finds it, walks its window over AT-SPI and checks
 that every control the keyboard reaches has a name of its own, and that the
 preview is named and described. The language comes from LANG/LANGUAGE as
 for the program; PREVIEW_NAME, the preview's name in that language, shows
-that the language took. Prints what it read, so a failure shows what was announced.
+that the language took. Prints what it read, so a failure shows what a
+screen reader would announce.
 """
 import os
 import shutil
