@@ -61,3 +61,17 @@ add_test(NAME window_xvfb_fontdpi144_rounded
   COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:tst_window_xvfb> bitmapDoesNotDependOnTheScreen)
 set_tests_properties(window_xvfb_fontdpi144_rounded PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=144;QT_SCALE_FACTOR_ROUNDING_POLICY=Round;TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/app/lsan_xcb.supp")
+
+# The running program as a screen reader finds it over AT-SPI, in both
+# languages: every control the keyboard reaches has a distinct name, and the
+# preview a name and a description.
+foreach(case "en_US.UTF-8|Symbol preview" "zh_CN.UTF-8|条码预览")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 lang)
+  list(GET case 1 preview)
+  string(SUBSTRING "${lang}" 0 2 suffix)
+  add_test(NAME atspi_names_${suffix}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_names.sh $<TARGET_FILE:Tasselgrid> "${preview}")
+  set_tests_properties(atspi_names_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "LANG=${lang};LANGUAGE=;LC_ALL=;LC_MESSAGES=")
+endforeach()
