@@ -82,6 +82,8 @@ TStartup TStartup::ForThisProgram()
             tasselgrid::LanguageFromEnvironment()};
 }
 
+TfrmMain::~TfrmMain() { Label17->disconnect(this); }
+
 TfrmMain::TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),

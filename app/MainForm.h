@@ -39,6 +39,9 @@ class TfrmMain : public QWidget {
 
 public:
     TfrmMain(TUserInterface& Ui, TStartup Startup, QWidget* Parent = nullptr);
+    // The link's hover signals stop first: the focus leaving it while the
+    // children are destroyed must not reach a form that is half gone.
+    ~TfrmMain() override;
 
     uint32_t GetOptions() const;
     // The output resolution: 300 for an empty field; 0 (after the message)
