@@ -743,6 +743,15 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc == 3 && std::wstring(argv[1]) == L"--started")
         return StartAndClose(argv[2]);
+    if (argc == 4 && std::wstring(argv[1]) == L"--opened") {
+        // Stands in for the browser: notes the page it was given.
+        const std::string page = Utf8(argv[3]);
+        FILE* out = _wfopen(argv[2], L"wb");
+        if (out == nullptr)
+            return 1;
+        std::fwrite(page.data(), 1, page.size(), out);
+        return std::fclose(out) == 0 ? 0 : 1;
+    }
     if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
         return Uninstall(argv[2]);
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
@@ -854,6 +863,45 @@ int wmain(int argc, wchar_t** argv)
         Check(TextOf(memo) == before, "Tab types nothing into the text field");
         // The last Shift+Tab went from the column into the text field.
         Check(focus == memo, "back in the text field");
+    }
+
+    // The help page, by F1 and by Enter and Space on the link: the page's
+    // type is opened by this driver for the while, which notes what it got.
+    {
+        const std::wstring marker = folder + L"\\" + tag + L"-opened.txt";
+        wchar_t self[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        wchar_t before[256] = L"";
+        LONG beforeSize = sizeof before;
+        const bool had = RegQueryValueW(HKEY_CLASSES_ROOT, L".html", before, &beforeSize) == ERROR_SUCCESS;
+        const std::wstring command = L"\"" + std::wstring(self) + L"\" --opened \"" + marker + L"\" \"%1\"";
+        RegSetValueW(HKEY_CLASSES_ROOT, L".html", REG_SZ, L"TasselgridDriverPage", 0);
+        RegSetValueW(HKEY_CLASSES_ROOT, L"TasselgridDriverPage\\shell\\open\\command", REG_SZ, command.c_str(), 0);
+        const auto opened = [&](const std::string& How) {
+            std::vector<BYTE> page;
+            for (int i = 0; i < 200 && page.empty(); ++i) {
+                Sleep(50);
+                page = ReadFile(marker);
+            }
+            const std::string path(page.begin(), page.end());
+            Check(path.size() > 20 && path.substr(path.size() - 20) == "help\\Tasselgrid.html",
+                  How + " opens the help page, " + path);
+            DeleteFileW(marker.c_str());
+        };
+        DeleteFileW(marker.c_str());
+        // Posted as the keyboard's messages come: through the program's
+        // message loop, its shortcuts and its dialog keys.
+        PostMessageW(Control(IdMemo1), WM_KEYDOWN, VK_F1, 1);
+        opened("F1");
+        for (WORD key : {VK_RETURN, VK_SPACE}) {
+            PostMessageW(Control(IdLabel17), WM_KEYDOWN, key, 1);
+            opened(key == VK_RETURN ? "Enter on the link" : "Space on the link");
+        }
+        if (had)
+            RegSetValueW(HKEY_CLASSES_ROOT, L".html", REG_SZ, before, 0);
+        else
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, L".html");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TasselgridDriverPage");
     }
 
     // A change of resolution as the system announces it to a per-monitor
