@@ -4,10 +4,12 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "ColorBox.h"
 #include "ControlIds.h"
 #include "Controls.h"
@@ -40,6 +42,7 @@ struct TMainWindow {
     bool LinkHot = false;
     bool ModuleSizeRefused = false;  // the module size field holds a refused value
     HWND Preview = nullptr;
+    HWND Focus = nullptr;  // the control that had the focus when the window was last left
     std::u16string LastFileName;  // of the save dialogs, empty before the first save
 };
 
@@ -122,9 +125,17 @@ HWND Create(HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16stri
 }
 
 // The numeric fields take digits and control characters only; the text
-// field takes no Return (line breaks come with pasted text only).
+// field takes no Return (line breaks come with pasted text only) and leaves
+// Tab to the window, which moves the focus on (a pasted tab stays).
 LRESULT CALLBACK FieldProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Numeric)
 {
+    if (Message == WM_GETDLGCODE && Numeric == 0) {
+        LRESULT code = DefSubclassProc(Window, Message, WParam, LParam);
+        const MSG* key = reinterpret_cast<const MSG*>(LParam);
+        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+            code &= ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        return code & ~DLGC_WANTTAB;
+    }
     if (Message == WM_CHAR) {
         if (Numeric != 0 && !tasselgrid::IsAcceptedKey(static_cast<char16_t>(WParam))) {
             MessageBeep(0);
@@ -151,6 +162,27 @@ LRESULT CALLBACK LinkProc(HWND Link, UINT Message, WPARAM wParam, LPARAM lParam,
         setHot(true);
     } else if (Message == WM_MOUSELEAVE && state != nullptr) {
         setHot(false);
+    } else if (Message == WM_GETDLGCODE) {
+        // Enter opens the page, as Space does, instead of going to the window.
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return DLGC_WANTMESSAGE;
+    } else if (Message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_SPACE)) {
+        SendMessageW(GetParent(Link), WM_COMMAND, MAKEWPARAM(IdLabel17, STN_CLICKED), reinterpret_cast<LPARAM>(Link));
+        return 0;
+    } else if (Message == WM_SETFOCUS || Message == WM_KILLFOCUS) {
+        InvalidateRect(Link, nullptr, TRUE);
+    } else if (Message == WM_PAINT) {
+        // A static draws no focus of its own: the dotted frame shows where Tab left it.
+        const LRESULT painted = DefSubclassProc(Link, Message, wParam, lParam);
+        if (GetFocus() == Link) {
+            HDC dc = GetDC(Link);
+            RECT r;
+            GetClientRect(Link, &r);
+            DrawFocusRect(dc, &r);
+            ReleaseDC(Link, dc);
+        }
+        return painted;
     }
     return DefSubclassProc(Link, Message, wParam, lParam);
 }
@@ -170,27 +202,10 @@ void CreateControls(HWND Main, TMainWindow& State)
     const auto create = [&](HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Caption,
                             DWORD ExStyle = 0) { return Create(Parent, Class, Style, Id, Caption, 0, 0, font, ExStyle); };
 
-    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox1, u""), tasselgrid::LevelItems(lang));
-    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox3, u""), tasselgrid::MaskItems(lang));
-    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox4, u""), tasselgrid::VersionItems(lang));
-    fillList(create(Main, WC_COMBOBOXW, list, IdComboBox2, u""), tasselgrid::RotationItems(lang));
-    FillColorBox(create(Main, WC_COMBOBOXW, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1, u""), lang);
-    for (auto [id, name] : {std::pair{IdLabel1, TText::LevelHeading}, {IdLabel4, TText::MaskHeading},
-                            {IdLabel5, TText::VersionHeading}, {IdLabel2, TText::ColourHeading},
-                            {IdLabel3, TText::RotationHeading}, {IdEdit4Label, TText::ModuleSizeCaption},
-                            {IdEdit6Label, TText::OutputDpiCaption}})
-        create(Main, WC_STATICW, SS_LEFT | SS_NOPREFIX, id, text(name));
-    for (auto [id, initial] : {std::pair{IdEdit4, u"6"}, {IdEdit6, u"300"}}) {
-        HWND edit = create(Main, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, id, initial, WS_EX_CLIENTEDGE);
-        SendMessageW(edit, EM_LIMITTEXT, 4, 0);
-        SetWindowSubclass(edit, FieldProc, 1, 1);
-    }
-    for (auto [id, name] :
-         {std::pair{IdCkBox2, TText::HanziMode}, {IdCkBox3, TText::ShowRects}, {IdCkBox1, TText::RandomColours}})
-        create(Main, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, id, text(name));
-    for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap}, {IdButton2, TText::SaveMetafile},
-                            {IdButton3, TText::CopyToClipboard}, {IdButton4, TText::Print}})
-        create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, text(name));
+    // The creation order is the Tab order, and each label comes just before
+    // its control, which Windows' accessibility then names after it: the text
+    // field, the column from the top, the buttons row by row, then the link.
+    const auto caption = [&](TText Name) { return WithAccessKey(Name, std::u16string(text(Name)), lang); };
     HWND memo = create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"",
                        WS_EX_CLIENTEDGE);
     SetWindowSubclass(memo, FieldProc, 1, 0);
@@ -198,12 +213,39 @@ void CreateControls(HWND Main, TMainWindow& State)
     // the capacity check instead of being dropped.
     SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     SetCaption(memo, tasselgrid::InitialText(lang));
+    const auto labelled = [&](int LabelId, TText Label, const wchar_t* Class, DWORD Style, int Id,
+                              std::u16string_view Initial = u"", DWORD ExStyle = 0) {
+        create(Main, WC_STATICW, SS_LEFT, LabelId, caption(Label));
+        return create(Main, Class, Style, Id, Initial, ExStyle);
+    };
+    fillList(labelled(IdLabel1, TText::LevelHeading, WC_COMBOBOXW, list, IdComboBox1), tasselgrid::LevelItems(lang));
+    fillList(labelled(IdLabel4, TText::MaskHeading, WC_COMBOBOXW, list, IdComboBox3), tasselgrid::MaskItems(lang));
+    fillList(labelled(IdLabel5, TText::VersionHeading, WC_COMBOBOXW, list, IdComboBox4), tasselgrid::VersionItems(lang));
+    FillColorBox(labelled(IdLabel2, TText::ColourHeading, WC_COMBOBOXW,
+                                    list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1),
+                 lang);
+    fillList(labelled(IdLabel3, TText::RotationHeading, WC_COMBOBOXW, list, IdComboBox2), tasselgrid::RotationItems(lang));
+    const auto field = [&](int LabelId, TText Label, int Id, const char16_t* Initial) {
+        HWND edit = labelled(LabelId, Label, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, Id, Initial, WS_EX_CLIENTEDGE);
+        SendMessageW(edit, EM_LIMITTEXT, 4, 0);
+        SetWindowSubclass(edit, FieldProc, 1, 1);
+    };
+    field(IdEdit4Label, TText::ModuleSizeCaption, IdEdit4, u"6");
+    for (auto [id, name] :
+         {std::pair{IdCkBox2, TText::HanziMode}, {IdCkBox3, TText::ShowRects}, {IdCkBox1, TText::RandomColours}})
+        create(Main, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, id, caption(name));
+    field(IdEdit6Label, TText::OutputDpiCaption, IdEdit6, u"300");
+    for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap}, {IdButton2, TText::SaveMetafile},
+                            {IdButton3, TText::CopyToClipboard}, {IdButton4, TText::Print}})
+        create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, caption(name));
 
-    HWND box = CreateWindowExW(0, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Main,
+    // A control parent: Tab goes on into it, to the link.
+    HWND box = CreateWindowExW(WS_EX_CONTROLPARENT, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                               0, 0, 0, 0, Main,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Main, GWLP_HINSTANCE)), nullptr);
     // The about panel's labels lie under the preview: clipped, they leave the symbol whole.
-    HWND link = create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_CLIPSIBLINGS, IdLabel17,
+    HWND link = create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_CLIPSIBLINGS | WS_TABSTOP, IdLabel17,
                        text(TText::HomePageLink));
     SetWindowSubclass(link, LinkProc, 1, reinterpret_cast<DWORD_PTR>(Main));
     for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
@@ -314,8 +356,11 @@ void PreviewChange(HWND Main, TMainWindow& State)
     const TPreviewState& preview = PreviewState(State.Preview);
     HWND mask = Child(Main, IdLabel4);
     HWND version = Child(Main, IdLabel5);
-    SetCaption(mask, tasselgrid::MaskStatus(State.Language, preview.SymbolMask));
-    SetCaption(version, tasselgrid::VersionStatus(State.Language, preview.SymbolVersion));
+    SetCaption(mask, WithAccessKey(TText::MaskStatus, tasselgrid::MaskStatus(State.Language, preview.SymbolMask),
+                                   State.Language));
+    SetCaption(version,
+               WithAccessKey(TText::VersionStatus, tasselgrid::VersionStatus(State.Language, preview.SymbolVersion),
+                             State.Language));
     AutoSize(mask, State.Font.Get());
     AutoSize(version, State.Font.Get());
 }
@@ -419,9 +464,16 @@ TOutputContext OutputContext(HWND Main, TMainWindow& State)
     return context;
 }
 
-void OnCommand(HWND Main, int Id, HWND, UINT Code)
+void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
 {
     TMainWindow& state = *StateOf(Main);
+    // A shortcut does what its button does, and nothing while the button is
+    // disabled (Print without a printer).
+    if (Control == nullptr && Code == 1) {
+        if (Id != IdLabel17 && !IsWindowEnabled(Child(Main, Id)))
+            return;
+        Code = BN_CLICKED;
+    }
     // The preview's own notification shares its code with CBN_SELCHANGE.
     if (Id == IdPreview) {
         if (Code == kPreviewBuilt)
@@ -521,6 +573,8 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     SetPreviewData(state->Preview,
                    tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
     SetPreviewOptions(state->Preview, GetOptions(Main));
+    // Its name for screen readers.
+    SetCaption(state->Preview, tasselgrid::Text(TText::PreviewName, state->Language));
     ShowReplacedNote(Main, *state);
     // Printers added later are not noticed.
     EnableWindow(Child(Main, IdButton4), HasPrinter());
@@ -588,6 +642,19 @@ LRESULT CALLBACK MainProc(HWND Main, UINT Message, WPARAM wParam, LPARAM lParam)
     HANDLE_MSG(Main, WM_MEASUREITEM, OnMeasureItem);
     HANDLE_MSG(Main, WM_DRAWITEM, OnDrawItem);
     HANDLE_MSG(Main, WM_DESTROY, OnDestroy);
+    case WM_ACTIVATE:
+        // The focus goes back where it was when the window was left; at the
+        // start, into the text field.
+        if (TMainWindow* state = StateOf(Main); state != nullptr) {
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (HWND focus = GetFocus(); focus != nullptr && IsChild(Main, focus))
+                    state->Focus = focus;
+            } else if (HIWORD(wParam) == 0) {
+                SetFocus(state->Focus != nullptr && IsWindow(state->Focus) ? state->Focus : Child(Main, IdMemo1));
+                return 0;
+            }
+        }
+        break;
     case WM_DPICHANGED:
         OnDpiChanged(Main, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -643,6 +710,19 @@ void RegisterMainWindowClasses(HINSTANCE Instance)
     wc.lpszClassName = kScrollBoxClass;
     RegisterClassExW(&wc);
     RegisterPreviewClass(Instance);
+}
+
+HACCEL CreateShortcuts()
+{
+    // The same keys in both languages; Ctrl+C stays the fields' copy.
+    ACCEL keys[] = {
+        {FVIRTKEY, VK_F1, IdLabel17},
+        {FVIRTKEY | FCONTROL, 'P', IdButton4},
+        {FVIRTKEY | FCONTROL, 'S', IdButton1},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'S', IdButton2},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'C', IdButton3},
+    };
+    return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
 
 HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)

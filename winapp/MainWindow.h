@@ -9,3 +9,5 @@
 // Registers the classes of the main window, its scroll box and the preview.
 void RegisterMainWindowClasses(HINSTANCE Instance);
 HWND CreateMainWindow(HINSTANCE Instance, tasselgrid::TLanguage Language);
+// The window's shortcuts, for TranslateAccelerator in the message loop.
+HACCEL CreateShortcuts();

@@ -102,12 +102,15 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int Show)
     ShowWindow(main, Show);
     UpdateWindow(main);
     CheckFirstStart();
+    HACCEL shortcuts = CreateShortcuts();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(main, &message))
+        // The shortcuts first; then Tab, Shift+Tab and the access keys.
+        if (TranslateAcceleratorW(main, shortcuts, &message) != 0 || IsDialogMessageW(main, &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    DestroyAcceleratorTable(shortcuts);
     return static_cast<int>(message.wParam);
 }

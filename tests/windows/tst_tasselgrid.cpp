@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,49 @@ void PasteInto(int Id, const std::wstring& Text)
     PostMessageW(Control(Id), WM_PASTE, 0, 0);
 }
 
+// A caption as it reads: the access key's '&' dropped, "&&" read as '&'.
+std::wstring Shown(const std::wstring& Caption)
+{
+    std::wstring shown;
+    for (size_t i = 0; i < Caption.size(); ++i)
+        shown += Caption[i] == L'&' && i + 1 < Caption.size() ? Caption[++i] : Caption[i];
+    return shown;
+}
+
+// Keys pressed as the keyboard would: down in order, up in reverse.
+void Press(std::initializer_list<WORD> Keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : Keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        inputs.push_back(in);
+    }
+    for (auto key = Keys.end(); key != Keys.begin();) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--key;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The program's focused control, once it is no longer Before (or after two
+// seconds, when it stays).
+HWND FocusAfter(DWORD Thread, HWND Before)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    for (int i = 0; i < 100; ++i) {
+        if (GetGUIThreadInfo(Thread, &info) && info.hwndFocus != Before)
+            return info.hwndFocus;
+        Sleep(20);
+    }
+    return info.hwndFocus;
+}
+
 // Returns once the program handled what was posted to it before (a message
 // box it opened meanwhile is open by then).
 void Settle()
@@ -699,6 +743,15 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc == 3 && std::wstring(argv[1]) == L"--started")
         return StartAndClose(argv[2]);
+    if (argc == 4 && std::wstring(argv[1]) == L"--opened") {
+        // Stands in for the browser: notes the page it was given.
+        const std::string page = Utf8(argv[3]);
+        FILE* out = _wfopen(argv[2], L"wb");
+        if (out == nullptr)
+            return 1;
+        std::fwrite(page.data(), 1, page.size(), out);
+        return std::fclose(out) == 0 ? 0 : 1;
+    }
     if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
         return Uninstall(argv[2]);
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
@@ -742,6 +795,113 @@ int wmain(int argc, wchar_t** argv)
         Check(others == 0, "the first start: no label painted over the symbol, " + std::to_string(others) +
                                " pixels of another colour");
         ScreenToRead(file, tasselgrid::FieldTextToData(tasselgrid::InitialText(language)));
+    }
+
+    // Names for screen readers: each list and field comes just after its
+    // label among the window's children (Windows' accessibility names it
+    // after that label), the text field first; the preview has a name.
+    {
+        using tasselgrid::TText;
+        const std::pair<int, int> labelled[] = {{IdLabel1, IdComboBox1}, {IdLabel4, IdComboBox3},
+                                                {IdLabel5, IdComboBox4}, {IdLabel2, IdClBox1},
+                                                {IdLabel3, IdComboBox2}, {IdEdit4Label, IdEdit4},
+                                                {IdEdit6Label, IdEdit6}};
+        for (const auto& [label, control] : labelled) {
+            HWND before = GetWindow(Control(control), GW_HWNDPREV);
+            Check(before == Control(label), "control " + std::to_string(control) + " comes after its label, not " +
+                                                (before != nullptr ? Utf8(TextOf(before)) : std::string("nothing")));
+        }
+        Check(GetWindow(Main, GW_CHILD) == Control(IdMemo1), "the text field is the window's first child");
+        const std::u16string name(tasselgrid::Text(TText::PreviewName, language));
+        Check(TextOf(Control(IdPreview)) == std::wstring(name.begin(), name.end()),
+              "the preview's name " + Utf8(TextOf(Control(IdPreview))));
+        // The English captions carry the Qt window's access keys; the Chinese ones stay as designed.
+        const bool english = language == TLanguage::English;
+        const std::pair<int, const wchar_t*> keys[] = {
+            {IdLabel1, L"&Error correction:"}, {IdEdit4Label, L"Module &size [pt]:"},
+            {IdCkBox2, L"Han&zi compression"}, {IdButton1, L"&Bitmap..."},
+            {IdButton3, L"&Copy vector to clipboard"}};
+        for (const auto& [id, caption] : keys) {
+            const std::wstring shown = TextOf(Control(id));
+            Check(english ? shown == caption : shown.find(L'&') == std::wstring::npos,
+                  "the access key of control " + std::to_string(id) + ": " + Utf8(shown));
+        }
+    }
+
+    // The keyboard: the focus starts in the text field; Tab runs down the
+    // column, along the buttons and to the link, and round to the text field,
+    // which it leaves without typing; Shift+Tab runs back.
+    {
+        SetForegroundWindow(Main);
+        Check(GetForegroundWindow() == Main, "the window is in the foreground for the keys");
+        HWND memo = Control(IdMemo1);
+        const std::wstring before = TextOf(memo);
+        std::vector<int> order = {IdMemo1,  IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1,  IdComboBox2,
+                                  IdEdit4,  IdCkBox2,    IdCkBox3,    IdCkBox1,    IdEdit6,   IdButton1,
+                                  IdButton2, IdButton3};
+        if (IsWindowEnabled(Control(IdButton4)))
+            order.push_back(IdButton4);
+        order.push_back(IdLabel17);
+        order.push_back(IdMemo1);
+        const auto name = [](HWND Window) {
+            return Window == nullptr ? std::string("nothing") : std::to_string(GetDlgCtrlID(Window));
+        };
+        HWND focus = FocusAfter(process.dwThreadId, nullptr);
+        Check(focus == memo, "the window opens with the focus in the text field, not in " + name(focus));
+        for (size_t i = 1; i < order.size(); ++i) {
+            Press({VK_TAB});
+            focus = FocusAfter(process.dwThreadId, focus);
+            Check(focus == Control(order[i]), "Tab from " + std::to_string(order[i - 1]) + " goes to " +
+                                                  std::to_string(order[i]) + ", not " + name(focus));
+        }
+        for (size_t i = order.size() - 1; i > 0; --i) {
+            Press({VK_SHIFT, VK_TAB});
+            focus = FocusAfter(process.dwThreadId, focus);
+            Check(focus == Control(order[i - 1]), "Shift+Tab from " + std::to_string(order[i]) + " goes to " +
+                                                      std::to_string(order[i - 1]) + ", not " + name(focus));
+        }
+        Check(TextOf(memo) == before, "Tab types nothing into the text field");
+        // The last Shift+Tab went from the column into the text field.
+        Check(focus == memo, "back in the text field");
+    }
+
+    // The help page, by F1 and by Enter and Space on the link: the page's
+    // type is opened by this driver for the while, which notes what it got.
+    {
+        const std::wstring marker = folder + L"\\" + tag + L"-opened.txt";
+        wchar_t self[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        wchar_t before[256] = L"";
+        LONG beforeSize = sizeof before;
+        const bool had = RegQueryValueW(HKEY_CLASSES_ROOT, L".html", before, &beforeSize) == ERROR_SUCCESS;
+        const std::wstring command = L"\"" + std::wstring(self) + L"\" --opened \"" + marker + L"\" \"%1\"";
+        RegSetValueW(HKEY_CLASSES_ROOT, L".html", REG_SZ, L"TasselgridDriverPage", 0);
+        RegSetValueW(HKEY_CLASSES_ROOT, L"TasselgridDriverPage\\shell\\open\\command", REG_SZ, command.c_str(), 0);
+        const auto opened = [&](const std::string& How) {
+            std::vector<BYTE> page;
+            for (int i = 0; i < 200 && page.empty(); ++i) {
+                Sleep(50);
+                page = ReadFile(marker);
+            }
+            const std::string path(page.begin(), page.end());
+            Check(path.size() > 20 && path.substr(path.size() - 20) == "help\\Tasselgrid.html",
+                  How + " opens the help page, " + path);
+            DeleteFileW(marker.c_str());
+        };
+        DeleteFileW(marker.c_str());
+        // Posted as the keyboard's messages come: through the program's
+        // message loop, its shortcuts and its dialog keys.
+        PostMessageW(Control(IdMemo1), WM_KEYDOWN, VK_F1, 1);
+        opened("F1");
+        for (WORD key : {VK_RETURN, VK_SPACE}) {
+            PostMessageW(Control(IdLabel17), WM_KEYDOWN, key, 1);
+            opened(key == VK_RETURN ? "Enter on the link" : "Space on the link");
+        }
+        if (had)
+            RegSetValueW(HKEY_CLASSES_ROOT, L".html", REG_SZ, before, 0);
+        else
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, L".html");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TasselgridDriverPage");
     }
 
     // A change of resolution as the system announces it to a per-monitor
@@ -974,10 +1134,10 @@ int wmain(int argc, wchar_t** argv)
         lastOptions = tasselgrid::GetOptions(indexes);
         const std::u16string mask = tasselgrid::MaskStatus(language, static_cast<int>(QRResultMask(result)));
         const std::u16string version = tasselgrid::VersionStatus(language, static_cast<int>(QRResultVersion(result)));
-        Check(TextOf(Control(IdLabel4)) == std::wstring(mask.begin(), mask.end()),
-              name + ": mask label " + Utf8(TextOf(Control(IdLabel4))));
-        Check(TextOf(Control(IdLabel5)) == std::wstring(version.begin(), version.end()),
-              name + ": version label " + Utf8(TextOf(Control(IdLabel5))));
+        Check(Shown(TextOf(Control(IdLabel4))) == std::wstring(mask.begin(), mask.end()),
+              name + ": mask label " + Utf8(Shown(TextOf(Control(IdLabel4)))));
+        Check(Shown(TextOf(Control(IdLabel5))) == std::wstring(version.begin(), version.end()),
+              name + ": version label " + Utf8(Shown(TextOf(Control(IdLabel5)))));
 
         RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::wstring stem = folder + L"\\" + tag + L"-" + std::to_wstring(index);
@@ -1054,8 +1214,8 @@ int wmain(int argc, wchar_t** argv)
     // every output refused with the same message until a text fits again.
     {
         using tasselgrid::TText;
-        const std::wstring maskBefore = TextOf(Control(IdLabel4));
-        const std::wstring versionBefore = TextOf(Control(IdLabel5));
+        const std::wstring maskBefore = Shown(TextOf(Control(IdLabel4)));
+        const std::wstring versionBefore = Shown(TextOf(Control(IdLabel5)));
         const std::wstring tooLong(5000, L'A');
         HWND memo = Control(IdMemo1);
         SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tooLong.c_str()));
@@ -1068,7 +1228,7 @@ int wmain(int argc, wchar_t** argv)
         const std::u16string markText(tasselgrid::Text(TText::OutOfDateMark, language));
         Check(mark != nullptr && IsWindowVisible(mark) && TextOf(mark) == std::wstring(markText.begin(), markText.end()),
               "too long a text: the preview marked out of date");
-        Check(TextOf(Control(IdLabel4)) == maskBefore && TextOf(Control(IdLabel5)) == versionBefore,
+        Check(Shown(TextOf(Control(IdLabel4))) == maskBefore && Shown(TextOf(Control(IdLabel5))) == versionBefore,
               "too long a text: the status still that of the symbol shown");
         const std::wstring stem = folder + L"\\" + tag + L"-outofdate";
         Check(SaveScreen(stem + L"-screen.bmp", process.hProcess), "too long a text: a picture of the display");
@@ -1094,8 +1254,8 @@ int wmain(int argc, wchar_t** argv)
                                            lastOptions);
         const std::u16string mask = tasselgrid::MaskStatus(language, static_cast<int>(QRResultMask(result)));
         const std::u16string version = tasselgrid::VersionStatus(language, static_cast<int>(QRResultVersion(result)));
-        Check(result != 0 && TextOf(Control(IdLabel4)) == std::wstring(mask.begin(), mask.end()) &&
-                  TextOf(Control(IdLabel5)) == std::wstring(version.begin(), version.end()),
+        Check(result != 0 && Shown(TextOf(Control(IdLabel4))) == std::wstring(mask.begin(), mask.end()) &&
+                  Shown(TextOf(Control(IdLabel5))) == std::wstring(version.begin(), version.end()),
               "a fitting text again: the status of its symbol");
         Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), "a fitting text again: the bitmap saved");
         Check(SaveScreen(stem + L"-after-screen.bmp", process.hProcess), "a fitting text again: a picture of the display");
@@ -1176,7 +1336,7 @@ int wmain(int argc, wchar_t** argv)
         SetField(IdEdit4, L"9999");
         SetField(IdEdit6, L"9999");
         const std::u16string version40 = tasselgrid::VersionStatus(language, 40);
-        Check(TextOf(Control(IdLabel5)) == std::wstring(version40.begin(), version40.end()),
+        Check(Shown(TextOf(Control(IdLabel5))) == std::wstring(version40.begin(), version40.end()),
               "too large a metafile: version 40 built");
         const wchar_t kept[] = L"kept";
         if (OpenClipboard(nullptr)) {

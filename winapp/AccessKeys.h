@@ -1,0 +1,31 @@
+// The access keys of the English captions: '&' before the letter each
+// caption underlines (its first occurrence), the letters of the Qt window.
+// The Chinese captions stay as designed; the shortcuts do this work there.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "Texts.h"
+
+inline std::u16string WithAccessKey(tasselgrid::TText Name, std::u16string Text, tasselgrid::TLanguage Language)
+{
+    using tasselgrid::TText;
+    constexpr std::pair<TText, char16_t> kAccessKeys[] = {
+        {TText::LevelHeading, u'E'},    {TText::MaskHeading, u'M'},       {TText::MaskStatus, u'M'},
+        {TText::VersionHeading, u'n'},  {TText::VersionStatus, u'n'},     {TText::ColourHeading, u'l'},
+        {TText::RotationHeading, u'R'}, {TText::ModuleSizeCaption, u's'}, {TText::HanziMode, u'z'},
+        {TText::ShowRects, u'O'},       {TText::RandomColours, u'a'},     {TText::OutputDpiCaption, u'd'},
+        {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
+        {TText::Print, u'P'},
+    };
+    if (Language != tasselgrid::TLanguage::English)
+        return Text;
+    for (const auto& [name, letter] : kAccessKeys)
+        if (name == Name) {
+            if (const size_t at = Text.find(letter); at != std::u16string::npos)
+                Text.insert(at, 1, u'&');
+            break;
+        }
+    return Text;
+}
