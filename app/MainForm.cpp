@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "AccessKeys.h"
 #include "Accessibility.h"
 #include "ColorBox.h"
 #include "Controls.h"
@@ -40,29 +41,9 @@ constexpr int kColumnWidth = 160;  // ComboBox1's width: the column starts at 55
 
 int Bottom(const QWidget* w) { return w->y() + w->height(); }
 
-// The letter each English caption underlines for its access key (its first
-// occurrence), one letter per key. The Chinese captions stay as designed;
-// the shortcuts do this work there.
-constexpr std::pair<TText, char16_t> kAccessKeys[] = {
-    {TText::LevelHeading, u'E'},    {TText::MaskHeading, u'M'},       {TText::MaskStatus, u'M'},
-    {TText::VersionHeading, u'n'},  {TText::VersionStatus, u'n'},     {TText::ColourHeading, u'l'},
-    {TText::RotationHeading, u'R'}, {TText::ModuleSizeCaption, u's'}, {TText::HanziMode, u'z'},
-    {TText::ShowRects, u'O'},       {TText::RandomColours, u'a'},     {TText::OutputDpiCaption, u'd'},
-    {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
-    {TText::Print, u'P'},
-};
-
-QString WithAccessKey(TText Name, QString Text, TLanguage Language)
+QString WithAccessKey(TText Name, const QString& Text, TLanguage Language)
 {
-    if (Language != TLanguage::English)
-        return Text;
-    for (const auto& [name, letter] : kAccessKeys)
-        if (name == Name) {
-            if (const qsizetype at = Text.indexOf(QChar(letter)); at >= 0)
-                Text.insert(at, QLatin1Char('&'));
-            break;
-        }
-    return Text;
+    return QString::fromStdU16String(tasselgrid::WithAccessKey(Name, Text.toStdU16String(), Language));
 }
 
 void SetTextColor(QWidget* w, TColor color)

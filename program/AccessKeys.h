@@ -1,5 +1,5 @@
-// The access keys of the English captions: '&' before the letter each
-// caption underlines (its first occurrence), the letters of the Qt window.
+// The access keys of the English captions, in both programs: '&' before the
+// letter each caption underlines (its first occurrence), one letter a key.
 // The Chinese captions stay as designed; the shortcuts do this work there.
 #pragma once
 
@@ -8,9 +8,10 @@
 
 #include "Texts.h"
 
-inline std::u16string WithAccessKey(tasselgrid::TText Name, std::u16string Text, tasselgrid::TLanguage Language)
+namespace tasselgrid {
+
+inline std::u16string WithAccessKey(TText Name, std::u16string Text, TLanguage Language)
 {
-    using tasselgrid::TText;
     constexpr std::pair<TText, char16_t> kAccessKeys[] = {
         {TText::LevelHeading, u'E'},    {TText::MaskHeading, u'M'},       {TText::MaskStatus, u'M'},
         {TText::VersionHeading, u'n'},  {TText::VersionStatus, u'n'},     {TText::ColourHeading, u'l'},
@@ -19,7 +20,7 @@ inline std::u16string WithAccessKey(tasselgrid::TText Name, std::u16string Text,
         {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
         {TText::Print, u'P'},
     };
-    if (Language != tasselgrid::TLanguage::English)
+    if (Language != TLanguage::English)
         return Text;
     for (const auto& [name, letter] : kAccessKeys)
         if (name == Name) {
@@ -29,3 +30,5 @@ inline std::u16string WithAccessKey(tasselgrid::TText Name, std::u16string Text,
         }
     return Text;
 }
+
+}  // namespace tasselgrid
