@@ -73,6 +73,10 @@ int AnsiCodePage();
 std::string ConvertText(std::u16string_view Text, int CodePage, size_t MaxBytes = SIZE_MAX);
 
 #if !defined(_WIN32)
+// The iconv charset that implements CodePage, or nullptr for one the
+// conversion does not know.
+const char* IconvCharset(int CodePage);
+
 // The code page named by the TARNWICK_CODEPAGE setting when it is a known
 // Windows code page number, else by the charset of the first locale variable
 // that is set (LC_ALL, LC_CTYPE, LANG), else UTF-8 (65001).

@@ -75,6 +75,8 @@ int CodePageOfLocale(const char* Locale)
 
 }  // namespace
 
+const char* IconvCharset(int CodePage) { return IconvName(CodePage); }
+
 int CodePageFromSettings(const char* Setting, const char* LcAll, const char* LcCtype, const char* Lang)
 {
     if (Setting != nullptr && *Setting != '\0') {

@@ -2,9 +2,10 @@
 // library converts every text to an 8-bit code page before encoding it and,
 // by design, puts a best-fit look-alike or "?" in place of a character that
 // the code page cannot hold; this is what the programs and the tool warn
-// about. Everything above the library sees it only through DrawQRCode, so
-// the count repeats its rules (include/Tarnwick.h) with the same platform
-// conversion; the tests hold the two equal.
+// about. The count converts each way with the same platform conversion:
+// away from Windows, with the library's own code-page choice and iconv
+// charsets, linked in as the tool links them; on Windows, with GetACP and
+// the system's tables. The tests hold it to the library's bytes.
 #pragma once
 
 #include <cstdint>
