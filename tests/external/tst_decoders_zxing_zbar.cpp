@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -223,6 +225,16 @@ Reading ReadZbar(const GrayImage& Image, bool Binary)
     return out;
 }
 
+// The rows of one process code page: the code page is fixed when the
+// library loads, so each is registered with its own.
+template <typename Row, size_t N>
+std::vector<Row> RowsFor(const Row (&Rows)[N], int CodePage)
+{
+    std::vector<Row> rows;
+    std::copy_if(Rows, Rows + N, std::back_inserter(rows), [&](const Row& R) { return R.CodePage == CodePage; });
+    return rows;
+}
+
 // Failure messages name the row.
 void PrintTo(const Case& C, std::ostream* Out) { *Out << C.Name; }
 
@@ -231,9 +243,9 @@ class DecoderRoundTrip : public testing::TestWithParam<Case> {};
 TEST_P(DecoderRoundTrip, ReadsBack)
 {
     const Case& c = GetParam();
-    if (tarnwick::AnsiCodePage() != c.CodePage) {
-        GTEST_SKIP() << "needs code page " << c.CodePage;
-    }
+    // Each code page's rows are instantiated under its own prefix, which the
+    // build registers with that code page alone.
+    ASSERT_EQ(tarnwick::AnsiCodePage(), c.CodePage) << "row registered under the wrong code page";
     SCOPED_TRACE(c.Why);
     const std::string text = Expand(c);
     const std::u16string text16 = tarnwick::test::Utf16(text);
@@ -303,8 +315,11 @@ TEST_P(DecoderRoundTrip, ReadsBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecoderRoundTrip, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+auto CaseName(const testing::TestParamInfo<Case>& Info) { return std::string(Info.param.Name); }
+
+INSTANTIATE_TEST_SUITE_P(CP65001, DecoderRoundTrip, testing::ValuesIn(RowsFor(kCases, 65001)), CaseName);
+INSTANTIATE_TEST_SUITE_P(CP932, DecoderRoundTrip, testing::ValuesIn(RowsFor(kCases, 932)), CaseName);
+INSTANTIATE_TEST_SUITE_P(CP936, DecoderRoundTrip, testing::ValuesIn(RowsFor(kCases, 936)), CaseName);
 
 // Double-byte text read back as text. Decoders convert each segment by its
 // mode, so a trail byte cut off from its lead byte reads as some other
@@ -372,9 +387,9 @@ class DoubleByteRoundTrip : public testing::TestWithParam<DoubleByteCase> {};
 TEST_P(DoubleByteRoundTrip, ReadsBackTheSameText)
 {
     const DoubleByteCase& c = GetParam();
-    if (tarnwick::AnsiCodePage() != c.CodePage) {
-        GTEST_SKIP() << "needs code page " << c.CodePage;
-    }
+    // Each code page's rows are instantiated under its own prefix, which the
+    // build registers with that code page alone.
+    ASSERT_EQ(tarnwick::AnsiCodePage(), c.CodePage) << "row registered under the wrong code page";
     SCOPED_TRACE(c.Why);
     const std::u16string text16 = tarnwick::test::Utf16(c.Text);
     const int textCodePage = c.Hanzi ? 936 : c.CodePage;
@@ -395,7 +410,11 @@ TEST_P(DoubleByteRoundTrip, ReadsBackTheSameText)
     EXPECT_EQ(zx.Text, textCodePage == 932 ? AsPlainShiftJisReads(c.Text) : std::string(c.Text)) << "zxing-cpp text";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DoubleByteRoundTrip, testing::ValuesIn(kDoubleByteCases),
-                         [](const testing::TestParamInfo<DoubleByteCase>& info) { return std::string(info.param.Name); });
+auto DoubleByteName(const testing::TestParamInfo<DoubleByteCase>& Info) { return std::string(Info.param.Name); }
+
+INSTANTIATE_TEST_SUITE_P(CP65001, DoubleByteRoundTrip, testing::ValuesIn(RowsFor(kDoubleByteCases, 65001)),
+                         DoubleByteName);
+INSTANTIATE_TEST_SUITE_P(CP932, DoubleByteRoundTrip, testing::ValuesIn(RowsFor(kDoubleByteCases, 932)), DoubleByteName);
+INSTANTIATE_TEST_SUITE_P(CP936, DoubleByteRoundTrip, testing::ValuesIn(RowsFor(kDoubleByteCases, 936)), DoubleByteName);
 
 }  // namespace
