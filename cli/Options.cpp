@@ -62,7 +62,7 @@ struct TOption {
     std::string_view Short;  // "-o", or empty
     std::string_view Long;   // "--output", or empty
     std::string_view Value;  // the value as --help names it; empty for a flag
-    std::string_view Help;   // --help's lines, each ended by "\n", at most 56 characters
+    std::string_view Help;   // --help's lines, each ended by "\n" (at most 56 characters)
     TTake Take;
 };
 
@@ -234,6 +234,27 @@ constexpr TOption kOptions[] = {
      }},
 };
 
+// --help's column for the help beside the names, and its line width.
+constexpr size_t kHelpColumn = 22;
+constexpr size_t kHelpWidth = 78;
+
+// Every row has a name and a help of whole lines that fit beside the names.
+constexpr bool RowsAreWhole()
+{
+    for (const TOption& option : kOptions) {
+        if ((option.Short.empty() && option.Long.empty()) || option.Help.empty() || option.Help.back() != '\n')
+            return false;
+        for (size_t start = 0; start < option.Help.size();) {
+            const size_t end = option.Help.find('\n', start);
+            if (end - start > kHelpWidth - kHelpColumn)
+                return false;
+            start = end + 1;
+        }
+    }
+    return true;
+}
+static_assert(RowsAreWhole(), "an option without a name, or a help line too long for --help");
+
 const TOption* FindOption(std::string_view Name)
 {
     for (const TOption& option : kOptions)
@@ -354,7 +375,6 @@ std::optional<std::string> ChooseFormat(TCommandLine& Line)
 // "  -o FILE, --output FILE" and the help beside it, or below when it is too wide.
 std::string OptionHelp(const TOption& Option)
 {
-    constexpr size_t kHelpColumn = 22;
     std::string names;
     for (const std::string_view name : {Option.Short, Option.Long}) {
         if (name.empty())
