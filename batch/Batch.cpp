@@ -48,6 +48,12 @@ TNameHash HashName(const std::string& Name)
     return {std::hash<std::string>{}(Name), fnv};
 }
 
+// Closes a file by a direct call, not through a pointer to fclose, which
+// would be bound when the tool starts rather than when it is first called.
+struct TCloseFile {
+    void operator()(FILE* File) const { std::fclose(File); }
+};
+
 // The file of rows, read twice: once for the rows' names, which must all be
 // known before anything is written, and once for their texts. A regular file
 // is read again from where it started; anything else (a pipe) is kept in a
@@ -115,8 +121,8 @@ private:
     }
 
     const TBatchRequest& Request_;
-    std::unique_ptr<FILE, int (*)(FILE*)> Opened_{nullptr, std::fclose};
-    std::unique_ptr<FILE, int (*)(FILE*)> Kept_{nullptr, std::fclose};
+    std::unique_ptr<FILE, TCloseFile> Opened_;
+    std::unique_ptr<FILE, TCloseFile> Kept_;
     FILE* Source_ = nullptr;
     off_t Start_ = 0;
     bool Again_ = false;
