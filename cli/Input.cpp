@@ -3,40 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include "Text.h"
+#include <string_view>
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
-
-std::string TooLongMessage()
-{
-    return "the text is longer than " + std::to_string(kMaxTextBytes) +
-           " bytes of UTF-8: no QR Code symbol holds that much";
-}
-
-std::optional<std::u16string> DecodeText(std::string_view Bytes, TTextProblem* Problem)
-{
-    if (Bytes.starts_with(kByteOrderMark))
-        Bytes.remove_prefix(kByteOrderMark.size());
-    if (Bytes.size() > kMaxTextBytes) {
-        *Problem = {1, TooLongMessage()};
-        return std::nullopt;
-    }
-    std::optional<std::u16string> text = Utf8ToUtf16(Bytes);
-    if (!text) {
-        *Problem = {2, "the text is not UTF-8"};
-        return std::nullopt;
-    }
-    if (text->find(u'\0') != std::u16string::npos) {
-        *Problem = {2, "the text contains a NUL character, which cannot be encoded"};
-        return std::nullopt;
-    }
-    return text;
-}
 
 std::optional<std::string> ReadStandardInput(TTextProblem* Problem)
 {

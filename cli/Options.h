@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "OutputFile.h"
 #include "Tarnwick.h"
-
-enum class TFormat { Terminal, Bitmap, Png, Svg, Metafile };
 
 struct TCommandLine {
     std::string OutputPath;         // empty when -o is absent; "-" is the terminal too
-    TFormat Format = TFormat::Terminal;
-    std::optional<TFormat> FormatGiven;  // --format, for a file whose name has no extension (a device)
+    std::optional<TFileFormat> Format;       // none: the terminal
+    std::optional<TFileFormat> FormatGiven;  // --format, for a file whose name has no extension (a device)
     uint32_t Level = QR_LEVEL_L;    // the program's default
     bool LevelGiven = false;
     uint32_t MaskItem = QR_MASK_AUTO;        // n = 1..8 fixes pattern n - 1
@@ -41,10 +40,5 @@ struct TCommandLine {
 // Arguments without the program name. Nothing, with Error set, on bad usage.
 std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, std::string* Error);
 
-// The format a file name asks for, by its extension (any letter case).
-std::optional<TFormat> FormatOfPath(const std::string& Path);
-
-// The format --format names: bmp, png, svg or emf (any letter case).
-std::optional<TFormat> FormatByName(const std::string& Name);
-
+// --help: the usage, every option of the table with its help, and the exit statuses.
 std::string UsageText();

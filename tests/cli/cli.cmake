@@ -2,7 +2,8 @@
 # zbar, ImageMagick and librsvg, and compared byte for byte with output/'s.
 # No toolkit: built whenever the tool is.
 add_executable(tst_cli ${CMAKE_CURRENT_LIST_DIR}/tst_cli.cpp)
-target_compile_definitions(tst_cli PRIVATE TARNWICK_TOOL="$<TARGET_FILE:tarnwick>")
+target_compile_definitions(tst_cli PRIVATE TARNWICK_TOOL="$<TARGET_FILE:tarnwick>"
+  TARNWICK_MAN_PAGE="${PROJECT_SOURCE_DIR}/man/tarnwick.1.scd")
 target_include_directories(tst_cli PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
 target_link_libraries(tst_cli PRIVATE tarnwick_output Tarnwick GTest::gtest)
 add_dependencies(tst_cli tarnwick)

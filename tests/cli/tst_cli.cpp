@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,61 @@ TEST(Usage, HelpAndVersion)
     const TRun version = Tool({"--version"});
     EXPECT_EQ(version.Exit, 0);
     EXPECT_TRUE(version.Out.starts_with("tarnwick 1.")) << version.Out;
+}
+
+// The options as "name VALUE", one string a spelling, in order: from --help's
+// option lines ("  -o FILE, --output FILE   write ...") and from the manual
+// page's OPTIONS headings ("*-o* _FILE_, *--output* _FILE_"), without markup.
+std::vector<std::string> Spellings(const std::string& Heading)
+{
+    std::vector<std::string> spellings;
+    for (size_t start = 0; start <= Heading.size();) {
+        const size_t comma = std::min(Heading.find(", ", start), Heading.size());
+        spellings.push_back(Heading.substr(start, comma - start));
+        start = comma + 2;
+    }
+    return spellings;
+}
+
+std::vector<std::string> HelpOptions(const std::string& Help)
+{
+    std::vector<std::string> options;
+    const size_t from = Help.find("\nOptions:\n"), to = Help.find("\n\n", from + 1);
+    std::istringstream lines(Help.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  -"))
+            for (const std::string& spelling : Spellings(line.substr(2, line.find("  ", 2) - 2)))
+                options.push_back(spelling);
+    return options;
+}
+
+std::vector<std::string> ManPageOptions(const std::string& Page)
+{
+    std::vector<std::string> options;
+    const size_t from = Page.find("\n# OPTIONS\n"), to = Page.find("\n# ", from + 1);
+    std::istringstream lines(Page.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("*-"))
+            continue;
+        std::erase_if(line, [](char c) { return c == '*' || c == '_'; });
+        for (const std::string& spelling : Spellings(line))
+            options.push_back(spelling);
+    }
+    return options;
+}
+
+// The manual page lists every option --help lists (which come from the
+// parser's own table), each with the same value, in the same order.
+TEST(Usage, ManPageListsTheOptionsOfHelp)
+{
+    const TRun help = Tool({"--help"});
+    ASSERT_EQ(help.Exit, 0);
+    std::ifstream in(TARNWICK_MAN_PAGE, std::ios::binary);
+    ASSERT_TRUE(in) << TARNWICK_MAN_PAGE;
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::string> listed = HelpOptions(help.Out);
+    EXPECT_GT(listed.size(), 20u);
+    EXPECT_EQ(ManPageOptions(page), listed);
 }
 
 // ---------------------------------------------------------------------------

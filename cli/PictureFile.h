@@ -1,5 +1,4 @@
-// The files the tool writes: made by output/ exactly as the program's buttons
-// make them, and saved all or nothing.
+// The files the tool reads back: a picture to check, read whole but bounded.
 #pragma once
 
 #include <cstdlib>
@@ -7,21 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Bytes.h"
-#include "Metafile.h"
-#include "Options.h"
-#include "OutputSymbol.h"
-
-// The program records metafiles against its screen; the tool has none, so it
-// declares a 96-dpi device of its own (1920 pixels on 508 mm).
-inline constexpr TReferenceDevice kToolReference{1920, 1080, 508, 286};
-
-// The file's bytes; nothing, with Error set, when the picture cannot be made.
-std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, std::string* Error);
-// The same from a picture already laid out for Dpi.
-std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                               std::string* Error);
 
 // A file's bytes in memory that grows by realloc: a large block is moved by
 // remapping its pages rather than copied, so that reading holds what was

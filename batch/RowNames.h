@@ -1,11 +1,10 @@
-// --batch: one symbol a row of a file of texts, written in parallel.
+// The file names of a batch's rows, from the -o template.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "BatchFile.h"
-#include "Options.h"
 
 // The file name for a row from the template: {n} the row's number, {n:0W}
 // the same with zeros to W digits, {name} the row's name. Nothing, with Error
@@ -17,6 +16,3 @@ std::optional<std::string> RowFileName(const std::string& Template, const TBatch
 // Checks a template before any row is read: it must name each row apart,
 // its widths must be one or two digits, and {name} needs a name column.
 bool CheckTemplate(const std::string& Template, bool NameColumn, std::string* Error);
-
-// Runs the whole batch; returns the exit status.
-int RunBatch(const TCommandLine& Line);

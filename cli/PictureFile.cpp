@@ -1,4 +1,4 @@
-#include "Outputs.h"
+#include "PictureFile.h"
 
 #include <sys/stat.h>
 
@@ -12,42 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "Bitmap.h"
 #include "Picture.h"
-#include "Svg.h"
-
-std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, int Dpi, std::string* Error)
-{
-    return MakeFile(Format, Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
-}
-
-std::optional<TBytes> MakeFile(TFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                               std::string* Error)
-{
-    // As the program decides it: only exact black makes a 1-bit picture.
-    const bool monochrome = Symbol.Color == 0;
-    TOutputError failure;
-    // The writer's failure in English, as the tool says it.
-    const auto described = [&](std::optional<TBytes> Bytes) {
-        if (!Bytes)
-            *Error = Describe(failure);
-        return Bytes;
-    };
-    switch (Format) {
-    case TFormat::Bitmap:
-        return described(WriteBitmap(Symbol, Picture, Dpi, monochrome, &failure));
-    case TFormat::Png:
-        return described(WritePng(Symbol, Picture, Dpi, monochrome, &failure));
-    case TFormat::Svg:
-        return described(WriteSvg(Symbol, Picture, Dpi, &failure));
-    case TFormat::Metafile:
-        return described(CreateRescaledMetafile(Symbol, Picture, Dpi, kToolReference, &failure));
-    case TFormat::Terminal:
-        break;
-    }
-    *Error = "the terminal is no file";
-    return std::nullopt;
-}
 
 bool TFileBytes::Append(const char* Bytes, size_t Size, size_t Limit)
 {

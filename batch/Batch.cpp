@@ -1,0 +1,327 @@
+#include "Batch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "BatchFile.h"
+#include "RowNames.h"
+#include "SymbolText.h"
+#include "Text.h"
+
+namespace {
+
+// Rows read at a time and made in parallel: enough to keep every core busy,
+// few enough that their texts take little memory.
+constexpr size_t kBlockRows = 256;
+
+// Why a batch stopped: its exit status and what to tell.
+struct TStop {
+    int Status = 0;
+    std::string Message;
+};
+
+struct TRowResult {
+    int Status = 0;
+    std::string Messages;  // the lines of a failed row, each under its row's number
+};
+
+// Two independent 64-bit hashes of a file name: rows whose names differ
+// almost never share both, and any that do are compared by name.
+using TNameHash = std::pair<uint64_t, uint64_t>;
+
+TNameHash HashName(const std::string& Name)
+{
+    uint64_t fnv = 0xCBF29CE484222325ULL;  // FNV-1a
+    for (const char c : Name)
+        fnv = (fnv ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    return {std::hash<std::string>{}(Name), fnv};
+}
+
+// Closes a file by a direct call, not through a pointer to fclose, which
+// would be bound when the tool starts rather than when it is first called.
+struct TCloseFile {
+    void operator()(FILE* File) const { std::fclose(File); }
+};
+
+// The file of rows, read twice: once for the rows' names, which must all be
+// known before anything is written, and once for their texts. A regular file
+// is read again from where it started; anything else (a pipe) is kept in a
+// temporary file as it is first read.
+class TRowSource {
+public:
+    explicit TRowSource(const TBatchRequest& Request) : Request_(Request) {}
+
+    bool Open(TStop* Stop)
+    {
+        const std::string& path = Request_.Input;
+        const bool standardInput = path == "-";
+        if (!standardInput)
+            Opened_.reset(std::fopen(path.c_str(), "rb"));
+        Source_ = standardInput ? stdin : Opened_.get();
+        if (Source_ == nullptr)
+            return Fail(kFileError, "cannot read " + path + ": " + std::strerror(errno), Stop);
+        struct stat info;
+        Start_ = ftello(Source_);
+        Again_ = fstat(fileno(Source_), &info) == 0 && S_ISREG(info.st_mode) && Start_ >= 0;
+        if (!Again_)
+            Kept_.reset(std::tmpfile());
+        if (!Again_ && !Kept_)
+            return Fail(kFileError, "cannot keep " + path + " for a second reading: " + std::strerror(errno), Stop);
+        return true;
+    }
+
+    // The rows on the first reading, a pipe's bytes kept as they are read.
+    TBatchFile First() const { return {Source_, Request_.Column, Request_.NameColumn, Request_.Tsv, Kept_.get()}; }
+
+    // Once the first reading is done: whether what was kept is all there.
+    bool Kept(TStop* Stop) const
+    {
+        if (Kept_ && (std::fflush(Kept_.get()) != 0 || std::ferror(Kept_.get())))
+            return Fail(kFileError, "cannot keep " + Request_.Input + " for a second reading: " + std::strerror(errno),
+                        Stop);
+        return true;
+    }
+
+    // The rows once more, from the start.
+    std::optional<TBatchFile> Again(TStop* Stop) const
+    {
+        FILE* const reread = Again_ ? Source_ : Kept_.get();
+        std::clearerr(reread);
+        if (fseeko(reread, Again_ ? Start_ : 0, SEEK_SET) != 0) {
+            Fail(kFileError, "cannot read " + Request_.Input + " again: " + std::strerror(errno), Stop);
+            return std::nullopt;
+        }
+        return TBatchFile(reread, Request_.Column, Request_.NameColumn, Request_.Tsv);
+    }
+
+    // Why reading stopped: the file's form, or reading it.
+    bool Failed(const TBatchProblem& Problem, TStop* Stop) const
+    {
+        if (Problem.Status == kFileError)
+            return Fail(kFileError, "cannot read " + Request_.Input + ": " + Problem.Message, Stop);
+        return Fail(kBadUsage, "--batch " + Request_.Input + ": " + Problem.Message, Stop);
+    }
+
+private:
+    static bool Fail(int Status, std::string Message, TStop* Stop)
+    {
+        *Stop = {Status, std::move(Message)};
+        return false;
+    }
+
+    const TBatchRequest& Request_;
+    std::unique_ptr<FILE, TCloseFile> Opened_;
+    std::unique_ptr<FILE, TCloseFile> Kept_;
+    FILE* Source_ = nullptr;
+    off_t Start_ = 0;
+    bool Again_ = false;
+};
+
+// The first reading: the number of rows, and a hash of each name when names
+// come from the file ({n} alone names every row apart).
+bool CountRows(const TBatchRequest& Request, const TRowSource& Source, size_t* Rows, std::vector<TNameHash>* Hashes,
+               TStop* Stop)
+{
+    const bool named = Request.Template.find("{name}") != std::string::npos;
+    TBatchFile file = Source.First();
+    TBatchProblem problem;
+    if (!file.ReadHeader(&problem))
+        return Source.Failed(problem, Stop);
+    *Rows = 0;
+    while (const std::optional<TBatchRow> row = file.Next(&problem)) {
+        ++*Rows;
+        std::string ignored;
+        if (named)
+            if (const std::optional<std::string> path = RowFileName(Request.Template, *row, &ignored))
+                Hashes->push_back(HashName(*path));
+    }
+    if (problem.Status != 0)
+        return Source.Failed(problem, Stop);
+    return Source.Kept(Stop);
+}
+
+// Two rows naming one file stop the batch before anything is written. Only
+// the names behind hashes that rows share are compared, in the file's order.
+bool CheckNamesApart(const TBatchRequest& Request, const TRowSource& Source, std::vector<TNameHash> Hashes, TStop* Stop)
+{
+    std::sort(Hashes.begin(), Hashes.end());
+    std::vector<TNameHash> shared;
+    for (size_t i = 1; i < Hashes.size(); ++i)
+        if (Hashes[i] == Hashes[i - 1] && (shared.empty() || shared.back() != Hashes[i]))
+            shared.push_back(Hashes[i]);
+    Hashes = {};
+    if (shared.empty())
+        return true;
+    std::optional<TBatchFile> file = Source.Again(Stop);
+    if (!file)
+        return false;
+    TBatchProblem problem;
+    std::unordered_set<std::string> seen;
+    if (!file->ReadHeader(&problem))
+        return Source.Failed(problem, Stop);
+    while (const std::optional<TBatchRow> row = file->Next(&problem)) {
+        std::string ignored;
+        const std::optional<std::string> path = RowFileName(Request.Template, *row, &ignored);
+        if (!path || !std::binary_search(shared.begin(), shared.end(), HashName(*path)))
+            continue;
+        if (!seen.insert(*path).second) {
+            *Stop = {kBadUsage, "rows name the same file " + Escaped(*path) + " (row " + std::to_string(row->Number) +
+                                    " and an earlier one): nothing written"};
+            return false;
+        }
+    }
+    if (problem.Status != 0)
+        return Source.Failed(problem, Stop);
+    return true;
+}
+
+// A row's file at Path, its text decoded and its folders made first.
+int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row, const std::string& Path)
+{
+    if (Row.TextCut)
+        return Out.Fail(kNoSymbol, TooLongMessage());
+    TTextProblem problem;
+    const std::optional<std::u16string> text = DecodeText(Row.Text, &problem);
+    if (!text)
+        return Out.Fail(problem.Status, problem.Message);
+    if (text->empty())
+        return Out.Fail(kNoSymbol, "the text is empty: there is nothing to encode");
+    std::error_code failure;
+    const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
+        (std::filesystem::create_directories(folder, failure), failure))
+        return Out.Fail(kFileError, "cannot make the folder " + folder.string() + ": " + failure.message());
+    return MakeSymbolFile(Out, Request.Symbol, *text, Path, Request.Check);
+}
+
+// One row made: its file, or why not. Only what went wrong is told.
+TRowResult MakeRow(const TBatchRequest& Request, const TBatchRow& Row)
+{
+    const std::string number = "row " + std::to_string(Row.Number) + ": ";
+    std::string problem;
+    const std::optional<std::string> path = RowFileName(Request.Template, Row, &problem);
+    if (!path)
+        return {kBadUsage, number + problem + "\n"};
+    TReport report;
+    const int status = MakeRowFile(report, Request, Row, *path);
+    if (status == kWritten)
+        return {kWritten, {}};
+    std::string told;
+    for (size_t start = 0; start < report.Text.size();) {
+        const size_t end = report.Text.find('\n', start);
+        std::string line = report.Text.substr(start, end - start);
+        if (line.starts_with("tarnwick: "))
+            line.erase(0, 10);
+        told += number + line + "\n";
+        start = end + 1;
+    }
+    return {status, std::move(told)};
+}
+
+// A block of rows made on up to Threads threads, each taking the next row
+// not yet taken; Results in the block's order.
+void MakeBlock(const TBatchRequest& Request, const std::vector<TBatchRow>& Block, unsigned Threads,
+               std::vector<TRowResult>& Results, TBatchProgress& Progress)
+{
+    Results.assign(Block.size(), {});
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < Block.size(); Progress.Done.fetch_add(1))
+            Results[i] = MakeRow(Request, Block[i]);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < Threads && t < Block.size(); ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// The second reading: the rows made a block at a time, their failures told
+// in the file's order.
+TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Rows, TBatchListener& Listener,
+                      TBatchProgress& Progress, TBatchProblem* Problem)
+{
+    const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                             static_cast<unsigned>(std::min(Rows, kBlockRows))));
+    TBatchResult result;
+    result.Started = true;
+    std::vector<TBatchRow> block;
+    std::vector<TRowResult> results;
+    std::string told;
+    for (bool more = true; more;) {
+        block.clear();
+        while (block.size() < kBlockRows) {
+            std::optional<TBatchRow> row = File.Next(Problem);
+            if (!row) {
+                more = false;
+                break;
+            }
+            block.push_back(std::move(*row));
+        }
+        MakeBlock(Request, block, threads, results, Progress);
+        told.clear();
+        for (const TRowResult& r : results) {
+            told += r.Messages;
+            result.Status = std::max(result.Status, r.Status);
+            (r.Status == kWritten ? result.Written : result.Failed) += 1;
+        }
+        if (!told.empty())
+            Listener.Told(told);
+    }
+    return result;
+}
+
+}  // namespace
+
+TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TBatchProgress& Progress)
+{
+    TStop stop;
+    const auto stopped = [&] {
+        Listener.Told(stop.Message + "\n");
+        TBatchResult result;
+        result.Status = stop.Status;
+        return result;
+    };
+    if (!CheckTemplate(Request.Template, !Request.NameColumn.empty(), &stop.Message)) {
+        stop.Status = kBadUsage;
+        return stopped();
+    }
+    TRowSource source(Request);
+    if (!source.Open(&stop))
+        return stopped();
+    size_t rows = 0;
+    std::vector<TNameHash> hashes;
+    if (!CountRows(Request, source, &rows, &hashes, &stop) ||
+        !CheckNamesApart(Request, source, std::move(hashes), &stop))
+        return stopped();
+
+    std::optional<TBatchFile> file = source.Again(&stop);
+    if (!file)
+        return stopped();
+    TBatchProblem problem;
+    if (!file->ReadHeader(&problem)) {
+        source.Failed(problem, &stop);
+        return stopped();
+    }
+    Progress.Rows = rows;
+    Listener.Started(rows);
+    TBatchResult result = MakeRows(Request, *file, rows, Listener, Progress, &problem);
+    if (problem.Status != 0) {
+        source.Failed(problem, &stop);
+        Listener.Told(stop.Message + "\n");
+        result.Status = std::max(result.Status, stop.Status);
+    }
+    return result;
+}

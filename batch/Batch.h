@@ -1,0 +1,52 @@
+// A batch: one symbol file a row of a file of texts, the rows made in
+// parallel. No toolkit: the tool runs it, and a program can run it on a
+// worker thread and show its progress.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "SymbolFile.h"
+
+// What to make: where the rows come from, how their files are named, and
+// the options every row gets.
+struct TBatchRequest {
+    std::string Input;       // the file of texts; "-": standard input
+    std::string Column;      // the header of the text column of a CSV or TSV; empty: a text a line
+    std::string NameColumn;  // the header of the column that names the files, or empty
+    bool Tsv = false;        // tab-separated rather than CSV
+    std::string Template;    // the files' names (RowFileName); its folders are made as rows need them
+    TSymbolSettings Symbol;  // every row's
+    TCheckWritten Check;     // when set, each row's file is checked once written
+};
+
+// How far a running batch has come: written by the batch, read by a front
+// end from any thread.
+struct TBatchProgress {
+    std::atomic<size_t> Rows{0};  // all rows, counted before the first file is written
+    std::atomic<size_t> Done{0};  // rows made or failed so far
+};
+
+// What a running batch tells, from the thread that runs it and in the
+// file's order. Lines end in "\n" and name no program.
+class TBatchListener {
+public:
+    virtual ~TBatchListener() = default;
+    // The rows are counted and their names found apart: files come next.
+    virtual void Started(size_t Rows) = 0;
+    // The failed rows of a block ("row 7: ..."), or why the batch stopped.
+    virtual void Told(const std::string& Lines) = 0;
+};
+
+struct TBatchResult {
+    int Status = 0;        // kWritten when every row was written, else the highest status of a failure
+    bool Started = false;  // false: stopped before any file was written (the reason told)
+    size_t Written = 0, Failed = 0;
+};
+
+// Runs the whole batch. Nothing is written when the template, the file's
+// header or quoting, or two rows naming one file stop it first; a row that
+// fails does not stop the others; a file that cannot be read on stops the
+// batch after the rows already read.
+TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TBatchProgress& Progress);

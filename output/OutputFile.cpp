@@ -1,0 +1,51 @@
+#include "OutputFile.h"
+
+#include <cctype>
+#include <string>
+
+#include "Bitmap.h"
+#include "Svg.h"
+
+std::optional<TFileFormat> FileFormatByName(std::string_view Name)
+{
+    std::string suffix(Name);
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (suffix == "bmp")
+        return TFileFormat::Bitmap;
+    if (suffix == "png")
+        return TFileFormat::Png;
+    if (suffix == "svg")
+        return TFileFormat::Svg;
+    if (suffix == "emf")
+        return TFileFormat::Metafile;
+    return std::nullopt;
+}
+
+std::optional<TFileFormat> FileFormatOfPath(std::string_view Path)
+{
+    // The extension of the last path component: what follows its last dot.
+    const size_t slash = Path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? Path : Path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    return FileFormatByName(name.substr(dot + 1));
+}
+
+std::optional<TBytes> MakeFile(TFileFormat Format, const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
+                               const TReferenceDevice& Reference, TOutputError* Error)
+{
+    const bool monochrome = Symbol.Color == 0;
+    switch (Format) {
+    case TFileFormat::Bitmap:
+        return WriteBitmap(Symbol, Picture, Dpi, monochrome, Error);
+    case TFileFormat::Png:
+        return WritePng(Symbol, Picture, Dpi, monochrome, Error);
+    case TFileFormat::Svg:
+        return WriteSvg(Symbol, Picture, Dpi, Error);
+    case TFileFormat::Metafile:
+        return CreateRescaledMetafile(Symbol, Picture, Dpi, Reference, Error);
+    }
+    return std::nullopt;
+}
