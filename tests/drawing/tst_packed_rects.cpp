@@ -102,7 +102,7 @@ TEST(PackedRects, RealSymbolsInEveryTurn)
             for (int x = 0; x < n; ++x) {
                 for (int y = 0; y < n; ++y) {
                     const auto [tx, ty] = test::Turned(x, y, n, static_cast<int>(rotation));
-                    if (code.Module(x, y) != 0)
+                    if (code.Matrix()[x].Get(y))
                         m.Set(tx, ty);
                 }
             }

@@ -139,7 +139,7 @@ TEST(PackedPenalty, RealSymbolsUnderEveryMask)
                 Symbol s(code.Size());
                 for (int x = 0; x < s.N; ++x)
                     for (int y = 0; y < s.N; ++y)
-                        s.Put(x, y, code.Module(x, y) != 0);
+                        s.Put(x, y, code.Matrix()[x].Get(y));
                 // Every symbol's finder patterns give the finder rule its floor.
                 ExpectSamePenalty(s,
                                   "version " + std::to_string(code.Version()) + " mask " + std::to_string(mask) + ", " +
