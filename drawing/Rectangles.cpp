@@ -1,6 +1,6 @@
 #include "Rectangles.h"
 
-#include "PackedRects.h"
+#include "RectangleBuilder.h"
 
 namespace tarnwick {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "MaskPatterns.h"
-#include "PackedPenalty.h"
+#include "PenaltyRules.h"
 #include "Processor.h"
 #include "Stages.h"
 
@@ -82,7 +82,7 @@ int BuildMatrix(int Version, int Level, int Mask, TSymbolWorkspace& Symbol)
         for (int m = 0; m < 8; ++m) {
             ApplyMask(m, Symbol, true);
             PutFormatInfo(Level, m, Symbol, true);
-            const int32_t score = PackedMaskPenaltyBelow(Symbol.Matrix, Symbol.Rows, n, m == 0 ? INT32_MAX : best,
+            const int32_t score = PenaltyBelow(Symbol.Matrix, Symbol.Rows, n, m == 0 ? INT32_MAX : best,
                                                          kSymbolFinderFloor);
             if (m == 0 || score < best) {
                 best = score;

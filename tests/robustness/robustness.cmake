@@ -32,7 +32,7 @@ if(TARNWICK_FUZZ)
   target_compile_options(tarnwick_objects PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(tarnwick_codepage_objects PRIVATE -fsanitize=fuzzer-no-link)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/Placement.cpp
-    ${PROJECT_SOURCE_DIR}/encoder/PackedPenalty.cpp ${PROJECT_SOURCE_DIR}/drawing/PackedRects.cpp
+    ${PROJECT_SOURCE_DIR}/encoder/PenaltyRules.cpp ${PROJECT_SOURCE_DIR}/drawing/RectangleBuilder.cpp
     TARGET_DIRECTORY tarnwick_objects PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 
   add_executable(fuzz_drawqrcode ${CMAKE_CURRENT_LIST_DIR}/fuzz_drawqrcode.cpp)

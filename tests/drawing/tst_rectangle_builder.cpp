@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ByteRectangles.h"
-#include "PackedRects.h"
+#include "RectangleBuilder.h"
 #include "Processor.h"
 #include "QRCode.h"
 #include "Rectangles.h"
@@ -53,7 +53,7 @@ void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const st
     }
 }
 
-TEST(PackedRects, RandomMatricesOfEverySizeAndDensity)
+TEST(RectangleBuilder, RandomMatricesOfEverySizeAndDensity)
 {
     std::mt19937 random(1234);
     for (int n = 1; n <= kMaxSide; ++n) {
@@ -71,7 +71,7 @@ TEST(PackedRects, RandomMatricesOfEverySizeAndDensity)
 
 // Runs that start or end at a word edge (rows 63, 64, 127, 128), whole dark
 // words, and runs on the first and last two rows, where the stop rule changes.
-TEST(PackedRects, RunsAtWordEdges)
+TEST(RectangleBuilder, RunsAtWordEdges)
 {
     std::mt19937 random(99);
     const int edges[] = {0, 1, 2, 62, 63, 64, 65, 126, 127, 128, 129, 174, 175, 176};
@@ -90,7 +90,7 @@ TEST(PackedRects, RunsAtWordEdges)
     }
 }
 
-TEST(PackedRects, RealSymbolsInEveryTurn)
+TEST(RectangleBuilder, RealSymbolsInEveryTurn)
 {
     for (const int version : {1, 2, 7, 14, 21, 27, 33, 40}) {
         for (uint32_t rotation = 0; rotation < 4; ++rotation) {

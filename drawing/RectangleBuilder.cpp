@@ -1,4 +1,4 @@
-#include "PackedRects.h"
+#include "RectangleBuilder.h"
 
 #include <bit>
 #include <cstddef>

@@ -21,24 +21,24 @@ struct TPenaltyParts {
     int32_t Total() const { return Runs + Blocks + Finders + Balance; }
 };
 
-TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N);
+TPenaltyParts PenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N);
 
-// The same without the popcount instruction, which PackedPenaltyParts uses
+// The same without the popcount instruction, which PenaltyParts uses
 // where the processor has it: the fallback elsewhere, and compared in tests.
-TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N);
+TPenaltyParts PenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N);
 
-int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N);
+int32_t PenaltyTotal(const TBitLine* Columns, const TBitLine* Rows, int N);
 
 // The penalty when it is below Bound; otherwise some value of at least Bound,
 // found without computing the rules that could not change that. The mask
 // choice only needs to know whether a mask beats the best so far.
 // FinderFloor is a penalty that the finder rule is known to give at least
 // among the columns, and again among the rows (0 when nothing is known).
-int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+int32_t PenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
                                int32_t FinderFloor);
 
 // The same without the popcount instruction, compared in tests.
-int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
                                        int32_t FinderFloor);
 
 // What every symbol's three finder patterns give the finder rule in each

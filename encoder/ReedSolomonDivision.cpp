@@ -1,4 +1,4 @@
-#include "RemainderTable.h"
+#include "ReedSolomonDivision.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "PackedPenalty.h"
+#include "PenaltyRules.h"
 
 #include <cstdlib>
 #include <type_traits>
@@ -414,39 +414,39 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
 
 }  // namespace
 
-TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N)
+TPenaltyParts PenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return EvaluateAnySize<TSoftwareCount>(Columns, Rows, N);
 }
 
-TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N)
+TPenaltyParts PenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
 #if defined(TARNWICK_POPCNT_TARGET)
     if (__builtin_cpu_supports("popcnt"))
         return EvaluateWithPopcnt(Columns, Rows, N);
 #endif
-    return PackedPenaltyPartsPortable(Columns, Rows, N);
+    return PenaltyPartsPortable(Columns, Rows, N);
 }
 
-int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N)
+int32_t PenaltyTotal(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
-    return PackedPenaltyParts(Columns, Rows, N).Total();
+    return PenaltyParts(Columns, Rows, N).Total();
 }
 
-int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
                                        int32_t FinderFloor)
 {
     return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
 
-int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+int32_t PenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
                                int32_t FinderFloor)
 {
 #if defined(TARNWICK_POPCNT_TARGET)
     if (__builtin_cpu_supports("popcnt"))
         return TotalBelowWithPopcnt(Columns, Rows, N, Bound, FinderFloor);
 #endif
-    return PackedMaskPenaltyBelowPortable(Columns, Rows, N, Bound, FinderFloor);
+    return PenaltyBelowPortable(Columns, Rows, N, Bound, FinderFloor);
 }
 
 }  // namespace tarnwick

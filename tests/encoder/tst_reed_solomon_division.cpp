@@ -1,4 +1,4 @@
-// Reed-Solomon by table (RemainderTable.h) against RSEncode, the plain
+// Reed-Solomon by table (ReedSolomonDivision.h) against RSEncode, the plain
 // division: every degree up to the table's limit, every block length of the
 // version table and random data, one block and several side by side.
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "ReedSolomon.h"
 #include "GaloisField.h"
-#include "RemainderTable.h"
+#include "ReedSolomonDivision.h"
 #include "Stages.h"
 #include "Tables.h"
 
@@ -25,7 +25,7 @@ std::vector<uint8_t> Reference(const uint8_t* Data, int DataLen, int Degree)
     return std::vector<uint8_t>(block.begin(), block.begin() + Degree);
 }
 
-TEST(RemainderTable, EqualsThePlainDivision)
+TEST(ReedSolomonDivision, EqualsThePlainDivision)
 {
     std::mt19937 random(31);
     std::set<int> degrees;
@@ -69,7 +69,7 @@ TEST(RemainderTable, EqualsThePlainDivision)
 // Both groups at once, the shorter blocks led by a zero codeword, against
 // each group on its own: every version and level, and groups of every size
 // from 0 to 20 blocks beside each other.
-TEST(RemainderTable, GroupsAtOnceEqualTheGroupsApart)
+TEST(ReedSolomonDivision, GroupsAtOnceEqualTheGroupsApart)
 {
     std::mt19937 random(777);
     struct Shape {
