@@ -7,7 +7,6 @@
 
 #include "Processor.h"
 
-
 namespace tarnwick {
 
 namespace {
@@ -254,84 +253,40 @@ int32_t BuildRectsFromColumnsPortable(TBitLine* Columns, int N, int32_t DX, int3
 
 namespace {
 
-// The same code with BMI1 and BMI2 instructions.
+// The run widening compiled for BMI1 and BMI2, for the two paths below.
 [[gnu::noinline]] __attribute__((target("bmi,bmi2,popcnt"))) int WidenAnyRunBmi2(TBitLine* Columns, int N, int X,
                                                                                   int Y0, int& Y1, TBitLine& Rest)
 {
     return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
 }
 
-__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY,
-                                                                   int32_t S, RECT* Out)
+}  // namespace
+
+__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX,
+                                                                              int32_t DY, int32_t S, RECT* Out)
 {
     return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2, false);
 }
 
-__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY,
-                                                                   int32_t S, RECT* Out)
+__attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX,
+                                                                              int32_t DY, int32_t S, RECT* Out)
 {
     return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2, true);
 }
 
-}  // namespace
-
-int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
-{
-    if (HasBmi2())
-        return BuildRectsBmi2(Columns, N, DX, DY, S, Out);
-    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
-}
-
-int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
-{
-    if (HasFastPdep())
-        return BuildRectsPdep(Columns, N, DX, DY, S, Out);
-    return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
-}
-
-int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
-{
-    return BuildRectsFromColumnsPdep(Columns, N, DX, DY, S, Out);
-}
-
-#else
-
-int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
-{
-    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
-}
-
-int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
-{
-    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
-}
-
-int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
-{
-    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
-}
-
 #endif
 
-#undef TARNWICK_BUILD_RECTS
-
-// Cell (x, y) goes to (y, N-1-x) for a quarter left, (N-1-y, x) for a
-// quarter right and (N-1-x, N-1-y) for a half turn, so each turned column is
-// a row or a column of the symbol, forwards or backwards.
-void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rotation, TBitLine* Out)
+int32_t BuildRectsFromColumns(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    if (Rotation < 1 || Rotation > 3) {  // not turned: the columns as they are, in one copy
-        std::memcpy(Out, Columns, static_cast<size_t>(N) * sizeof(TBitLine));
-        return;
-    }
-    for (int x = 0; x < N; ++x) {
-        switch (Rotation) {
-        case 1: Out[x] = Reverse(Rows[x], N); break;
-        case 2: Out[x] = Rows[N - 1 - x]; break;
-        case 3: Out[x] = Reverse(Columns[N - 1 - x], N); break;
-        default: Out[x] = Columns[x]; break;
-        }
-    }
+#if defined(TARNWICK_X86_PATHS)
+    if (HasFastPdep())
+        return BuildRectsFromColumnsPdep(Columns, N, DX, DY, S, Out);
+    if (HasBmi2())
+        return BuildRectsFromColumnsBmi2(Columns, N, DX, DY, S, Out);
+#endif
+    return BuildRectsFromColumnsPortable(Columns, N, DX, DY, S, Out);
 }
+
+#undef TARNWICK_BUILD_RECTS
 
 }  // namespace tarnwick

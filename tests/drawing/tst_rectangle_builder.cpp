@@ -33,10 +33,15 @@ void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const st
     BuildRects(bytes.data(), N, expected, DX, DY, S);
     // The builder the library takes here, and each of its compiled paths.
     using Builder = int32_t (*)(TBitLine*, int, int32_t, int32_t, int32_t, RECT*);
-    const std::pair<Builder, const char*> builders[] = {{BuildRectsFromColumns, "taken"},
-                                                        {BuildRectsFromColumnsPortable, "portable"},
-                                                        {BuildRectsFromColumnsBmi2, "BMI2"},
-                                                        {BuildRectsFromColumnsPdep, "PDEP"}};
+    std::vector<std::pair<Builder, const char*>> builders = {{BuildRectsFromColumns, "taken"},
+                                                             {BuildRectsFromColumnsPortable, "portable"}};
+#if defined(TARNWICK_X86_PATHS)
+    // Slow PDEP in microcode is still right, so any processor with BMI2 runs both.
+    if (HasBmi2()) {
+        builders.push_back({BuildRectsFromColumnsBmi2, "BMI2"});
+        builders.push_back({BuildRectsFromColumnsPdep, "PDEP"});
+    }
+#endif
     for (const auto& [build, name] : builders) {
         const std::string why = Why + " (" + name + ")";
         std::vector<RECT> actual(QR_MAX_RECTS(N) + 1, RECT{-1, -1, -1, -1});

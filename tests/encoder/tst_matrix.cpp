@@ -182,12 +182,14 @@ TEST(Placement, RemainderModulesOfVersionTwo)
     }
 }
 
+#if defined(TARNWICK_X86_PATHS)
 // The placement with BMI2 against the one on plain words, every version, on
-// random codewords.
+// random codewords. Slow PDEP in microcode is still right, so any processor
+// with BMI2 runs it.
 TEST(Placement, Bmi2PathPlacesAsThePortableOne)
 {
-    if (!HasFastPdep())
-        GTEST_SKIP() << "no fast BMI2 on this processor";
+    if (!HasBmi2())
+        GTEST_SKIP() << "no BMI2 on this processor";
     std::mt19937 random(18004);
     for (int version = 1; version <= kMaxVersion; ++version) {
         const VersionRow& row = VersionTable[version];
@@ -205,6 +207,8 @@ TEST(Placement, Bmi2PathPlacesAsThePortableOne)
             ASSERT_EQ(portable.Base[x], bmi2.Base[x]) << "version " << version << ", column " << x;
     }
 }
+
+#endif
 
 TEST(Masking, AutomaticChoiceIsReportedAndFixedMaskIsKept)
 {

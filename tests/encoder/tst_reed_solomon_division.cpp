@@ -45,12 +45,17 @@ TEST(ReedSolomonDivision, EqualsThePlainDivision)
                     b = static_cast<uint8_t>(random() % 4 == 0 ? 0 : random());
                 std::vector<uint8_t> ec(static_cast<size_t>(degree * count), 0xAA);
                 table.DivideBlocks(data.data(), dataLen, count, ec.data());
-                // Both paths DivideBlocks chooses between.
-                std::vector<uint8_t> portable(ec.size(), 0x55), avx2(ec.size(), 0x55);
+                // Both paths DivideBlocks chooses between, the AVX2 one where it can run.
+                std::vector<uint8_t> portable(ec.size(), 0x55);
                 table.DivideBlocksPortable(data.data(), dataLen, count, portable.data());
-                table.DivideBlocksAvx2(data.data(), dataLen, count, avx2.data());
                 ASSERT_EQ(portable, ec) << "degree " << degree << ", portable";
-                ASSERT_EQ(avx2, ec) << "degree " << degree << ", AVX2";
+#if defined(TARNWICK_X86_PATHS)
+                if (HasAvx2()) {
+                    std::vector<uint8_t> avx2(ec.size(), 0x55);
+                    table.DivideBlocksAvx2(data.data(), dataLen, count, avx2.data());
+                    ASSERT_EQ(avx2, ec) << "degree " << degree << ", AVX2";
+                }
+#endif
                 for (int b = 0; b < count; ++b) {
                     const auto expected = Reference(data.data() + b * dataLen, dataLen, degree);
                     ASSERT_EQ(std::vector<uint8_t>(ec.begin() + b * degree, ec.begin() + (b + 1) * degree), expected)

@@ -31,7 +31,7 @@ if(TARNWICK_FUZZ)
   # program supplies.
   target_compile_options(tarnwick_objects PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(tarnwick_codepage_objects PRIVATE -fsanitize=fuzzer-no-link)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/Placement.cpp
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/Placement.cpp ${PROJECT_SOURCE_DIR}/encoder/MaskChoice.cpp
     ${PROJECT_SOURCE_DIR}/encoder/PenaltyRules.cpp ${PROJECT_SOURCE_DIR}/drawing/RectangleBuilder.cpp
     TARGET_DIRECTORY tarnwick_objects PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 
