@@ -98,138 +98,193 @@ using TWiden = int (*)(TBitLine* Columns, int N, int X, int Y0, int& Y1, TBitLin
     return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
 }
 
+// Module edge i (0 <= i <= N) in device units: as the first field of a
+// RECT's pair (a left), as the second (a top or a bottom), and as a plain
+// value (a right written on its own).
+struct TModuleEdges {
+    uint64_t Lefts[kMaxSide + 1];
+    uint64_t Tops[kLineBits + 1];
+    int32_t Rights[kMaxSide + 1];
+
+    [[gnu::always_inline]] TModuleEdges(int N, int32_t DX, int32_t DY, int32_t S)
+    {
+        const int64_t s = S;
+        for (int i = 0; i <= N; ++i) {
+            Rights[i] = static_cast<int32_t>(DX + i * s);
+            Lefts[i] = FirstField(Rights[i]);
+            Tops[i] = SecondField(static_cast<int32_t>(DY + i * s));
+        }
+    }
+};
+
+// The rectangles in order: written to Out, or with Write false only counted.
+template <bool Write>
+struct TRectSink {
+    RECT* Out;
+    int32_t Count = 0;
+
+    [[gnu::always_inline]] void Emit(uint64_t Left, uint64_t Top, uint64_t Right, uint64_t Bottom)
+    {
+        if constexpr (Write) {
+            const uint64_t pair[2] = {Left | Top, Right | Bottom};
+            std::memcpy(Out + Count, pair, sizeof pair);
+        }
+        ++Count;
+    }
+};
+
+// Word W of column A moved down a row: bit k is the module above row
+// 64 W + k. A run that starts at the word's first row stays in the word: the
+// row above it, for the stop rule, comes from the word before.
+[[gnu::always_inline]] inline uint64_t Above(const TBitLine* Columns, int A, int W)
+{
+    const uint64_t shifted = Columns[A].W[W] << 1;
+    return W != 0 ? shifted | Columns[A].W[W - 1] >> 63 : shifted;
+}
+
+// Which of a word's runs (Runs, each run's first module in Firsts) the next
+// column takes, as the modules after those runs; Next is that column's word,
+// NextAbove the same moved down a row (Above), Inner the rows that may lie
+// below a run with the stop rule. Adding a run's first module to the run's
+// modules that the column also has carries past the run only if none is
+// missing; adding it where the column is dark above the run carries that far
+// always.
+[[gnu::always_inline]] inline uint64_t RunsTaken(uint64_t Runs, uint64_t Firsts, uint64_t Next, uint64_t NextAbove,
+                                                 uint64_t Inner)
+{
+    const uint64_t covered = ((Runs & Next) + Firsts) & ~Runs;
+    const uint64_t darkAbove = ((Firsts & NextAbove) + Runs) & ~Runs;
+    return covered & ~(darkAbove & Next & Inner);
+}
+
+// The runs of one word of a column: those that end inside the word, and the
+// one that reaches the word's end, which is left to WidenAnyRun.
+struct TWordRuns {
+    uint64_t Bits;     // the modules of the runs that end inside the word
+    uint64_t Firsts;   // each such run's first module
+    uint64_t Ends;     // the module after each such run
+    uint64_t Widened;  // of Ends: the runs that the next column takes
+    uint64_t Last;     // the run that reaches the word's end, if any
+};
+
+[[gnu::always_inline]] inline TWordRuns WordRuns(uint64_t Rest, uint64_t Next, uint64_t NextAbove, uint64_t Inner)
+{
+    TWordRuns runs;
+    runs.Last = 0;
+    if ((Rest >> 63) != 0)
+        runs.Last = ~Rest == 0 ? Rest : Rest & ~((uint64_t{2} << (63 - __builtin_clzll(~Rest))) - 1);
+    runs.Bits = Rest & ~runs.Last;
+    runs.Firsts = runs.Bits & ~(runs.Bits << 1);
+    runs.Ends = (runs.Bits + runs.Firsts) & ~runs.Bits;
+    runs.Widened = RunsTaken(runs.Bits, runs.Firsts, Next, NextAbove, Inner);
+    return runs;
+}
+
+// The rectangles of word W's runs of column X, from Left to Right (the edges
+// of columns X and X + 1) to begin with, in order, as if none widened: the n-th first module and the n-th
+// module after a run belong to the n-th run. Then the widened ones, a column
+// at a time for all of them: each run that column a takes has it cleared and
+// reaches past it, and column a + 1 is asked as X + 1 was. The empty column
+// N takes none.
+template <bool Write>
+[[gnu::always_inline]] inline void WordRects(TBitLine* Columns, int X, int W, const TWordRuns& Runs, uint64_t Inner,
+                                             const TModuleEdges& Edges, uint64_t Left, uint64_t Right,
+                                             TRectSink<Write>& Rects)
+{
+    const uint64_t* tops = Edges.Tops + 64 * W;
+    int32_t rectOf[64];  // by first row in the word: the run's rectangle
+    for (uint64_t starts = Runs.Firsts, ends = Runs.Ends; starts != 0; starts &= starts - 1, ends &= ends - 1) {
+        const int y0 = __builtin_ctzll(starts);
+        rectOf[y0] = Rects.Count;
+        Rects.Emit(Left, tops[y0], Right, tops[__builtin_ctzll(ends)]);
+    }
+    uint64_t widened = Runs.Widened;
+    for (int a = X + 1; widened != 0; ++a) {
+        uint64_t runs = 0, runFirsts = 0;
+        for (uint64_t ends = widened; ends != 0; ends &= ends - 1) {
+            const uint64_t below = ends & (0 - ends);
+            const int y0 = 63 - __builtin_clzll(Runs.Firsts & (below - 1));
+            const uint64_t low = uint64_t{1} << y0;
+            runs |= below - low;
+            runFirsts |= low;
+            if constexpr (Write)
+                Rects.Out[rectOf[y0]].right = Edges.Rights[a + 1];
+        }
+        Columns[a].W[W] &= ~runs;
+        widened = RunsTaken(runs, runFirsts, Columns[a + 1].W[W], Above(Columns, a + 1, W), Inner);
+    }
+}
+
+#if defined(TARNWICK_X86_PATHS)
+// WordRects with the widened runs held as a mask of their places among the
+// word's runs (PEXT of their ends), which gives each run's rectangle by its
+// place and all their modules by one PDEP and one addition, instead of a run
+// at a time. Whether column a + 1 takes a run does not depend on the others,
+// so it is asked for all the word's runs at once and only ANDed into the
+// ones still widening: one AND from a column to the next, PEXT and PDEP off
+// that chain. Adding those runs' first modules to the word's runs carries
+// each of them, and only them, out of the word.
+template <bool Write>
+[[gnu::always_inline]] inline void WordRectsPdep(TBitLine* Columns, int X, int W, const TWordRuns& Runs,
+                                                 uint64_t Inner, const TModuleEdges& Edges, uint64_t Left,
+                                                 uint64_t Right, TRectSink<Write>& Rects)
+{
+    const uint64_t* tops = Edges.Tops + 64 * W;
+    RECT* const first = Write ? Rects.Out + Rects.Count : nullptr;  // the word's n-th run is rectangle first + n
+    for (uint64_t starts = Runs.Firsts, ends = Runs.Ends; starts != 0; starts &= starts - 1, ends &= ends - 1)
+        Rects.Emit(Left, tops[__builtin_ctzll(starts)], Right, tops[__builtin_ctzll(ends)]);
+    int a = X + 1;
+    for (uint64_t widening = Runs.Widened; widening != 0; ++a) {
+        const uint64_t stillWidening =
+            widening & RunsTaken(Runs.Bits, Runs.Firsts, Columns[a + 1].W[W], Above(Columns, a + 1, W), Inner);
+        const uint64_t runFirsts = DepositBits(ExtractBits(widening, Runs.Ends), Runs.Firsts);
+        Columns[a].W[W] &= ~(Runs.Bits & ~(Runs.Bits + runFirsts));
+        // A run's right edge is written once, at the column that stops it.
+        if constexpr (Write) {
+            const int32_t edge = Edges.Rights[a + 1];
+            for (uint64_t p = ExtractBits(widening & ~stillWidening, Runs.Ends); p != 0; p &= p - 1)
+                first[__builtin_ctzll(p)].right = edge;
+        }
+        widening = stillWidening;
+    }
+}
+#endif
+
 // Words: how many words of each column the symbol uses (the rest are 0).
-// Widen: WidenAnyRun compiled for the same instructions. UsePdep: the widened
-// runs held as a mask of their places among the word's runs (PEXT of their
-// ends), which gives each run's rectangle by its place and all their modules
-// by one PDEP and one addition, instead of a run at a time.
+// Widen: WidenAnyRun compiled for the same instructions. UsePdep: the word's
+// runs by WordRectsPdep rather than WordRects.
 template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
 [[gnu::always_inline]] inline int32_t BuildRects(TBitLine* Columns, int N, int32_t DX, int32_t DY, int32_t S, RECT* Out)
 {
-    const int64_t s = S;
-    // Module edge i as a first and a second field, and as a plain value.
-    uint64_t lefts[kMaxSide + 1], tops[kLineBits + 1];
-    int32_t rights[kMaxSide + 1];
-    for (int i = 0; i <= N; ++i) {
-        rights[i] = static_cast<int32_t>(DX + i * s);
-        lefts[i] = FirstField(rights[i]);
-        tops[i] = SecondField(static_cast<int32_t>(DY + i * s));
-    }
+    const TModuleEdges edges(N, DX, DY, S);
     const TBitLine inner = FirstBits(N - 1);  // rows that may lie below a run with the stop rule
-    int32_t count = 0;
-    const auto emit = [&](uint64_t Left, uint64_t Top, uint64_t Right, uint64_t Bottom) {
-        if constexpr (Write) {
-            const uint64_t pair[2] = {Left | Top, Right | Bottom};
-            std::memcpy(Out + count, pair, sizeof pair);
-        }
-        ++count;
-    };
-    const auto anyRun = [&](int X, int Y0, TBitLine& Rest) {
-        int y1;
-        const int a = Widen(Columns, N, X, Y0, y1, Rest);
-        emit(lefts[X], tops[Y0], lefts[a], tops[y1]);
-    };
+    TRectSink<Write> rects{Out};
     for (int x = 0; x < N; ++x) {
         TBitLine rest = Columns[x];  // the runs of column x not yet emitted
-        const uint64_t left = lefts[x], narrow = lefts[x + 1];
+        const uint64_t left = edges.Lefts[x], narrow = edges.Lefts[x + 1];
         // Unrolled, each word's index is a constant: the row above a word's
         // first row, its tops and its inner rows cost no branch or address.
 #pragma GCC unroll 3
         for (int w = 0; w < Words; ++w) {
             if (rest.W[w] == 0)
                 continue;
-            // A run that starts at the word's first row stays here: the row
-            // above it, for the stop rule, comes from the word before.
-            const auto above = [&](int A) {
-                const uint64_t shifted = Columns[A].W[w] << 1;
-                return w != 0 ? shifted | Columns[A].W[w - 1] >> 63 : shifted;
-            };
-            uint64_t bits = rest.W[w];
-            // A run that reaches the word's end comes last.
-            uint64_t last = 0;
-            if ((bits >> 63) != 0)
-                last = ~bits == 0 ? bits : bits & ~((uint64_t{2} << (63 - __builtin_clzll(~bits))) - 1);
-            bits &= ~last;
-            // Which runs column x + 1 widens, told by the module after each
-            // run. Adding a run's first module to the run's modules that x + 1
-            // also has carries that far only if none is missing; adding it
-            // where x + 1 is dark above the run carries that far always.
-            const uint64_t next = Columns[x + 1].W[w];
-            const uint64_t firsts = bits & ~(bits << 1);
-            const uint64_t covered = ((bits & next) + firsts) & ~bits;
-            const uint64_t darkAbove = ((firsts & above(x + 1)) + bits) & ~bits;
-            const uint64_t innerWord = inner.W[w];
-            uint64_t widened = covered & ~(darkAbove & next & innerWord);
-
-            // Every run in order, as if none widened: the n-th first module
-            // and the n-th module after a run belong to the n-th run.
-            const uint64_t* topsWord = tops + 64 * w;
-            const uint64_t runEnds = (bits + firsts) & ~bits;
+            const TWordRuns runs = WordRuns(rest.W[w], Columns[x + 1].W[w], Above(Columns, x + 1, w), inner.W[w]);
 #if defined(TARNWICK_X86_PATHS)
-            if constexpr (UsePdep) {
-                RECT* const first = Write ? Out + count : nullptr;  // the word's n-th run is rectangle first + n
-                for (uint64_t starts = firsts, ends = runEnds; starts != 0; starts &= starts - 1, ends &= ends - 1)
-                    emit(left, topsWord[__builtin_ctzll(starts)], narrow, topsWord[__builtin_ctzll(ends)]);
-                // Whether column a + 1 takes a run does not depend on the
-                // others, so it is asked for all the word's runs at once and
-                // only ANDed into the ones still widening: one AND from a
-                // column to the next, PEXT and PDEP off that chain. Adding
-                // those runs' first modules to the word's runs carries each
-                // of them, and only them, out of the word.
-                int a = x + 1;
-                for (uint64_t widening = widened; widening != 0; ++a) {
-                    const uint64_t next = Columns[a + 1].W[w];
-                    const uint64_t coveredNext = ((bits & next) + firsts) & ~bits;
-                    const uint64_t darkAboveNext = ((firsts & above(a + 1)) + bits) & ~bits;
-                    const uint64_t stillWidening = widening & coveredNext & ~(darkAboveNext & next & innerWord);
-                    const uint64_t runFirsts = DepositBits(ExtractBits(widening, runEnds), firsts);
-                    Columns[a].W[w] &= ~(bits & ~(bits + runFirsts));
-                    // A run's right edge is written once, at the column that
-                    // stops it.
-                    if constexpr (Write) {
-                        const int32_t right = rights[a + 1];
-                        for (uint64_t p = ExtractBits(widening & ~stillWidening, runEnds); p != 0; p &= p - 1)
-                            first[__builtin_ctzll(p)].right = right;
-                    }
-                    widening = stillWidening;
-                }
-                if (last != 0)
-                    anyRun(x, 64 * w + __builtin_ctzll(last), rest);
-                continue;
-            }
+            if constexpr (UsePdep)
+                WordRectsPdep(Columns, x, w, runs, inner.W[w], edges, left, narrow, rects);
+            else
 #endif
-            int32_t rectOf[64];  // by first row in the word: the run's rectangle
-            for (uint64_t starts = firsts, ends = runEnds; starts != 0; starts &= starts - 1, ends &= ends - 1) {
-                const int y0 = __builtin_ctzll(starts);
-                rectOf[y0] = count;
-                emit(left, topsWord[y0], narrow, topsWord[__builtin_ctzll(ends)]);
+                WordRects(Columns, x, w, runs, inner.W[w], edges, left, narrow, rects);
+            // The run that reaches the word's end comes last.
+            if (runs.Last != 0) {
+                const int y0 = 64 * w + __builtin_ctzll(runs.Last);
+                int y1;
+                const int a = Widen(Columns, N, x, y0, y1, rest);
+                rects.Emit(left, edges.Tops[y0], edges.Lefts[a], edges.Tops[y1]);
             }
-            // ...then the widened ones, a column at a time for all of them:
-            // each run that column a takes has it cleared and reaches past
-            // it, and column a + 1 is asked as x + 1 was. The empty column N
-            // takes none.
-            for (int a = x + 1; widened != 0; ++a) {
-                uint64_t runs = 0, runFirsts = 0;
-                for (uint64_t ends = widened; ends != 0; ends &= ends - 1) {
-                    const uint64_t below = ends & (0 - ends);
-                    const int y0 = 63 - __builtin_clzll(firsts & (below - 1));
-                    const uint64_t low = uint64_t{1} << y0;
-                    runs |= below - low;
-                    runFirsts |= low;
-                    if constexpr (Write)
-                        Out[rectOf[y0]].right = rights[a + 1];
-                }
-                Columns[a].W[w] &= ~runs;
-                const uint64_t next = Columns[a + 1].W[w];
-                const uint64_t coveredNext = ((runs & next) + runFirsts) & ~runs;
-                const uint64_t darkAboveNext = ((runFirsts & above(a + 1)) + runs) & ~runs;
-                widened = coveredNext & ~(darkAboveNext & next & innerWord);
-            }
-            if (last != 0)
-                anyRun(x, 64 * w + __builtin_ctzll(last), rest);
         }
     }
-    return count;
+    return rects.Count;
 }
 
 // Each call site below has its own copy of the builder, compiled for its
