@@ -1,10 +1,34 @@
+// The rectangles of the finished symbol: its columns turned as the option
+// word asks, then the rectangle builder (RectangleBuilder.h) on them.
 #include "Rectangles.h"
 
-#include "PackedRects.h"
+#include <cstring>
+
+#include "RectangleBuilder.h"
 
 namespace tarnwick {
 
 namespace {
+
+// Cell (x, y) goes to (y, N-1-x) for a quarter left, (N-1-y, x) for a
+// quarter right and (N-1-x, N-1-y) for a half turn, so each turned column is
+// a row or a column of the symbol, forwards or backwards. Rows (bit x of
+// Rows[y] is module (x, y)) is read only for quarter turns.
+void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rotation, TBitLine* Out)
+{
+    if (Rotation < 1 || Rotation > 3) {  // not turned: the columns as they are, in one copy
+        std::memcpy(Out, Columns, static_cast<size_t>(N) * sizeof(TBitLine));
+        return;
+    }
+    for (int x = 0; x < N; ++x) {
+        switch (Rotation) {
+        case 1: Out[x] = Reverse(Rows[x], N); break;
+        case 2: Out[x] = Rows[N - 1 - x]; break;
+        case 3: Out[x] = Reverse(Columns[N - 1 - x], N); break;
+        default: Out[x] = Columns[x]; break;
+        }
+    }
+}
 
 // The finished symbol turned, as columns that widening may clear, and the
 // empty column after them.

@@ -1,12 +1,12 @@
 // Block interleaving and Reed-Solomon error correction; the blocks of a
-// symbol go through the table of RemainderTable.h.
+// symbol go through the table of ReedSolomonDivision.h.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "Processor.h"
-#include "RemainderTable.h"
+#include "ReedSolomonDivision.h"
 #include "Stages.h"
 #include "Tables.h"
 

@@ -40,9 +40,8 @@ public:
     int Rotation() const { return FRotation; }
     int CodePage() const { return FCodePage; }
     const std::string& Text() const { return FText; }  // the converted bytes
-    // 1 dark, 0 light, for 0 <= x, y < Size(), when encoded.
-    uint8_t Module(int x, int y) const { return FSymbol->Matrix[x].Get(y) ? 1 : 0; }
-    // The symbol as Size() columns of bits: bit y of column x is module (x, y).
+    // The symbol as Size() columns of bits: bit y of column x is module (x, y),
+    // 1 dark, when encoded.
     const TBitLine* Matrix() const { return FSymbol->Matrix; }
 
     struct Segment {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Processor.h"
 #include "Workspace.h"
 
 namespace tarnwick {
@@ -32,7 +33,7 @@ void MergeAlphanumeric(const TSegmentTable& Runs, int Group, TSegmentTable& Segm
 // wherever that costs no more bits in Group.
 void MergeByte(TSegmentTable& Segments, int Group);
 
-// --- Bit stream and version (BitStream.cpp) ---
+// --- Version choice (VersionChoice.cpp) ---
 
 // Bits of the data bit stream of Segments in Group.
 int32_t DataBits(const TSegmentTable& Segments, int Group);
@@ -51,6 +52,8 @@ TVersionChoice FindVersion(const TSegmentTable& Runs, int32_t TextLen, int Level
 TVersionChoice ChooseVersion(const TSegmentTable& Runs, int32_t TextLen, int Level, int Version,
                              TSegmentTable& Segments);
 
+// --- Bit stream (BitStream.cpp) ---
+
 // Writes the bit stream of Segments of Text in Group to Data and returns its
 // length in bits. Data has room for the stream (FindVersion made sure).
 int32_t EncodeData(std::string_view Text, const TSegmentTable& Segments, int Group, uint8_t* Data);
@@ -59,7 +62,7 @@ int32_t EncodeData(std::string_view Text, const TSegmentTable& Segments, int Gro
 // terminator, the byte boundary and the alternating pad codewords.
 void AddTerminatorAndPad(int32_t BitCount, int32_t Capacity, uint8_t* Data);
 
-// --- Error correction (ErrorCorrection.cpp) ---
+// --- Error correction (ErrorCorrection.cpp, ReedSolomonDivision.h) ---
 
 // The final codeword sequence of Version at Level from its data codewords:
 // the data interleaved block by block, then the blocks' error-correction
@@ -69,7 +72,7 @@ void AddTerminatorAndPad(int32_t BitCount, int32_t Capacity, uint8_t* Data);
 void InterleaveCodewords(const uint8_t* Data, int Version, int Level, uint8_t* Codewords);
 void InterleaveCodewordsPortable(const uint8_t* Data, int Version, int Level, uint8_t* Codewords);
 
-// --- Matrix (FunctionPatterns.cpp, Placement.cpp) ---
+// --- Matrix (FunctionPatterns.cpp, Placement.cpp, MaskChoice.cpp) ---
 
 // Every function module of Version into Symbol.Function and Symbol.Base.
 void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol);
@@ -79,12 +82,14 @@ void PutFunctionPatterns(int Version, TSymbolWorkspace& Symbol);
 void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows);
 
 // The bits of Symbol.Codewords into the free modules of Symbol.Base: with
-// BMI2 where the processor has a fast PDEP, else on plain words; the tests
-// hold the two paths to each other (PlaceCodewordsBmi2 is the plain one
-// without it).
+// PlaceCodewordsBmi2 where the processor has a fast PDEP (HasFastPdep), else
+// with PlaceCodewordsPortable on plain words. The tests hold the two to each
+// other; the BMI2 one exists only with TARNWICK_X86_PATHS.
 void PlaceCodewords(TSymbolWorkspace& Symbol);
 void PlaceCodewordsPortable(TSymbolWorkspace& Symbol);
+#if defined(TARNWICK_X86_PATHS)
 void PlaceCodewordsBmi2(TSymbolWorkspace& Symbol);
+#endif
 
 // Symbol.Base with mask pattern Mask applied to its data modules, into
 // Symbol.Matrix, and with Rows from Symbol.BaseRows into Symbol.Rows.

@@ -66,7 +66,6 @@ struct VersionRow {
     uint8_t Alignment[6];       // ascending, 0 beyond the count
     BlockGroup Group1[4];       // L, M, Q, H
     BlockGroup Group2[4];       // one codeword longer; all 0 when absent
-    uint8_t Spare;
 };
 
 namespace detail {

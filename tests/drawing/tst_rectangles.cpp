@@ -26,7 +26,7 @@ std::vector<uint8_t> Matrix(const TQRCode& Code)
     std::vector<uint8_t> m(kMaxSide * kMaxSide, 0);
     for (int x = 0; x < Code.Size(); ++x)
         for (int y = 0; y < Code.Size(); ++y)
-            m[x * kMaxSide + y] = Code.Module(x, y);
+            m[x * kMaxSide + y] = Code.Matrix()[x].Get(y);
     return m;
 }
 
@@ -100,7 +100,7 @@ TEST(BuildRects, CoverDarkModulesExactlyOnce)
         }
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y)
-                ASSERT_EQ(covered[static_cast<size_t>(x) * n + y], code.Module(x, y)) << version << " (" << x << "," << y << ")";
+                ASSERT_EQ(covered[static_cast<size_t>(x) * n + y], code.Matrix()[x].Get(y)) << version << " (" << x << "," << y << ")";
         EXPECT_LE(list.size(), static_cast<size_t>(QR_MAX_RECTS(n)));
         EXPECT_EQ(list.front(), (RECT{0, 0, 1, 7})) << "the finder's outer edge, not widened";
     }
@@ -119,7 +119,7 @@ TEST(RotateMatrix, FourTurns)
         for (int x = 0; x < n; ++x) {
             for (int y = 0; y < n; ++y) {
                 const auto [tx, ty] = test::Turned(x, y, n, static_cast<int>(rotation));
-                ASSERT_EQ(turned[tx * kMaxSide + ty], code.Module(x, y)) << rotation;
+                ASSERT_EQ(turned[tx * kMaxSide + ty], code.Matrix()[x].Get(y)) << rotation;
             }
         }
         // Where the corner without a finder pattern ends up.

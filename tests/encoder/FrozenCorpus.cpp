@@ -393,7 +393,7 @@ std::string EncoderLine(const Case& C)
     const int n = code->Size();
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
-            modules.Byte(code->Module(x, y));
+            modules.Byte(code->Matrix()[x].Get(y));
     const std::vector<RECT> list = RectList(*code, 0, 0, 1);
     const auto count = static_cast<int>(list.size());
     Hash rects;

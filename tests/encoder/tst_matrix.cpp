@@ -39,11 +39,11 @@ std::pair<int, int> ReadFormat(const TQRCode& code)
     const std::pair<int, int> firstCells[15] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {7, 8}, {8, 8},
                                                 {8, 7}, {8, 5}, {8, 4}, {8, 3}, {8, 2}, {8, 1}, {8, 0}};
     for (const auto& [x, y] : firstCells)
-        first = first << 1 | code.Module(x, y);
+        first = first << 1 | code.Matrix()[x].Get(y);
     for (int i = 0; i < 7; ++i)
-        second = second << 1 | code.Module(8, n - 1 - i);  // bits 14..8
+        second = second << 1 | code.Matrix()[8].Get(n - 1 - i);  // bits 14..8
     for (int i = 0; i < 8; ++i)
-        second = second << 1 | code.Module(n - 8 + i, 8);  // bits 7..0
+        second = second << 1 | code.Matrix()[n - 8 + i].Get(8);  // bits 7..0
     return {first, second};
 }
 
@@ -58,7 +58,7 @@ TEST(FormatInformation, BothCopiesReadBackForEveryLevelAndMask)
             const auto [first, second] = ReadFormat(code);
             EXPECT_EQ(first, kFormatWords[level][mask]) << level << "/" << mask;
             EXPECT_EQ(second, kFormatWords[level][mask]) << level << "/" << mask;
-            EXPECT_EQ(code.Module(8, code.Size() - 8), 1) << "dark module";
+            EXPECT_EQ(code.Matrix()[8].Get(code.Size() - 8), 1) << "dark module";
         }
     }
 }
@@ -73,8 +73,8 @@ TEST(VersionInformation, BothBlocksReadBack)
         const int n = code.Size();
         int right = 0, bottom = 0;
         for (int k = 17; k >= 0; --k) {
-            right = right << 1 | code.Module(n - 11 + k % 3, k / 3);
-            bottom = bottom << 1 | code.Module(k / 3, n - 11 + k % 3);
+            right = right << 1 | code.Matrix()[n - 11 + k % 3].Get(k / 3);
+            bottom = bottom << 1 | code.Matrix()[k / 3].Get(n - 11 + k % 3);
         }
         EXPECT_EQ(right, word) << version;
         EXPECT_EQ(bottom, word) << version;
@@ -85,7 +85,7 @@ TEST(VersionInformation, BothBlocksReadBack)
     for (int mask = 1; mask <= 8; ++mask) {
         const TQRCode code = Symbol(6, QR_LEVEL_L, mask);
         for (int k = 0; k < 18; ++k)
-            anyDark = anyDark || code.Module(code.Size() - 11 + k % 3, k / 3) != 0;
+            anyDark = anyDark || code.Matrix()[code.Size() - 11 + k % 3].Get(k / 3);
     }
     EXPECT_TRUE(anyDark);
 }
@@ -102,7 +102,7 @@ int CountAlignmentPatterns(const TQRCode& code, std::vector<std::pair<int, int>>
             for (int dx = -2; dx <= 2 && match; ++dx)
                 for (int dy = -2; dy <= 2 && match; ++dy) {
                     const int ring = std::max(std::abs(dx), std::abs(dy));
-                    match = code.Module(cx + dx, cy + dy) == (ring == 1 ? 0 : 1);
+                    match = code.Matrix()[cx + dx].Get(cy + dy) == (ring == 1 ? 0 : 1);
                 }
             if (match && (cx == 6 || cx >= 18) && (cy == 6 || cy >= 18) && !(cx == 6 && cy == 6)) {
                 // Only centres on even coordinates of the grid are patterns.
@@ -139,17 +139,17 @@ TEST(FunctionPatterns, AlignmentAndTiming)
         const TQRCode code = Symbol(version);
         const int n = code.Size();
         for (int i = 8; i <= n - 9; ++i) {
-            EXPECT_EQ(code.Module(i, 6), i % 2 == 0 ? 1 : 0) << version << ": " << i;
-            EXPECT_EQ(code.Module(6, i), i % 2 == 0 ? 1 : 0) << version << ": " << i;
+            EXPECT_EQ(code.Matrix()[i].Get(6), i % 2 == 0 ? 1 : 0) << version << ": " << i;
+            EXPECT_EQ(code.Matrix()[6].Get(i), i % 2 == 0 ? 1 : 0) << version << ": " << i;
         }
         // Finders with their separators, at the three corners.
         for (int c = 0; c < 8; ++c) {
             for (int r = 0; r < 8; ++r) {
                 const int ring = std::max(std::abs(c - 3), std::abs(r - 3));
                 const int expected = ring == 2 || ring == 4 ? 0 : 1;
-                EXPECT_EQ(code.Module(c, r), expected);
-                EXPECT_EQ(code.Module(n - 1 - c, r), expected);
-                EXPECT_EQ(code.Module(c, n - 1 - r), expected);
+                EXPECT_EQ(code.Matrix()[c].Get(r), expected);
+                EXPECT_EQ(code.Matrix()[n - 1 - c].Get(r), expected);
+                EXPECT_EQ(code.Matrix()[c].Get(n - 1 - r), expected);
             }
         }
     }
@@ -178,16 +178,18 @@ TEST(Placement, RemainderModulesOfVersionTwo)
     for (int mask = 0; mask < 8; ++mask) {
         const TQRCode code = Symbol(2, QR_LEVEL_L, mask + 1);
         for (const auto& [x, y] : remainder)
-            EXPECT_EQ(code.Module(x, y), MaskCondition(mask, y, x) ? 1 : 0) << mask << " (" << x << "," << y << ")";
+            EXPECT_EQ(code.Matrix()[x].Get(y), MaskCondition(mask, y, x) ? 1 : 0) << mask << " (" << x << "," << y << ")";
     }
 }
 
+#if defined(TARNWICK_X86_PATHS)
 // The placement with BMI2 against the one on plain words, every version, on
-// random codewords.
+// random codewords. Slow PDEP in microcode is still right, so any processor
+// with BMI2 runs it.
 TEST(Placement, Bmi2PathPlacesAsThePortableOne)
 {
-    if (!HasFastPdep())
-        GTEST_SKIP() << "no fast BMI2 on this processor";
+    if (!HasBmi2())
+        GTEST_SKIP() << "no BMI2 on this processor";
     std::mt19937 random(18004);
     for (int version = 1; version <= kMaxVersion; ++version) {
         const VersionRow& row = VersionTable[version];
@@ -206,6 +208,8 @@ TEST(Placement, Bmi2PathPlacesAsThePortableOne)
     }
 }
 
+#endif
+
 TEST(Masking, AutomaticChoiceIsReportedAndFixedMaskIsKept)
 {
     for (int mask = 1; mask <= 8; ++mask)
@@ -216,7 +220,7 @@ TEST(Masking, AutomaticChoiceIsReportedAndFixedMaskIsKept)
     const TQRCode fixed = Symbol(3, QR_LEVEL_Q, automatic.Mask() + 1);
     for (int x = 0; x < automatic.Size(); ++x)
         for (int y = 0; y < automatic.Size(); ++y)
-            ASSERT_EQ(automatic.Module(x, y), fixed.Module(x, y));
+            ASSERT_EQ(automatic.Matrix()[x].Get(y), fixed.Matrix()[x].Get(y));
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ Result Compare(const Input& In, VersionRule Rule)
         const int n = ours.Size();
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
-                const int mine = ours.Module(x, y);
+                const int mine = ours.Matrix()[x].Get(y);
                 const int theirModule = theirs.getModule(x, y) ? 1 : 0;
                 if (mine != theirModule)
                     return fail("first differing module at column " + std::to_string(x) + ", row " +

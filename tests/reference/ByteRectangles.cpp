@@ -1,5 +1,5 @@
 // The rectangle rules stated plainly on byte matrices: the reference that
-// the library's bit-column scan (drawing/PackedRects.h) is held to.
+// the library's bit-column scan (drawing/RectangleBuilder.h) is held to.
 #include "ByteRectangles.h"
 
 #include "Tables.h"

@@ -1,7 +1,7 @@
 // The finished matrix as rectangles: vertical runs of dark modules, widened to
 // the right, ordered by left edge and then by top edge. These two functions
 // on byte matrices state the rules plainly; the library takes the same way on
-// bit columns (drawing/PackedRects.h), which the tests hold to these.
+// bit columns (drawing/RectangleBuilder.h), which the tests hold to these.
 #pragma once
 
 #include <cstdint>

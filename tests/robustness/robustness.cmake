@@ -26,11 +26,14 @@ if(TARNWICK_FUZZ)
   # Without coverage feedback from the library itself the fuzzer would only see
   # the harness; the sanitizers come from TARNWICK_SANITIZE. Comparison tracing
   # in the masking and mask scoring loops, whose comparisons say nothing about
-  # the input, took most of the run time.
-  target_compile_options(tarnwick_core PRIVATE -fsanitize=fuzzer-no-link)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/Placement.cpp
-    ${PROJECT_SOURCE_DIR}/encoder/PackedPenalty.cpp ${PROJECT_SOURCE_DIR}/drawing/PackedRects.cpp
-    TARGET_DIRECTORY tarnwick_core PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  # the input, took most of the run time. The objects are the shared
+  # library's as well, whose coverage hooks the sanitizer runtime in each
+  # program supplies.
+  target_compile_options(tarnwick_objects PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(tarnwick_codepage_objects PRIVATE -fsanitize=fuzzer-no-link)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/encoder/Placement.cpp ${PROJECT_SOURCE_DIR}/encoder/MaskChoice.cpp
+    ${PROJECT_SOURCE_DIR}/encoder/PenaltyRules.cpp ${PROJECT_SOURCE_DIR}/drawing/RectangleBuilder.cpp
+    TARGET_DIRECTORY tarnwick_objects PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 
   add_executable(fuzz_drawqrcode ${CMAKE_CURRENT_LIST_DIR}/fuzz_drawqrcode.cpp)
   target_link_libraries(fuzz_drawqrcode PRIVATE tarnwick_core)

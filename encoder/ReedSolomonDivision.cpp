@@ -1,4 +1,4 @@
-#include "RemainderTable.h"
+#include "ReedSolomonDivision.h"
 
 #include <array>
 #include <cstring>
@@ -276,45 +276,39 @@ __attribute__((target("avx2"))) void Divide256Groups(const uint64_t (*Rows)[4], 
 
 }  // namespace
 
-void TRemainderTable::DivideGroups(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
-{
-    if (HasAvx2())
-        Divide256Groups(FRows, Data, DataLen, Count1, Count2, FDegree, Ec);
-    else
-        DivideGroupsPortable(Data, DataLen, Count1, Count2, Ec);
-}
-
 void TRemainderTable::DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
 {
-    if (HasAvx2())
-        Divide256Blocks(FRows, Data, DataLen, Count, FDegree, Ec);
-    else
-        DivideBlocksPortable(Data, DataLen, Count, Ec);
+    Divide256Blocks(FRows, Data, DataLen, Count, FDegree, Ec);
 }
 
-void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+void TRemainderTable::DivideGroupsAvx2(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
 {
-    DivideBlocksAvx2(Data, DataLen, Count, Ec);
-}
-
-#else
-
-void TRemainderTable::DivideBlocksAvx2(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
-{
-    DivideBlocksPortable(Data, DataLen, Count, Ec);
-}
-
-void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
-{
-    DivideBlocksPortable(Data, DataLen, Count, Ec);
-}
-
-void TRemainderTable::DivideGroups(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
-{
-    DivideGroupsPortable(Data, DataLen, Count1, Count2, Ec);
+    Divide256Groups(FRows, Data, DataLen, Count1, Count2, FDegree, Ec);
 }
 
 #endif
+
+void TRemainderTable::DivideBlocks(const uint8_t* Data, int DataLen, int Count, uint8_t* Ec) const
+{
+#if defined(TARNWICK_X86_PATHS)
+    if (HasAvx2()) {
+        DivideBlocksAvx2(Data, DataLen, Count, Ec);
+        return;
+    }
+#endif
+    DivideBlocksPortable(Data, DataLen, Count, Ec);
+}
+
+void TRemainderTable::DivideGroups(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
+{
+#if defined(TARNWICK_X86_PATHS)
+    if (HasAvx2()) {
+        DivideGroupsAvx2(Data, DataLen, Count1, Count2, Ec);
+        return;
+    }
+#endif
+    DivideGroupsPortable(Data, DataLen, Count1, Count2, Ec);
+}
 
 void TRemainderTable::DivideGroupsPortable(const uint8_t* Data, int DataLen, int Count1, int Count2, uint8_t* Ec) const
 {

@@ -1,4 +1,4 @@
-// Reed-Solomon by table (RemainderTable.h) against RSEncode, the plain
+// Reed-Solomon by table (ReedSolomonDivision.h) against RSEncode, the plain
 // division: every degree up to the table's limit, every block length of the
 // version table and random data, one block and several side by side.
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "ReedSolomon.h"
 #include "GaloisField.h"
-#include "RemainderTable.h"
+#include "ReedSolomonDivision.h"
 #include "Stages.h"
 #include "Tables.h"
 
@@ -25,7 +25,7 @@ std::vector<uint8_t> Reference(const uint8_t* Data, int DataLen, int Degree)
     return std::vector<uint8_t>(block.begin(), block.begin() + Degree);
 }
 
-TEST(RemainderTable, EqualsThePlainDivision)
+TEST(ReedSolomonDivision, EqualsThePlainDivision)
 {
     std::mt19937 random(31);
     std::set<int> degrees;
@@ -45,12 +45,17 @@ TEST(RemainderTable, EqualsThePlainDivision)
                     b = static_cast<uint8_t>(random() % 4 == 0 ? 0 : random());
                 std::vector<uint8_t> ec(static_cast<size_t>(degree * count), 0xAA);
                 table.DivideBlocks(data.data(), dataLen, count, ec.data());
-                // Both paths DivideBlocks chooses between.
-                std::vector<uint8_t> portable(ec.size(), 0x55), avx2(ec.size(), 0x55);
+                // Both paths DivideBlocks chooses between, the AVX2 one where it can run.
+                std::vector<uint8_t> portable(ec.size(), 0x55);
                 table.DivideBlocksPortable(data.data(), dataLen, count, portable.data());
-                table.DivideBlocksAvx2(data.data(), dataLen, count, avx2.data());
                 ASSERT_EQ(portable, ec) << "degree " << degree << ", portable";
-                ASSERT_EQ(avx2, ec) << "degree " << degree << ", AVX2";
+#if defined(TARNWICK_X86_PATHS)
+                if (HasAvx2()) {
+                    std::vector<uint8_t> avx2(ec.size(), 0x55);
+                    table.DivideBlocksAvx2(data.data(), dataLen, count, avx2.data());
+                    ASSERT_EQ(avx2, ec) << "degree " << degree << ", AVX2";
+                }
+#endif
                 for (int b = 0; b < count; ++b) {
                     const auto expected = Reference(data.data() + b * dataLen, dataLen, degree);
                     ASSERT_EQ(std::vector<uint8_t>(ec.begin() + b * degree, ec.begin() + (b + 1) * degree), expected)
@@ -69,7 +74,7 @@ TEST(RemainderTable, EqualsThePlainDivision)
 // Both groups at once, the shorter blocks led by a zero codeword, against
 // each group on its own: every version and level, and groups of every size
 // from 0 to 20 blocks beside each other.
-TEST(RemainderTable, GroupsAtOnceEqualTheGroupsApart)
+TEST(ReedSolomonDivision, GroupsAtOnceEqualTheGroupsApart)
 {
     std::mt19937 random(777);
     struct Shape {

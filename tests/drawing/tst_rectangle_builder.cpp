@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ByteRectangles.h"
-#include "PackedRects.h"
+#include "RectangleBuilder.h"
 #include "Processor.h"
 #include "QRCode.h"
 #include "Rectangles.h"
@@ -33,10 +33,15 @@ void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const st
     BuildRects(bytes.data(), N, expected, DX, DY, S);
     // The builder the library takes here, and each of its compiled paths.
     using Builder = int32_t (*)(TBitLine*, int, int32_t, int32_t, int32_t, RECT*);
-    const std::pair<Builder, const char*> builders[] = {{BuildRectsFromColumns, "taken"},
-                                                        {BuildRectsFromColumnsPortable, "portable"},
-                                                        {BuildRectsFromColumnsBmi2, "BMI2"},
-                                                        {BuildRectsFromColumnsPdep, "PDEP"}};
+    std::vector<std::pair<Builder, const char*>> builders = {{BuildRectsFromColumns, "taken"},
+                                                             {BuildRectsFromColumnsPortable, "portable"}};
+#if defined(TARNWICK_X86_PATHS)
+    // Slow PDEP in microcode is still right, so any processor with BMI2 runs both.
+    if (HasBmi2()) {
+        builders.push_back({BuildRectsFromColumnsBmi2, "BMI2"});
+        builders.push_back({BuildRectsFromColumnsPdep, "PDEP"});
+    }
+#endif
     for (const auto& [build, name] : builders) {
         const std::string why = Why + " (" + name + ")";
         std::vector<RECT> actual(QR_MAX_RECTS(N) + 1, RECT{-1, -1, -1, -1});
@@ -53,7 +58,7 @@ void ExpectSameRects(Both& M, int N, int32_t DX, int32_t DY, int32_t S, const st
     }
 }
 
-TEST(PackedRects, RandomMatricesOfEverySizeAndDensity)
+TEST(RectangleBuilder, RandomMatricesOfEverySizeAndDensity)
 {
     std::mt19937 random(1234);
     for (int n = 1; n <= kMaxSide; ++n) {
@@ -71,7 +76,7 @@ TEST(PackedRects, RandomMatricesOfEverySizeAndDensity)
 
 // Runs that start or end at a word edge (rows 63, 64, 127, 128), whole dark
 // words, and runs on the first and last two rows, where the stop rule changes.
-TEST(PackedRects, RunsAtWordEdges)
+TEST(RectangleBuilder, RunsAtWordEdges)
 {
     std::mt19937 random(99);
     const int edges[] = {0, 1, 2, 62, 63, 64, 65, 126, 127, 128, 129, 174, 175, 176};
@@ -90,7 +95,7 @@ TEST(PackedRects, RunsAtWordEdges)
     }
 }
 
-TEST(PackedRects, RealSymbolsInEveryTurn)
+TEST(RectangleBuilder, RealSymbolsInEveryTurn)
 {
     for (const int version : {1, 2, 7, 14, 21, 27, 33, 40}) {
         for (uint32_t rotation = 0; rotation < 4; ++rotation) {
@@ -102,7 +107,7 @@ TEST(PackedRects, RealSymbolsInEveryTurn)
             for (int x = 0; x < n; ++x) {
                 for (int y = 0; y < n; ++y) {
                     const auto [tx, ty] = test::Turned(x, y, n, static_cast<int>(rotation));
-                    if (code.Module(x, y) != 0)
+                    if (code.Matrix()[x].Get(y))
                         m.Set(tx, ty);
                 }
             }

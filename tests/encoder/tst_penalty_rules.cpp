@@ -1,4 +1,4 @@
-// The penalty on bit lines (PackedPenalty.h) against the simple rules of
+// The penalty on bit lines (PenaltyRules.h) against the simple rules of
 // MaskPenalty.h, rule by rule: random matrices of every size and density,
 // planted finder patterns at the edges and at word boundaries, and the eight
 // masked versions of real symbols. Both ways of counting bits are checked.
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MaskPenalty.h"
-#include "PackedPenalty.h"
+#include "PenaltyRules.h"
 #include "QRCode.h"
 #include "Tarnwick.h"
 
@@ -39,8 +39,8 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why, int32_t FinderFl
 {
     const uint8_t* m = S.Bytes.data();
     for (const bool portable : {false, true}) {
-        const TPenaltyParts parts = portable ? PackedPenaltyPartsPortable(S.Columns.data(), S.Rows.data(), S.N)
-                                             : PackedPenaltyParts(S.Columns.data(), S.Rows.data(), S.N);
+        const TPenaltyParts parts = portable ? PenaltyPartsPortable(S.Columns.data(), S.Rows.data(), S.N)
+                                             : PenaltyParts(S.Columns.data(), S.Rows.data(), S.N);
         const std::string how = Why + (portable ? " (portable count)" : "");
         ASSERT_EQ(parts.Runs, PenaltyRuns(m, S.N)) << how;
         ASSERT_EQ(parts.Blocks, PenaltyBlocks(m, S.N)) << how;
@@ -48,7 +48,7 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why, int32_t FinderFl
         ASSERT_EQ(parts.Balance, PenaltyBalance(m, S.N)) << how;
         ASSERT_EQ(parts.Total(), MaskPenalty(m, S.N)) << how;
     }
-    EXPECT_EQ(PackedMaskPenalty(S.Columns.data(), S.Rows.data(), S.N), MaskPenalty(m, S.N)) << Why;
+    EXPECT_EQ(PenaltyTotal(S.Columns.data(), S.Rows.data(), S.N), MaskPenalty(m, S.N)) << Why;
 
     // The bounded score: exact below the bound, at least the bound otherwise,
     // with bounds on both sides of the total and of some of its parts.
@@ -62,8 +62,8 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why, int32_t FinderFl
     for (const int32_t bound : bounds) {
         for (const bool portable : {false, true}) {
             const int32_t score =
-                portable ? PackedMaskPenaltyBelowPortable(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor)
-                         : PackedMaskPenaltyBelow(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor);
+                portable ? PenaltyBelowPortable(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor)
+                         : PenaltyBelow(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor);
             const std::string how = Why + " bound=" + std::to_string(bound) + (portable ? " (portable count)" : "");
             if (total < bound)
                 ASSERT_EQ(score, total) << how;
@@ -73,7 +73,7 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why, int32_t FinderFl
     }
 }
 
-TEST(PackedPenalty, RandomMatricesOfEverySizeAndDensity)
+TEST(PenaltyRules, RandomMatricesOfEverySizeAndDensity)
 {
     std::mt19937 random(2024);
     for (int n = 1; n <= kMaxSide; ++n) {
@@ -89,7 +89,7 @@ TEST(PackedPenalty, RandomMatricesOfEverySizeAndDensity)
 
 // Long runs and 1:1:3:1:1 patterns with and without their light margins,
 // placed across word boundaries and against the edges, in rows and columns.
-TEST(PackedPenalty, PlantedPatternsAtEdgesAndWordBoundaries)
+TEST(PenaltyRules, PlantedPatternsAtEdgesAndWordBoundaries)
 {
     std::mt19937 random(77);
     const int spots[] = {0, 1, 2, 3, 4, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 120, 121, 122, 125, 127, 128, 129};
@@ -124,7 +124,7 @@ TEST(PackedPenalty, PlantedPatternsAtEdgesAndWordBoundaries)
     }
 }
 
-TEST(PackedPenalty, RealSymbolsUnderEveryMask)
+TEST(PenaltyRules, RealSymbolsUnderEveryMask)
 {
     const std::string texts[] = {"TARNWICK", "https://www.example.com/products/item?id=1234567890",
                                  std::string(700, 'q'), std::string(3000, '7')};
@@ -139,7 +139,7 @@ TEST(PackedPenalty, RealSymbolsUnderEveryMask)
                 Symbol s(code.Size());
                 for (int x = 0; x < s.N; ++x)
                     for (int y = 0; y < s.N; ++y)
-                        s.Put(x, y, code.Module(x, y) != 0);
+                        s.Put(x, y, code.Matrix()[x].Get(y));
                 // Every symbol's finder patterns give the finder rule its floor.
                 ExpectSamePenalty(s,
                                   "version " + std::to_string(code.Version()) + " mask " + std::to_string(mask) + ", " +

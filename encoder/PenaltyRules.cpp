@@ -1,7 +1,9 @@
-#include "PackedPenalty.h"
+#include "PenaltyRules.h"
 
 #include <cstdlib>
 #include <type_traits>
+
+#include "Processor.h"
 
 namespace tarnwick {
 
@@ -396,17 +398,15 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
     return Evaluate<Count, 3>(Columns, Rows, N);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define TARNWICK_POPCNT_TARGET 1
-// The same, compiled for processors with the popcount instruction: nearly
-// every x86 processor in use, though not the baseline the build targets.
-[[gnu::target("popcnt")]] TPenaltyParts EvaluateWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N)
+#if defined(TARNWICK_POPCNT_PATHS)
+// The same, compiled for processors with the popcount instruction.
+[[gnu::target("popcnt")]] TPenaltyParts PenaltyPartsPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return EvaluateAnySize<THardwareCount>(Columns, Rows, N);
 }
 
-[[gnu::target("popcnt")]] int32_t TotalBelowWithPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N,
-                                                        int32_t Bound, int32_t FinderFloor)
+[[gnu::target("popcnt")]] int32_t PenaltyBelowPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N,
+                                                      int32_t Bound, int32_t FinderFloor)
 {
     return TotalBelowAnySize<THardwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
@@ -414,39 +414,38 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
 
 }  // namespace
 
-TPenaltyParts PackedPenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N)
+TPenaltyParts PenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
     return EvaluateAnySize<TSoftwareCount>(Columns, Rows, N);
 }
 
-TPenaltyParts PackedPenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N)
+TPenaltyParts PenaltyParts(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
-#if defined(TARNWICK_POPCNT_TARGET)
-    if (__builtin_cpu_supports("popcnt"))
-        return EvaluateWithPopcnt(Columns, Rows, N);
+#if defined(TARNWICK_POPCNT_PATHS)
+    if (HasPopcnt())
+        return PenaltyPartsPopcnt(Columns, Rows, N);
 #endif
-    return PackedPenaltyPartsPortable(Columns, Rows, N);
+    return PenaltyPartsPortable(Columns, Rows, N);
 }
 
-int32_t PackedMaskPenalty(const TBitLine* Columns, const TBitLine* Rows, int N)
+int32_t PenaltyTotal(const TBitLine* Columns, const TBitLine* Rows, int N)
 {
-    return PackedPenaltyParts(Columns, Rows, N).Total();
+    return PenaltyParts(Columns, Rows, N).Total();
 }
 
-int32_t PackedMaskPenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
-                                       int32_t FinderFloor)
+int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
+                             int32_t FinderFloor)
 {
     return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
 
-int32_t PackedMaskPenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
-                               int32_t FinderFloor)
+int32_t PenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound, int32_t FinderFloor)
 {
-#if defined(TARNWICK_POPCNT_TARGET)
-    if (__builtin_cpu_supports("popcnt"))
-        return TotalBelowWithPopcnt(Columns, Rows, N, Bound, FinderFloor);
+#if defined(TARNWICK_POPCNT_PATHS)
+    if (HasPopcnt())
+        return PenaltyBelowPopcnt(Columns, Rows, N, Bound, FinderFloor);
 #endif
-    return PackedMaskPenaltyBelowPortable(Columns, Rows, N, Bound, FinderFloor);
+    return PenaltyBelowPortable(Columns, Rows, N, Bound, FinderFloor);
 }
 
 }  // namespace tarnwick
