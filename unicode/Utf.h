@@ -149,7 +149,8 @@ inline std::string Utf16ToUtf8(std::u16string_view Text)
 }
 
 // Text with each lone surrogate replaced by '?', pairs kept: what a
-// converter into a code page should be given.
+// converter into a code page should be given. Left to them, Windows'
+// converter would write U+FFFD into UTF-8 and iconv would stop.
 inline std::u16string ReplaceLoneSurrogates(std::u16string_view Text)
 {
     std::u16string out(Text);
