@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "Colours.h"
+#include "program/Colors.h"
 #include "QtTexts.h"
 
 namespace {
@@ -49,7 +49,7 @@ TColorBox::TColorBox(TLanguage Language, QWidget* Parent) : QComboBox(Parent)
     const auto add = [&](TText Name, TColor Color) {
         addItem(QIcon(Swatch(Color, size)), Tr(Name, Language), QVariant::fromValue(Color));
     };
-    for (const tasselgrid::TPlainColour& c : tasselgrid::kPlainColours)
+    for (const tasselgrid::TPlainColor& c : tasselgrid::kPlainColors)
         add(c.Name, RGBToColor(c.Red, c.Green, c.Blue));
     for (const NamedColor& c : kSystemColors)
         add(c.Name, c.Color);

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "Tarnwick.h"
+#include "program/Colors.h"
 
 using TColor = quint32;
 
@@ -26,7 +27,7 @@ COLORREF ColorToRGB(TColor Color);
 
 QColor ToQColor(TColor Color);
 
-// The program's fixed colours.
-constexpr TColor kHeadingBlue = RGBToColor(0x00, 0x00, 0xDF);
-constexpr TColor kInputRed = RGBToColor(0xDF, 0x00, 0x00);
-constexpr TColor kFrameColor = RGBToColor(0x10, 0x00, 0xDF);
+// The layout's colours.
+constexpr TColor kHeadingBlue = tasselgrid::kLayoutColors.Heading.ColorRef();
+constexpr TColor kInputRed = tasselgrid::kLayoutColors.Input.ColorRef();
+constexpr TColor kFrameColor = tasselgrid::kLayoutColors.Frame.ColorRef();

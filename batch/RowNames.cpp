@@ -62,7 +62,7 @@ std::optional<std::string> RowFileName(const std::string& Template, const TBatch
             const std::string& name = Row.Name;
             if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
                 name.find("..") != std::string::npos || name.front() == '.' || HasControlCharacter(name) ||
-                !IsValidUtf8(name)) {
+                !unicode::IsValidUtf8(name)) {
                 *Error = "the name '" + Escaped(name) +
                          "' is not a plain file name (empty, a path separator, \"..\", a leading dot or a control "
                          "or direction character)";

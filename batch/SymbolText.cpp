@@ -17,7 +17,7 @@ std::optional<std::u16string> DecodeText(std::string_view Bytes, TTextProblem* P
         *Problem = {1, TooLongMessage()};
         return std::nullopt;
     }
-    std::optional<std::u16string> text = Utf8ToUtf16(Bytes);
+    std::optional<std::u16string> text = unicode::Utf8ToUtf16(Bytes);
     if (!text) {
         *Problem = {2, "the text is not UTF-8"};
         return std::nullopt;

@@ -1,17 +1,10 @@
-// UTF-8 on the command line and in files, UTF-16 for the library.
+// Texts of the command line and of files as the tool shows them in messages.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-// Strict UTF-8 (no overlong forms, no surrogates) to UTF-16; nothing when malformed.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view Text);
-
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view Text);
-
-bool IsValidUtf8(std::string_view Text);
+#include "unicode/Utf.h"
 
 // Whether Text (UTF-8) holds a character that hides or reorders what is
 // shown: a C0 or C1 control, DEL, a line or paragraph separator (U+2028,

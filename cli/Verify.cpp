@@ -5,7 +5,7 @@
 
 #include "CodePage.h"
 #include "DecoderModule.h"
-#include "Text.h"
+#include "unicode/Utf.h"
 
 namespace {
 
@@ -33,9 +33,7 @@ std::string Printable(const std::u32string& Text)
             out += hex[c >> 4];
             out += hex[c & 15];
         } else {
-            out += Utf16ToUtf8(c < 0x10000 ? std::u16string(1, static_cast<char16_t>(c))
-                                           : std::u16string{static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                                                            static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))});
+            unicode::AppendUtf8(out, c);
         }
     }
     return out;
@@ -44,12 +42,8 @@ std::string Printable(const std::u32string& Text)
 std::u32string CodePoints(const std::u16string& Text)
 {
     std::u32string out;
-    for (size_t i = 0; i < Text.size(); ++i) {
-        char32_t c = Text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00);
-        out += c;
-    }
+    for (size_t at = 0; at < Text.size();)
+        out += unicode::DecodeUtf16(Text, at);
     return out;
 }
 
@@ -94,8 +88,8 @@ std::string DescribeDifference(const std::string& Read, const std::string& Expec
 {
     const auto mismatch = std::mismatch(Read.begin(), Read.end(), Expected.begin(), Expected.end());
     const size_t byte = static_cast<size_t>(mismatch.first - Read.begin());
-    const std::optional<std::u16string> readText = Utf8ToUtf16(Read);
-    const std::optional<std::u16string> expectedText = Utf8ToUtf16(Expected);
+    const std::optional<std::u16string> readText = unicode::Utf8ToUtf16(Read);
+    const std::optional<std::u16string> expectedText = unicode::Utf8ToUtf16(Expected);
     if (readText && expectedText)
         return DescribeTexts(CodePoints(*readText), CodePoints(*expectedText), "it reads ");
     return "it holds " + std::to_string(Read.size()) + " bytes where the text makes " +
@@ -187,7 +181,7 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
     // The bytes alone can agree while the characters do not: a character
     // whose bytes are split over two segments decodes as two broken ones.
     if (!characterSet.empty()) {
-        const std::optional<std::u16string> text = Utf8ToUtf16(decoded.Text);
+        const std::optional<std::u16string> text = unicode::Utf8ToUtf16(decoded.Text);
         const std::u32string wanted = CodePoints(Expected.Text);
         if (!text || CodePoints(*text) != wanted)
             return {false, DescribeTexts(text ? CodePoints(*text) : std::u32string(), wanted,

@@ -15,7 +15,7 @@
 #endif
 
 #include "CodePage.h"
-#include "Surrogates.h"
+#include "unicode/Utf.h"
 
 namespace tarnwick {
 
@@ -146,37 +146,10 @@ std::string ToUtf8(std::u16string_view Text)
     }
     // Three bytes per unit at most (a surrogate pair makes four from two);
     // written through a pointer, then cut to length.
-    std::string out(Text.size() * 3, '\0');
+    std::string out(n * 3, '\0');
     char* p = out.data();
-    const auto put = [&p](uint32_t byte) { *p++ = static_cast<char>(byte); };
-    for (size_t i = 0; i < Text.size(); ++i) {
-        uint32_t c = Text[i];
-        if (c < 0x80) {
-            put(c);
-            continue;
-        }
-        if (IsHighSurrogate(Text[i]) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00u);
-            ++i;
-        } else if (IsHighSurrogate(Text[i]) || IsLowSurrogate(Text[i])) {
-            c = '?';
-        }
-        if (c < 0x80) {
-            put(c);
-        } else if (c < 0x800) {
-            put(0xC0 | c >> 6);
-            put(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            put(0xE0 | c >> 12);
-            put(0x80 | ((c >> 6) & 0x3F));
-            put(0x80 | (c & 0x3F));
-        } else {
-            put(0xF0 | c >> 18);
-            put(0x80 | ((c >> 12) & 0x3F));
-            put(0x80 | ((c >> 6) & 0x3F));
-            put(0x80 | (c & 0x3F));
-        }
-    }
+    for (size_t i = 0; i < n;)
+        p = unicode::PutUtf8(unicode::DecodeUtf16(Text, i), p);
     out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
@@ -235,7 +208,7 @@ std::string ConvertText(std::u16string_view Text, int CodePage, size_t MaxBytes)
     // Opened at the first character the code page lacks, and only once.
     std::unique_ptr<Converter> translit;
 
-    std::u16string source = PairSurrogates(Text);
+    std::u16string source = unicode::ReplaceLoneSurrogates(Text);
     std::string result;
     // No supported code page needs more than 4 bytes per unit; past MaxBytes
     // one more character shows that the text is too long.
@@ -252,7 +225,7 @@ std::string ConvertText(std::u16string_view Text, int CodePage, size_t MaxBytes)
             break;  // E2BIG: the limit is passed
         // An unrepresentable character (one unit, or a surrogate pair).
         const auto* unit = reinterpret_cast<const char16_t*>(in);
-        const size_t units = IsHighSurrogate(unit[0]) && inLeft >= 4 ? 2 : 1;
+        const size_t units = unicode::IsHighSurrogate(unit[0]) && inLeft >= 4 ? 2 : 1;
         if (outLeft == 0)
             break;
         if (translit == nullptr)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CodePage.h"
-#include "Surrogates.h"
+#include "unicode/Utf.h"
 
 namespace tarnwick {
 
@@ -45,7 +45,7 @@ std::string ConvertText(std::u16string_view Text, int CodePage, size_t /*MaxByte
                               ? static_cast<UINT>(CodePage)
                               : static_cast<UINT>(CP_UTF8);
 
-    const std::u16string source = PairSurrogates(Text);
+    const std::u16string source = unicode::ReplaceLoneSurrogates(Text);
     const auto* wide = reinterpret_cast<const WCHAR*>(source.data());
     const int units = static_cast<int>(source.size());
     // No flags: the system's best-fit mapping and its default character.

@@ -7,6 +7,7 @@
 #include "Bytes.h"
 #include "OutputError.h"
 #include "OutputSymbol.h"
+#include "Raster.h"
 
 // Pixels per metre as the BMP header carries it: the integer part of
 // Dpi * 1000 / 25.4, plus 1 (11,812 for 300 dpi).
@@ -14,19 +15,6 @@ int32_t BitmapPixelsPerMeter(int Dpi);
 
 // Pixels per metre rounded, as the PNG's pHYs chunk carries it (11,811 for 300 dpi).
 int32_t PngPixelsPerMeter(int Dpi);
-
-// The picture in memory, rows from the top, each row Stride bytes (a multiple
-// of four, as in a BMP, the padding zero). Monochrome: one bit a pixel, the
-// leftmost the most significant, 0 black and 1 white. Otherwise three bytes a
-// pixel in the order blue, green, red.
-struct TRaster {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    bool Monochrome = false;
-    size_t Stride = 0;
-    TBytes Pixels;
-    const uint8_t* Row(int32_t Y) const { return Pixels.data() + static_cast<size_t>(Y) * Stride; }
-};
 
 // The layout's rectangle as a white picture with the symbol painted 8 pixels
 // in. Nothing when there is no symbol or the picture would be too large;

@@ -4,7 +4,10 @@
 
 #include <optional>
 
-#include "Bitmap.h"
+#include "Bytes.h"
+#include "OutputError.h"
+#include "Raster.h"
+#include "Tarnwick.h"
 
 // A 1-bit PNG of a monochrome raster (a symbol has two colours), its palette
 // Dark (0x00BBGGRR) for 0 and white for 1; pHYs carries PixelsPerMeter on

@@ -8,7 +8,8 @@
 
 #include <cstring>
 
-#include "Bitmap.h"
+#include "Bytes.h"
+#include "Raster.h"
 
 inline constexpr uint8_t kPngFilterNone = 0;
 inline constexpr uint8_t kPngFilterUp = 2;

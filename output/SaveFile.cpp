@@ -9,6 +9,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "unicode/Utf.h"
 #else
 #include <fcntl.h>
 #include <limits.h>
@@ -53,16 +55,6 @@ std::string TemporaryName(const std::string& Target, unsigned Attempt)
 
 namespace {
 
-std::wstring Wide(const std::string& Utf8)
-{
-    if (Utf8.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), out.data(), n);
-    return out;
-}
-
 TSaveResult Failed(std::string Reason) { return {false, std::move(Reason)}; }
 
 TSaveResult LastError() { return Failed("Windows error " + std::to_string(GetLastError())); }
@@ -84,7 +76,7 @@ bool WriteAll(HANDLE File, std::span<const std::uint8_t> Bytes)
 
 TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Bytes)
 {
-    const std::wstring target = Wide(Path);
+    const std::wstring target = unicode::Utf8ToWide(Path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Failed("it is a folder");
@@ -105,7 +97,7 @@ TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Byte
         }
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring temporary = Wide(TemporaryName(Path, attempt));
+        const std::wstring temporary = unicode::Utf8ToWide(TemporaryName(Path, attempt));
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr);
         if (file == INVALID_HANDLE_VALUE) {

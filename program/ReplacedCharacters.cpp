@@ -4,13 +4,11 @@
 
 #include "CodePageConversion.h"
 #include "Tarnwick.h"
+#include "unicode/Utf.h"
 
 namespace tasselgrid {
 
 namespace {
-
-constexpr bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
 // The CJK ideographs: the unified blocks, their extensions and the
 // compatibility block.
@@ -29,17 +27,6 @@ bool Holds(TCodePageConversion& Conversion, std::u16string_view Character)
     return bytes && Conversion.Decode(*bytes) == Character;
 }
 
-bool HasUnpairedSurrogate(std::u16string_view Text)
-{
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (IsHighSurrogate(Text[i]) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]))
-            ++i;
-        else if (IsHighSurrogate(Text[i]) || IsLowSurrogate(Text[i]))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int SymbolCodePage(uint32_t Options) { return (Options & QR_OPT_HANZI) != 0 ? kCodePageGbk : ProcessCodePage(); }
@@ -50,22 +37,21 @@ TReplacedCharacters CountReplacedCharacters(std::u16string_view Text, int CodePa
     replaced.CodePage = CodePage;
     TCodePageConversion conversion(CodePage);
     // Most texts come back whole; then one conversion each way is the answer.
-    if (!HasUnpairedSurrogate(Text) && Holds(conversion, Text))
+    if (!unicode::HasLoneSurrogate(Text) && Holds(conversion, Text))
         return replaced;
 
     // GBK's conversion, opened only for a character that the code page lacks.
     std::optional<TCodePageConversion> gbk;
     int keptByHanzi = 0;
     bool chineseKept = false;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const bool pair = IsHighSurrogate(Text[i]) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]);
-        if (!pair && (IsHighSurrogate(Text[i]) || IsLowSurrogate(Text[i]))) {
+    for (std::size_t i = 0; i < Text.size();) {
+        const std::size_t start = i;
+        const char32_t c = unicode::DecodeUtf16(Text, i);
+        if (unicode::IsSurrogate(c)) {
             ++replaced.Count;  // "?" under every code page
             continue;
         }
-        const std::u16string_view character = Text.substr(i, pair ? 2 : 1);
-        if (pair)
-            ++i;
+        const std::u16string_view character = Text.substr(start, i - start);
         if (Holds(conversion, character))
             continue;
         ++replaced.Count;
@@ -75,8 +61,6 @@ TReplacedCharacters CountReplacedCharacters(std::u16string_view Text, int CodePa
             gbk.emplace(kCodePageGbk);
         if (Holds(*gbk, character)) {
             ++keptByHanzi;
-            const char32_t c = pair ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
-                                    : character[0];
             chineseKept = chineseKept || IsChineseCharacter(c);
         }
     }

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "Colours.h"
+#include "program/Colors.h"
 #include "Gdi.h"
 
 namespace {
@@ -50,7 +50,7 @@ void FillColorBox(HWND Box, tasselgrid::TLanguage Language)
         const auto index = SendMessageW(Box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         SendMessageW(Box, CB_SETITEMDATA, static_cast<WPARAM>(index), Value);
     };
-    for (const tasselgrid::TPlainColour& c : tasselgrid::kPlainColours)
+    for (const tasselgrid::TPlainColor& c : tasselgrid::kPlainColors)
         add(c.Name, RGB(c.Red, c.Green, c.Blue));
     for (const TColorItem& item : kSystemColors)
         add(item.Name, item.Value);

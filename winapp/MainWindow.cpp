@@ -20,6 +20,7 @@
 #include "ReplacedCharacters.h"
 #include "TextData.h"
 #include "WinText.h"
+#include "program/Colors.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ using tasselgrid::TText;
 const wchar_t kMainClass[] = L"TasselgridMain";
 const wchar_t kScrollBoxClass[] = L"TasselgridScrollBox";
 
-constexpr COLORREF kHeadingBlue = RGB(0x00, 0x00, 0xDF);
-constexpr COLORREF kInputRed = RGB(0xDF, 0x00, 0x00);
-constexpr COLORREF kLinkHover = RGB(0xDF, 0x00, 0x00);
+constexpr COLORREF kHeadingBlue = tasselgrid::kLayoutColors.Heading.ColorRef();
+constexpr COLORREF kInputRed = tasselgrid::kLayoutColors.Input.ColorRef();
+constexpr COLORREF kLinkHover = tasselgrid::kLayoutColors.Input.ColorRef();
 
 struct TMainWindow {
     TLanguage Language = TLanguage::English;

@@ -16,6 +16,7 @@
 #include "SaveFile.h"
 #include "SaveNames.h"
 #include "WinText.h"
+#include "unicode/Utf.h"
 
 namespace {
 
@@ -143,10 +144,10 @@ std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context,
 void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes& Bytes)
 {
     // The saver gives the reason; the window says the rest in its own language.
-    const TSaveResult saved = ::SaveFile(ToUtf8(Path), Bytes);
+    const TSaveResult saved = ::SaveFile(unicode::WideToUtf8(Path), Bytes);
     if (saved)
         return;
-    ShowFormatted(Context, TText::CannotWriteFile, {ToU16(Path), ToU16(FromUtf8(saved.Reason))});
+    ShowFormatted(Context, TText::CannotWriteFile, {ToU16(Path), ToU16(unicode::Utf8ToWide(saved.Reason))});
 }
 
 // The system's words for an error code, without the line end it ends with.

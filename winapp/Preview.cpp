@@ -8,6 +8,7 @@
 
 #include "Gdi.h"
 #include "Tarnwick.h"
+#include "program/Colors.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using tasselgrid::TText;
 
 const wchar_t kPreviewClass[] = L"TasselgridPreview";
 const wchar_t kMarkClass[] = L"TasselgridOutOfDate";
-constexpr COLORREF kFrameColor = RGB(0x10, 0x00, 0xDF);
+constexpr COLORREF kFrameColor = tasselgrid::kLayoutColors.Frame.ColorRef();
 constexpr COLORREF kOutOfDateGrey = RGB(0xC8, 0xC8, 0xC8);
 constexpr COLORREF kStrikeRed = RGB(0xE0, 0x00, 0x00);
 constexpr int kMarkMargin = 4;  // between the mark's border and its text

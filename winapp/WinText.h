@@ -40,20 +40,3 @@ inline std::wstring ProgramFolder()
 }
 
 inline std::wstring HelpPagePath() { return ProgramFolder() + L"help\\Tasselgrid.html"; }
-
-inline std::string ToUtf8(const std::wstring& Text)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr,
-                                      nullptr);
-    std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
-
-inline std::wstring FromUtf8(const std::string& Text)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), n);
-    return wide;
-}
