@@ -1,12 +1,12 @@
-#include "Accessibility.h"
+#include "app/Accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QAbstractItemView>
 
-#include "QRPreview.h"
-#include "Widgets.h"
+#include "app/QRPreview.h"
+#include "app/Widgets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Clipboard.h"
+#include "app/Clipboard.h"
 
-#include "Bitmap.h"
-#include "Svg.h"
+#include "output/Bitmap.h"
+#include "output/Svg.h"
 
 QByteArray ToByteArray(const TBytes& Bytes)
 {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "Metafile.h"
+#include "output/Metafile.h"
 
 inline const QString kMimeEmf = QStringLiteral("image/emf");
 inline const QString kMimeXEmf = QStringLiteral("image/x-emf");

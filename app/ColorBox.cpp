@@ -1,10 +1,10 @@
-#include "ColorBox.h"
+#include "app/ColorBox.h"
 
 #include <QPainter>
 #include <QPixmap>
 
 #include "program/Colors.h"
-#include "QtTexts.h"
+#include "app/QtTexts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <QComboBox>
 
-#include "Colors.h"
-#include "QtTexts.h"
+#include "app/Colors.h"
+#include "app/QtTexts.h"
 
 class TColorBox : public QComboBox {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "Colors.h"
+#include "app/Colors.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "FirstStart.h"
+#include "app/FirstStart.h"
 
 #include <QCoreApplication>
 #include <QDir>

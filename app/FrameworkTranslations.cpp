@@ -1,4 +1,4 @@
-#include "FrameworkTranslations.h"
+#include "app/FrameworkTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

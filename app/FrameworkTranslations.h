@@ -1,7 +1,7 @@
 // The framework's own dialogs and buttons in the program's language.
 #pragma once
 
-#include "QtTexts.h"
+#include "app/QtTexts.h"
 
 class QTranslator;
 

@@ -1,4 +1,4 @@
-#include "MainForm.h"
+#include "app/MainForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,18 +18,18 @@
 #include <QWindow>
 #include <functional>
 
-#include "AccessKeys.h"
-#include "Accessibility.h"
-#include "ColorBox.h"
-#include "Controls.h"
-#include "Language.h"
-#include "Numbers.h"
-#include "Printing.h"
-#include "QRPreview.h"
-#include "ReplacedCharacters.h"
-#include "TextData.h"
-#include "UserInterface.h"
-#include "Widgets.h"
+#include "program/AccessKeys.h"
+#include "app/Accessibility.h"
+#include "app/ColorBox.h"
+#include "program/Controls.h"
+#include "program/Language.h"
+#include "program/Numbers.h"
+#include "app/Printing.h"
+#include "app/QRPreview.h"
+#include "program/ReplacedCharacters.h"
+#include "program/TextData.h"
+#include "app/UserInterface.h"
+#include "app/Widgets.h"
 
 namespace {
 

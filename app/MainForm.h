@@ -7,12 +7,12 @@
 #include <QWidget>
 #include <optional>
 
-#include "Colors.h"
-#include "FirstStart.h"
-#include "OutputError.h"
-#include "OutputSymbol.h"
-#include "QtTexts.h"
-#include "SaveNames.h"
+#include "app/Colors.h"
+#include "app/FirstStart.h"
+#include "output/OutputError.h"
+#include "output/OutputSymbol.h"
+#include "app/QtTexts.h"
+#include "program/SaveNames.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,18 +8,18 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "Bitmap.h"
-#include "Clipboard.h"
-#include "ColorBox.h"
-#include "MainForm.h"
-#include "Metafile.h"
-#include "Numbers.h"
-#include "OutputFailures.h"
-#include "Printing.h"
-#include "QRPreview.h"
-#include "SaveFile.h"
-#include "Svg.h"
-#include "UserInterface.h"
+#include "output/Bitmap.h"
+#include "app/Clipboard.h"
+#include "app/ColorBox.h"
+#include "app/MainForm.h"
+#include "output/Metafile.h"
+#include "program/Numbers.h"
+#include "program/OutputFailures.h"
+#include "app/Printing.h"
+#include "app/QRPreview.h"
+#include "output/SaveFile.h"
+#include "output/Svg.h"
+#include "app/UserInterface.h"
 
 namespace {
 

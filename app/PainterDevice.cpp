@@ -1,4 +1,4 @@
-#include "PainterDevice.h"
+#include "app/PainterDevice.h"
 
 QColor RGBToQColor(COLORREF Color) { return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF); }
 

@@ -1,4 +1,4 @@
-#include "Printing.h"
+#include "app/Printing.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "PainterDevice.h"
+#include "app/PainterDevice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "OutputSymbol.h"
+#include "output/OutputSymbol.h"
 
 class QPrinterInfo;
 

@@ -1,11 +1,11 @@
-#include "QRPreview.h"
+#include "app/QRPreview.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <chrono>
 #include <random>
 
-#include "UserInterface.h"
+#include "app/UserInterface.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "Colors.h"
-#include "QtTexts.h"
+#include "app/Colors.h"
+#include "app/QtTexts.h"
 #include "Tarnwick.h"
 
 class QLabel;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 using tasselgrid::TLanguage;
 using tasselgrid::TText;

@@ -1,4 +1,4 @@
-#include "UserInterface.h"
+#include "app/UserInterface.h"
 
 #include <algorithm>
 

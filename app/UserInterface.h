@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "SaveNames.h"
+#include "program/SaveNames.h"
 
 // A message as a box shows it: the texts keep their line breaks as the
 // Windows program's boxes take them (a carriage return each, "\r\r" for a

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FrameworkTranslations.h"
-#include "MainForm.h"
-#include "UserInterface.h"
+#include "app/FrameworkTranslations.h"
+#include "app/MainForm.h"
+#include "app/UserInterface.h"
 
 namespace {
 

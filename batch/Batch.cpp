@@ -1,4 +1,4 @@
-#include "Batch.h"
+#include "batch/Batch.h"
 
 #include <sys/stat.h>
 
@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "BatchFile.h"
-#include "RowNames.h"
-#include "SymbolText.h"
-#include "Text.h"
+#include "batch/BatchFile.h"
+#include "batch/RowNames.h"
+#include "batch/SymbolText.h"
+#include "batch/Text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "SymbolFile.h"
+#include "batch/SymbolFile.h"
 
 // What to make: where the rows come from, how their files are named, and
 // the options every row gets.

@@ -1,11 +1,11 @@
-#include "BatchFile.h"
+#include "batch/BatchFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tuple>
 
-#include "Text.h"
+#include "batch/Text.h"
 
 TBatchFile::TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy)
     : Source_(Source), Copy_(Copy), Column_(std::move(Column)), NameColumn_(std::move(NameColumn)), Tsv_(Tsv)

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "SymbolText.h"
+#include "batch/SymbolText.h"
 
 // A field is kept up to this many bytes: a text's limit, a byte order mark on
 // top, and one byte more, which tells that it is over the limit.

@@ -1,8 +1,8 @@
-#include "RowNames.h"
+#include "batch/RowNames.h"
 
 #include <utility>
 
-#include "Text.h"
+#include "batch/Text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "BatchFile.h"
+#include "batch/BatchFile.h"
 
 // The file name for a row from the template: {n} the row's number, {n:0W}
 // the same with zeros to W digits, {name} the row's name. Nothing, with Error

@@ -1,9 +1,9 @@
-#include "SymbolFile.h"
+#include "batch/SymbolFile.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "SaveFile.h"
+#include "output/SaveFile.h"
 
 namespace {
 

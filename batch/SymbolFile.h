@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "OutputFile.h"
-#include "Report.h"
-#include "ReplacedCharacters.h"
+#include "output/OutputFile.h"
+#include "batch/Report.h"
+#include "program/ReplacedCharacters.h"
 #include "Tarnwick.h"
 
 // The screen the module size is measured on: the program's usual 96 dpi.

@@ -1,6 +1,6 @@
-#include "SymbolText.h"
+#include "batch/SymbolText.h"
 
-#include "Text.h"
+#include "batch/Text.h"
 
 std::string TooLongMessage()
 {

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "batch/Text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Peers.h"
-#include "Workloads.h"
+#include "bench/Peers.h"
+#include "bench/Workloads.h"
 
 using namespace tarnwick::bench;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "MemoryProbe.h"
-#include "Peers.h"
+#include "bench/MemoryProbe.h"
+#include "bench/Peers.h"
 #include "Tarnwick.h"
-#include "Workloads.h"
+#include "bench/Workloads.h"
 
 using namespace tarnwick::bench;
 

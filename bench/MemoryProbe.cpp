@@ -1,4 +1,4 @@
-#include "MemoryProbe.h"
+#include "bench/MemoryProbe.h"
 
 #include <malloc.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "Peers.h"
+#include "bench/Peers.h"
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Workloads.h"
+#include "bench/Workloads.h"
 
 namespace tarnwick::bench {
 

@@ -1,4 +1,4 @@
-#include "BatchRun.h"
+#include "cli/BatchRun.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "Batch.h"
-#include "Tool.h"
+#include "batch/Batch.h"
+#include "cli/Tool.h"
 
 namespace {
 

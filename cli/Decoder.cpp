@@ -1,5 +1,5 @@
 // zxing-cpp behind the decoder module's C interface.
-#include "Decoder.h"
+#include "cli/Decoder.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -1,4 +1,4 @@
-#include "DecoderModule.h"
+#include "cli/DecoderModule.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Decoder.h"
+#include "cli/Decoder.h"
 
 struct TDecoderModule {
     TDecodeFunction Decode = nullptr;

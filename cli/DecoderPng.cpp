@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Decoder.h"
+#include "cli/Decoder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "SymbolText.h"
+#include "batch/SymbolText.h"
 
 // Standard input up to its end, less one final "\n" or "\r\n", which echo and
 // editors add; read only as far as a text can reach. Nothing, with Problem

@@ -1,4 +1,4 @@
-#include "Matrix.h"
+#include "cli/Matrix.h"
 
 #include <memory>
 #include <span>

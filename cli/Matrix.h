@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Picture.h"
+#include "cli/Picture.h"
 #include "Tarnwick.h"
 
 struct TModuleMatrix {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputFile.h"
+#include "output/OutputFile.h"
 #include "Tarnwick.h"
 
 struct TCommandLine {

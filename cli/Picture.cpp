@@ -1,11 +1,11 @@
-#include "Picture.h"
+#include "cli/Picture.h"
 
 #include <algorithm>
 #include <new>
 
-#include "Bytes.h"
-#include "DecoderModule.h"
-#include "MetafileRecords.h"
+#include "output/Bytes.h"
+#include "cli/DecoderModule.h"
+#include "output/MetafileRecords.h"
 
 namespace {
 

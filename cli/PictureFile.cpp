@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "cli/PictureFile.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "Picture.h"
+#include "cli/Picture.h"
 
 bool TFileBytes::Append(const char* Bytes, size_t Size, size_t Limit)
 {

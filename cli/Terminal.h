@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Matrix.h"
+#include "cli/Matrix.h"
 
 inline constexpr int kTerminalQuietZone = 4;
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "Options.h"
-#include "Report.h"
-#include "SymbolFile.h"
-#include "Verify.h"
+#include "cli/Options.h"
+#include "batch/Report.h"
+#include "batch/SymbolFile.h"
+#include "cli/Verify.h"
 
 // Encodes Text, writes it to Line's file in its format (or the terminal),
 // and with --verify reads it back. Returns the exit status.

@@ -1,10 +1,10 @@
-#include "Verify.h"
+#include "cli/Verify.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "CodePage.h"
-#include "DecoderModule.h"
+#include "encoder/CodePage.h"
+#include "cli/DecoderModule.h"
 #include "unicode/Utf.h"
 
 namespace {

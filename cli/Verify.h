@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Picture.h"
+#include "cli/Picture.h"
 #include "Tarnwick.h"
 
 struct TExpected {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "BatchRun.h"
-#include "Input.h"
-#include "Matrix.h"
-#include "Options.h"
-#include "Picture.h"
-#include "PictureFile.h"
-#include "Terminal.h"
-#include "Tool.h"
-#include "Verify.h"
+#include "cli/BatchRun.h"
+#include "cli/Input.h"
+#include "cli/Matrix.h"
+#include "cli/Options.h"
+#include "cli/Picture.h"
+#include "cli/PictureFile.h"
+#include "cli/Terminal.h"
+#include "cli/Tool.h"
+#include "cli/Verify.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Painting through the caller's TarnwickDC callbacks.
-#include "Device.h"
+#include "drawing/Device.h"
 
 namespace tarnwick {
 

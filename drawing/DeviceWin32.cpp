@@ -1,5 +1,5 @@
 // Painting into a real device context with GDI.
-#include "Device.h"
+#include "drawing/Device.h"
 
 namespace tarnwick {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "Device.h"
-#include "QRCode.h"
-#include "Rectangles.h"
+#include "drawing/Device.h"
+#include "encoder/QRCode.h"
+#include "drawing/Rectangles.h"
 
 namespace tarnwick {
 

@@ -1,11 +1,11 @@
-#include "RectangleBuilder.h"
+#include "drawing/RectangleBuilder.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
-#include "Processor.h"
+#include "encoder/Processor.h"
 
 namespace tarnwick {
 

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "BitLine.h"
-#include "Processor.h"
+#include "encoder/BitLine.h"
+#include "encoder/Processor.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

@@ -1,10 +1,10 @@
 // The rectangles of the finished symbol: its columns turned as the option
 // word asks, then the rectangle builder (RectangleBuilder.h) on them.
-#include "Rectangles.h"
+#include "drawing/Rectangles.h"
 
 #include <cstring>
 
-#include "RectangleBuilder.h"
+#include "drawing/RectangleBuilder.h"
 
 namespace tarnwick {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "QRCode.h"
+#include "encoder/QRCode.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

@@ -1,4 +1,4 @@
-#include "BitLine.h"
+#include "encoder/BitLine.h"
 
 namespace tarnwick {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Tables.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 

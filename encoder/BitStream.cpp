@@ -2,9 +2,9 @@
 // the pad codewords.
 #include <algorithm>
 
-#include "BitWriter.h"
-#include "QRCode.h"
-#include "Stages.h"
+#include "encoder/BitWriter.h"
+#include "encoder/QRCode.h"
+#include "encoder/Stages.h"
 
 namespace tarnwick {
 

@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "CodePage.h"
+#include "encoder/CodePage.h"
 #include "unicode/Utf.h"
 
 namespace tarnwick {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "CodePage.h"
+#include "encoder/CodePage.h"
 #include "unicode/Utf.h"
 
 namespace tarnwick {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Processor.h"
-#include "ReedSolomonDivision.h"
-#include "Stages.h"
-#include "Tables.h"
+#include "encoder/Processor.h"
+#include "encoder/ReedSolomonDivision.h"
+#include "encoder/Stages.h"
+#include "encoder/Tables.h"
 
 #if defined(TARNWICK_X86_PATHS)
 #include <emmintrin.h>

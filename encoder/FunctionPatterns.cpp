@@ -3,12 +3,12 @@
 // which keeps placement and masking off them; their colour goes to Base.
 // The format information depends on the mask and goes into the masked
 // symbol itself.
-#include "FunctionPatterns.h"
+#include "encoder/FunctionPatterns.h"
 
 #include <array>
 
-#include "Stages.h"
-#include "Tables.h"
+#include "encoder/Stages.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 

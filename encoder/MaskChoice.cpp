@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "MaskPatterns.h"
-#include "PenaltyRules.h"
-#include "Stages.h"
+#include "encoder/MaskPatterns.h"
+#include "encoder/PenaltyRules.h"
+#include "encoder/Stages.h"
 
 namespace tarnwick {
 

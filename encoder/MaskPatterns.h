@@ -3,7 +3,7 @@
 // the largest symbol: masking a line is one XOR with the data modules kept.
 #pragma once
 
-#include "BitLine.h"
+#include "encoder/BitLine.h"
 
 namespace tarnwick {
 

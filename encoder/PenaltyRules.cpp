@@ -1,9 +1,9 @@
-#include "PenaltyRules.h"
+#include "encoder/PenaltyRules.h"
 
 #include <cstdlib>
 #include <type_traits>
 
-#include "Processor.h"
+#include "encoder/Processor.h"
 
 namespace tarnwick {
 

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "BitLine.h"
+#include "encoder/BitLine.h"
 
 namespace tarnwick {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Processor.h"
-#include "Stages.h"
+#include "encoder/Processor.h"
+#include "encoder/Stages.h"
 
 #if defined(TARNWICK_X86_PATHS)
 #include <immintrin.h>

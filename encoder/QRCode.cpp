@@ -1,9 +1,9 @@
-#include "QRCode.h"
+#include "encoder/QRCode.h"
 
 #include <algorithm>
 
-#include "CodePage.h"
-#include "Stages.h"
+#include "encoder/CodePage.h"
+#include "encoder/Stages.h"
 
 namespace tarnwick {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "BitLine.h"
-#include "Tables.h"
-#include "Workspace.h"
+#include "encoder/BitLine.h"
+#include "encoder/Tables.h"
+#include "encoder/Workspace.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "ReedSolomonDivision.h"
+#include "encoder/ReedSolomonDivision.h"
 
 #include <array>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "GaloisField.h"
-#include "Processor.h"
+#include "encoder/GaloisField.h"
+#include "encoder/Processor.h"
 
 #if defined(TARNWICK_X86_PATHS)
 #include <immintrin.h>

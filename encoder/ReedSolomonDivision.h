@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "Processor.h"
+#include "encoder/Processor.h"
 
 namespace tarnwick {
 

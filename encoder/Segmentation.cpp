@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CodePage.h"
-#include "QRCode.h"
-#include "Stages.h"
+#include "encoder/CodePage.h"
+#include "encoder/QRCode.h"
+#include "encoder/Stages.h"
 
 namespace tarnwick {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Processor.h"
-#include "Workspace.h"
+#include "encoder/Processor.h"
+#include "encoder/Workspace.h"
 
 namespace tarnwick {
 

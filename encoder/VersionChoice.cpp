@@ -2,8 +2,8 @@
 // holds the text's bit stream, with each version group's own segmentation.
 #include <algorithm>
 
-#include "QRCode.h"
-#include "Stages.h"
+#include "encoder/QRCode.h"
+#include "encoder/Stages.h"
 
 namespace tarnwick {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "BitLine.h"
-#include "Tables.h"
+#include "encoder/BitLine.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 

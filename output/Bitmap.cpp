@@ -1,11 +1,11 @@
-#include "Bitmap.h"
+#include "output/Bitmap.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <vector>
 
-#include "Png.h"
+#include "output/Png.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "Bytes.h"
-#include "OutputError.h"
-#include "OutputSymbol.h"
-#include "Raster.h"
+#include "output/Bytes.h"
+#include "output/OutputError.h"
+#include "output/OutputSymbol.h"
+#include "output/Raster.h"
 
 // Pixels per metre as the BMP header carries it: the integer part of
 // Dpi * 1000 / 25.4, plus 1 (11,812 for 300 dpi).

@@ -1,10 +1,10 @@
-#include "Metafile.h"
+#include "output/Metafile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "MetafileRecords.h"
+#include "output/MetafileRecords.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "Bytes.h"
-#include "OutputError.h"
-#include "OutputSymbol.h"
+#include "output/Bytes.h"
+#include "output/OutputError.h"
+#include "output/OutputSymbol.h"
 
 // The device a metafile is recorded against: the screen in the program, a
 // 96-dpi device of its own in the command-line tool.

@@ -1,4 +1,4 @@
-#include "OutputError.h"
+#include "output/OutputError.h"
 
 TOutputError NoSymbolError(int Dpi)
 {

@@ -1,10 +1,10 @@
-#include "OutputFile.h"
+#include "output/OutputFile.h"
 
 #include <cctype>
 #include <string>
 
-#include "Bitmap.h"
-#include "Svg.h"
+#include "output/Bitmap.h"
+#include "output/Svg.h"
 
 std::optional<TFileFormat> FileFormatByName(std::string_view Name)
 {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "Bytes.h"
-#include "Metafile.h"
-#include "OutputError.h"
-#include "OutputSymbol.h"
+#include "output/Bytes.h"
+#include "output/Metafile.h"
+#include "output/OutputError.h"
+#include "output/OutputSymbol.h"
 
 enum class TFileFormat { Bitmap, Png, Svg, Metafile };
 

@@ -1,4 +1,4 @@
-#include "OutputSymbol.h"
+#include "output/OutputSymbol.h"
 
 #include <algorithm>
 #include <limits>

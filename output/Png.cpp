@@ -1,12 +1,12 @@
 // The PNG container: signature, IHDR, PLTE for the 1-bit picture, pHYs, the
 // zlib stream of the filtered rows in one IDAT chunk, IEND.
-#include "Png.h"
+#include "output/Png.h"
 
 #include <new>
 
-#include "Checksums.h"
-#include "PngDeflate.h"
-#include "PngRows.h"
+#include "output/Checksums.h"
+#include "output/PngDeflate.h"
+#include "output/PngRows.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "Bytes.h"
-#include "OutputError.h"
-#include "Raster.h"
+#include "output/Bytes.h"
+#include "output/OutputError.h"
+#include "output/Raster.h"
 #include "Tarnwick.h"
 
 // A 1-bit PNG of a monochrome raster (a symbol has two colours), its palette

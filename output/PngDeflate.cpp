@@ -1,12 +1,12 @@
-#include "PngDeflate.h"
+#include "output/PngDeflate.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 #include <optional>
 
-#include "Checksums.h"
-#include "PngRows.h"
+#include "output/Checksums.h"
+#include "output/PngRows.h"
 
 namespace {
 

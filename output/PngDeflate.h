@@ -6,8 +6,8 @@
 // No wider search: a picture of modules has few other matches that pay.
 #pragma once
 
-#include "Bytes.h"
-#include "Raster.h"
+#include "output/Bytes.h"
+#include "output/Raster.h"
 
 // Appends the stream (zlib header, the block, Adler-32) to Out. Throws
 // std::bad_alloc when memory runs out.

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "Bytes.h"
-#include "Raster.h"
+#include "output/Bytes.h"
+#include "output/Raster.h"
 
 inline constexpr uint8_t kPngFilterNone = 0;
 inline constexpr uint8_t kPngFilterUp = 2;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Bytes.h"
+#include "output/Bytes.h"
 
 // Rows from the top, each row Stride bytes (a multiple of four, as in a BMP,
 // the padding zero). Monochrome: one bit a pixel, the leftmost the most

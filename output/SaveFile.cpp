@@ -1,4 +1,4 @@
-#include "SaveFile.h"
+#include "output/SaveFile.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "Svg.h"
+#include "output/Svg.h"
 
 #include <charconv>
 #include <cstdio>

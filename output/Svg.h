@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "Bytes.h"
-#include "OutputError.h"
-#include "OutputSymbol.h"
+#include "output/Bytes.h"
+#include "output/OutputError.h"
+#include "output/OutputSymbol.h"
 
 std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, TOutputError* Error);
 // The same from a picture already laid out for Dpi.

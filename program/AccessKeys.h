@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 namespace tasselgrid {
 

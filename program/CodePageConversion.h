@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Language.h"
+#include "program/Language.h"
 
 namespace tasselgrid {
 

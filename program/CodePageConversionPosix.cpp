@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstdlib>
 
-#include "CodePage.h"
-#include "CodePageConversion.h"
-#include "ReplacedCharacters.h"
+#include "encoder/CodePage.h"
+#include "program/CodePageConversion.h"
+#include "program/ReplacedCharacters.h"
 
 namespace tasselgrid {
 

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "CodePageConversion.h"
-#include "ReplacedCharacters.h"
+#include "program/CodePageConversion.h"
+#include "program/ReplacedCharacters.h"
 
 namespace tasselgrid {
 

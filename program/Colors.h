@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 namespace tasselgrid {
 

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "program/Controls.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 namespace tasselgrid {
 

@@ -1,4 +1,4 @@
-#include "Language.h"
+#include "program/Language.h"
 
 #include <cstdlib>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 namespace tasselgrid {
 

@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "program/Numbers.h"
 
 namespace tasselgrid {
 

@@ -1,4 +1,4 @@
-#include "OutputFailures.h"
+#include "program/OutputFailures.h"
 
 namespace tasselgrid {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "OutputError.h"
-#include "Texts.h"
+#include "output/OutputError.h"
+#include "program/Texts.h"
 
 namespace tasselgrid {
 

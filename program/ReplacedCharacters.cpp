@@ -1,8 +1,8 @@
-#include "ReplacedCharacters.h"
+#include "program/ReplacedCharacters.h"
 
 #include <optional>
 
-#include "CodePageConversion.h"
+#include "program/CodePageConversion.h"
 #include "Tarnwick.h"
 #include "unicode/Utf.h"
 

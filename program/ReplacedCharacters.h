@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "Language.h"
-#include "Texts.h"
+#include "program/Language.h"
+#include "program/Texts.h"
 
 namespace tasselgrid {
 

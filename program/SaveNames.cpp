@@ -1,4 +1,4 @@
-#include "SaveNames.h"
+#include "program/SaveNames.h"
 
 #include <algorithm>
 #include <optional>

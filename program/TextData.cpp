@@ -1,4 +1,4 @@
-#include "TextData.h"
+#include "program/TextData.h"
 
 namespace tasselgrid {
 

@@ -1,4 +1,4 @@
-#include "Texts.h"
+#include "program/Texts.h"
 
 #include <iterator>
 

@@ -1,10 +1,10 @@
-#include "ColorBox.h"
+#include "winapp/ColorBox.h"
 
 #include <iterator>
 #include <string>
 
 #include "program/Colors.h"
-#include "Gdi.h"
+#include "winapp/Gdi.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 void FillColorBox(HWND Box, tasselgrid::TLanguage Language);
 // The selected colour as plain RGB (a system colour resolved now).

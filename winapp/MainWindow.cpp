@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "winapp/MainWindow.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "AccessKeys.h"
-#include "ColorBox.h"
-#include "ControlIds.h"
-#include "Controls.h"
-#include "Gdi.h"
-#include "Numbers.h"
-#include "Outputs.h"
-#include "Preview.h"
-#include "ReplacedCharacters.h"
-#include "TextData.h"
-#include "WinText.h"
+#include "program/AccessKeys.h"
+#include "winapp/ColorBox.h"
+#include "winapp/ControlIds.h"
+#include "program/Controls.h"
+#include "winapp/Gdi.h"
+#include "program/Numbers.h"
+#include "winapp/Outputs.h"
+#include "winapp/Preview.h"
+#include "program/ReplacedCharacters.h"
+#include "program/TextData.h"
+#include "winapp/WinText.h"
 #include "program/Colors.h"
 
 namespace {

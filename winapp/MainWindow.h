@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 // Registers the classes of the main window, its scroll box and the preview.
 void RegisterMainWindowClasses(HINSTANCE Instance);

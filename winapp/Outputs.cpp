@@ -1,4 +1,4 @@
-#include "Outputs.h"
+#include "winapp/Outputs.h"
 
 #include <commdlg.h>
 #include <winspool.h>
@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Metafile.h"
-#include "Numbers.h"
-#include "OutputFailures.h"
-#include "SaveFile.h"
-#include "SaveNames.h"
-#include "WinText.h"
+#include "output/Bitmap.h"
+#include "output/Metafile.h"
+#include "program/Numbers.h"
+#include "program/OutputFailures.h"
+#include "output/SaveFile.h"
+#include "program/SaveNames.h"
+#include "winapp/WinText.h"
 #include "unicode/Utf.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "OutputSymbol.h"
-#include "Texts.h"
+#include "output/OutputSymbol.h"
+#include "program/Texts.h"
 
 struct TOutputContext {
     HWND Main = nullptr;

@@ -1,4 +1,4 @@
-#include "Preview.h"
+#include "winapp/Preview.h"
 
 #include <windowsx.h>
 
@@ -6,7 +6,7 @@
 #include <ctime>
 #include <random>
 
-#include "Gdi.h"
+#include "winapp/Gdi.h"
 #include "Tarnwick.h"
 #include "program/Colors.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Texts.h"
+#include "program/Texts.h"
 
 constexpr WORD kPreviewBuilt = 1;
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "MainWindow.h"
-#include "WinText.h"
+#include "winapp/MainWindow.h"
+#include "winapp/WinText.h"
 
 namespace {
 

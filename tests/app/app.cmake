@@ -9,7 +9,6 @@ endif()
 foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_include_directories(${name} PRIVATE app support)
   target_compile_definitions(${name} PRIVATE ZX_USE_UTF8)
   target_link_libraries(${name} PRIVATE tasselgrid_ui Qt6::Test ZXing::ZXing)
   add_test(NAME ${name} COMMAND ${name})
@@ -21,7 +20,6 @@ endforeach()
 # Windows' code page.
 add_executable(tst_replaced_note app/tst_replaced_note.cpp app/RecordingUserInterface.h)
 set_target_properties(tst_replaced_note PROPERTIES AUTOMOC ON)
-target_include_directories(tst_replaced_note PRIVATE app support)
 target_link_libraries(tst_replaced_note PRIVATE tasselgrid_ui Qt6::Test)
 add_test(NAME tst_replaced_note COMMAND tst_replaced_note)
 set_tests_properties(tst_replaced_note PROPERTIES
@@ -29,7 +27,6 @@ set_tests_properties(tst_replaced_note PROPERTIES
 
 # The clipboard as other X clients see it, on a virtual display.
 add_executable(clipboard_owner app/clipboard_owner.cpp app/RecordingUserInterface.h)
-target_include_directories(clipboard_owner PRIVATE app)
 target_link_libraries(clipboard_owner PRIVATE tasselgrid_ui)
 add_test(NAME clipboard_xvfb_xclip
   COMMAND xvfb-run -a -s "-screen 0 1280x800x24" ${CMAKE_CURRENT_SOURCE_DIR}/app/clipboard_xvfb.sh
@@ -40,7 +37,6 @@ set_tests_properties(clipboard_xvfb_xclip PROPERTIES TIMEOUT 120 RESOURCE_LOCK x
 # 200 % and with a 144-dpi font; the screenshots stay in screenshots/.
 add_executable(tst_window_xvfb app/tst_window_xvfb.cpp app/RecordingUserInterface.h)
 set_target_properties(tst_window_xvfb PROPERTIES AUTOMOC ON)
-target_include_directories(tst_window_xvfb PRIVATE app support)
 target_compile_definitions(tst_window_xvfb PRIVATE ZX_USE_UTF8 SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")
 target_link_libraries(tst_window_xvfb PRIVATE tasselgrid_ui Qt6::Test ZXing::ZXing)
 foreach(scale "QT_SCALE_FACTOR=1" "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_FONT_DPI=144")

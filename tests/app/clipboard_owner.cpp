@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "MainForm.h"
-#include "RecordingUserInterface.h"
+#include "app/MainForm.h"
+#include "tests/app/RecordingUserInterface.h"
 
 int main(int argc, char* argv[])
 {

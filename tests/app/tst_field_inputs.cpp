@@ -18,10 +18,10 @@
 #include <cmath>
 #include <memory>
 
-#include "MainForm.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
-#include "ZXingImage.h"
+#include "app/MainForm.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
+#include "tests/support/ZXingImage.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "ColorBox.h"
-#include "MainForm.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
-#include "Widgets.h"
+#include "app/ColorBox.h"
+#include "app/MainForm.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
+#include "app/Widgets.h"
 
 Q_DECLARE_METATYPE(TLanguage)
 

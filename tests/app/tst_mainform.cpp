@@ -11,12 +11,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "ColorBox.h"
-#include "FrameworkTranslations.h"
-#include "MainForm.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
-#include "Widgets.h"
+#include "app/ColorBox.h"
+#include "app/FrameworkTranslations.h"
+#include "app/MainForm.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
+#include "app/Widgets.h"
 
 class tst_MainForm : public QObject {
     Q_OBJECT

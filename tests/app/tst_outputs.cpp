@@ -22,17 +22,17 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "Bitmap.h"
-#include "Metafile.h"
-#include "Svg.h"
-#include "UserInterface.h"
-#include "ZXingImage.h"
-#include "Printing.h"
-#include "Clipboard.h"
-#include "ColorBox.h"
-#include "MainForm.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
+#include "output/Bitmap.h"
+#include "output/Metafile.h"
+#include "output/Svg.h"
+#include "app/UserInterface.h"
+#include "tests/support/ZXingImage.h"
+#include "app/Printing.h"
+#include "app/Clipboard.h"
+#include "app/ColorBox.h"
+#include "app/MainForm.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
 
 class tst_Outputs : public QObject {
     Q_OBJECT

@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
-#include "ZXingImage.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
+#include "tests/support/ZXingImage.h"
 
 class tst_Preview : public QObject {
     Q_OBJECT

@@ -17,11 +17,11 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "MainForm.h"
-#include "Printing.h"
-#include "QtTexts.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
+#include "app/MainForm.h"
+#include "app/Printing.h"
+#include "app/QtTexts.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
 
 namespace {
 

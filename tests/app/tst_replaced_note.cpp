@@ -8,10 +8,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "MainForm.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
-#include "Widgets.h"
+#include "app/MainForm.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
+#include "app/Widgets.h"
 
 class tst_ReplacedNote : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FirstStart.h"
+#include "app/FirstStart.h"
 
 class tst_SettingsPaths : public QObject {
     Q_OBJECT

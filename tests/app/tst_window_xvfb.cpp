@@ -18,14 +18,14 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "Bitmap.h"
-#include "Clipboard.h"
-#include "MainForm.h"
-#include "QRPreview.h"
-#include "RecordingUserInterface.h"
-#include "UserInterface.h"
-#include "Widgets.h"
-#include "ZXingImage.h"
+#include "output/Bitmap.h"
+#include "app/Clipboard.h"
+#include "app/MainForm.h"
+#include "app/QRPreview.h"
+#include "tests/app/RecordingUserInterface.h"
+#include "app/UserInterface.h"
+#include "app/Widgets.h"
+#include "tests/support/ZXingImage.h"
 
 class tst_WindowXvfb : public QObject {
     Q_OBJECT

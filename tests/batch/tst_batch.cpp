@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "Batch.h"
-#include "ScratchFolder.h"
+#include "batch/Batch.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

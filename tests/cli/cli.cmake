@@ -4,7 +4,7 @@
 add_executable(tst_cli ${CMAKE_CURRENT_LIST_DIR}/tst_cli.cpp)
 target_compile_definitions(tst_cli PRIVATE TARNWICK_TOOL="$<TARGET_FILE:tarnwick>"
   TARNWICK_MAN_PAGE="${PROJECT_SOURCE_DIR}/man/tarnwick.1.scd")
-target_include_directories(tst_cli PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
+target_include_directories(tst_cli PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(tst_cli PRIVATE tarnwick_output Tarnwick GTest::gtest)
 add_dependencies(tst_cli tarnwick)
 gtest_discover_tests(tst_cli TEST_PREFIX "cli." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Metafile.h"
-#include "ScratchFolder.h"
-#include "Svg.h"
-#include "Utf16.h"
+#include "output/Bitmap.h"
+#include "output/Metafile.h"
+#include "tests/support/ScratchFolder.h"
+#include "output/Svg.h"
+#include "tests/support/Utf16.h"
 
 extern char** environ;
 

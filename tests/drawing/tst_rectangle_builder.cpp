@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "ByteRectangles.h"
-#include "RectangleBuilder.h"
-#include "Processor.h"
-#include "QRCode.h"
-#include "Rectangles.h"
-#include "TestSupport.h"
+#include "tests/reference/ByteRectangles.h"
+#include "drawing/RectangleBuilder.h"
+#include "encoder/Processor.h"
+#include "encoder/QRCode.h"
+#include "drawing/Rectangles.h"
+#include "tests/support/TestSupport.h"
 
 namespace tarnwick {
 namespace {

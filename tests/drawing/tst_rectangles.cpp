@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "QRCode.h"
-#include "ByteRectangles.h"
-#include "TestSupport.h"
+#include "encoder/QRCode.h"
+#include "tests/reference/ByteRectangles.h"
+#include "tests/support/TestSupport.h"
 
 namespace tarnwick {
 namespace {

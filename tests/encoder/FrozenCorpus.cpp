@@ -1,13 +1,13 @@
-#include "FrozenCorpus.h"
+#include "tests/encoder/FrozenCorpus.h"
 
 #include <climits>
 #include <cstdio>
 #include <memory>
 
-#include "CodePage.h"
-#include "QRCode.h"
-#include "Rectangles.h"
-#include "SplitMix64.h"
+#include "encoder/CodePage.h"
+#include "encoder/QRCode.h"
+#include "drawing/Rectangles.h"
+#include "tests/support/SplitMix64.h"
 
 namespace tarnwick::corpus {
 

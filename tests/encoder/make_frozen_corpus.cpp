@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "CodePage.h"
-#include "FrozenCorpus.h"
+#include "encoder/CodePage.h"
+#include "tests/encoder/FrozenCorpus.h"
 
 using namespace tarnwick;
 

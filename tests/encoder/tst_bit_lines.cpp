@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "BitLine.h"
-#include "MaskPatterns.h"
+#include "encoder/BitLine.h"
+#include "encoder/MaskPatterns.h"
 
 namespace tarnwick {
 namespace {

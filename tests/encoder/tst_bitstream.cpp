@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ReedSolomon.h"
-#include "QRCode.h"
+#include "tests/reference/ReedSolomon.h"
+#include "encoder/QRCode.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

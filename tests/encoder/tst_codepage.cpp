@@ -2,8 +2,8 @@
 // is chosen.
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
-#include "TestSupport.h"
+#include "encoder/CodePage.h"
+#include "tests/support/TestSupport.h"
 
 namespace tarnwick {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "CodePage.h"
-#include "FrozenCorpus.h"
+#include "encoder/CodePage.h"
+#include "tests/encoder/FrozenCorpus.h"
 
 namespace tarnwick::corpus {
 namespace {

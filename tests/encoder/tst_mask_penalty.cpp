@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "MaskPenalty.h"
-#include "Tables.h"
+#include "tests/reference/MaskPenalty.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 namespace {

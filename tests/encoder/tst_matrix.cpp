@@ -5,10 +5,10 @@
 #include <random>
 #include <string>
 
-#include "FunctionPatterns.h"
-#include "Processor.h"
-#include "QRCode.h"
-#include "Stages.h"
+#include "encoder/FunctionPatterns.h"
+#include "encoder/Processor.h"
+#include "encoder/QRCode.h"
+#include "encoder/Stages.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "MaskPenalty.h"
-#include "PenaltyRules.h"
-#include "QRCode.h"
+#include "tests/reference/MaskPenalty.h"
+#include "encoder/PenaltyRules.h"
+#include "encoder/QRCode.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

@@ -8,11 +8,11 @@
 #include <set>
 #include <vector>
 
-#include "ReedSolomon.h"
-#include "GaloisField.h"
-#include "ReedSolomonDivision.h"
-#include "Stages.h"
-#include "Tables.h"
+#include "tests/reference/ReedSolomon.h"
+#include "encoder/GaloisField.h"
+#include "encoder/ReedSolomonDivision.h"
+#include "encoder/Stages.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 namespace {

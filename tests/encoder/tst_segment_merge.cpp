@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QRCode.h"
+#include "encoder/QRCode.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

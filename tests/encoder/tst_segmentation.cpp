@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "QRCode.h"
+#include "encoder/QRCode.h"
 #include "Tarnwick.h"
-#include "SplitMix64.h"
+#include "tests/support/SplitMix64.h"
 
 namespace tarnwick {
 namespace {

@@ -1,8 +1,8 @@
 // The derived tables against the values printed in ISO/IEC 18004.
 #include <gtest/gtest.h>
 
-#include "GaloisField.h"
-#include "Tables.h"
+#include "encoder/GaloisField.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 namespace {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "QRCode.h"
-#include "TestSupport.h"
+#include "encoder/CodePage.h"
+#include "encoder/QRCode.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

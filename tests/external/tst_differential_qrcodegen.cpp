@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "QRCode.h"
-#include "SplitMix64.h"
-#include "Tables.h"
+#include "encoder/QRCode.h"
+#include "tests/support/SplitMix64.h"
+#include "encoder/Tables.h"
 #include "Tarnwick.h"
 
 namespace tarnwick {

@@ -27,7 +27,7 @@ target_compile_definitions(tst_metafile_inkscape_emf2svg PRIVATE
   ZBARIMG_EXECUTABLE="${ZBARIMG_EXECUTABLE}"
   # Inkscape's preferences and caches go under a home of its own here.
   RENDERER_HOME="${CMAKE_CURRENT_BINARY_DIR}/metafile-home")
-target_include_directories(tst_metafile_inkscape_emf2svg PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
+target_include_directories(tst_metafile_inkscape_emf2svg PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(tst_metafile_inkscape_emf2svg PRIVATE tarnwick_output Tarnwick Qt6::Gui ZXing::ZXing GTest::gtest)
 gtest_discover_tests(tst_metafile_inkscape_emf2svg
   TEST_PREFIX "metafile_inkscape_emf2svg."

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "Bitmap.h"
-#include "Svg.h"
+#include "output/Bitmap.h"
+#include "output/Svg.h"
 
 namespace {
 

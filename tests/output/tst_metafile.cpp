@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Metafile.h"
+#include "output/Metafile.h"
 
 namespace {
 

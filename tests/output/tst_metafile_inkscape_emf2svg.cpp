@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "Metafile.h"
-#include "ZXingImage.h"
+#include "output/Metafile.h"
+#include "tests/support/ZXingImage.h"
 
 namespace {
 

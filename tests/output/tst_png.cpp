@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "Bitmap.h"
-#include "Checksums.h"
-#include "Png.h"
+#include "output/Bitmap.h"
+#include "output/Checksums.h"
+#include "output/Png.h"
 
 namespace {
 

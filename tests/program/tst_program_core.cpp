@@ -8,15 +8,15 @@
 #include <map>
 #include <string>
 
-#include "CodePage.h"
-#include "Controls.h"
-#include "Language.h"
-#include "Numbers.h"
-#include "OutputFailures.h"
-#include "ReplacedCharacterCases.h"
-#include "ReplacedCharacters.h"
-#include "TextData.h"
-#include "Texts.h"
+#include "encoder/CodePage.h"
+#include "program/Controls.h"
+#include "program/Language.h"
+#include "program/Numbers.h"
+#include "program/OutputFailures.h"
+#include "tests/support/ReplacedCharacterCases.h"
+#include "program/ReplacedCharacters.h"
+#include "program/TextData.h"
+#include "program/Texts.h"
 #include "Tarnwick.h"
 
 using namespace tasselgrid;

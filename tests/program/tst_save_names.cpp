@@ -3,7 +3,7 @@
 // offers the last name only in one of its own formats.
 #include <gtest/gtest.h>
 
-#include "SaveNames.h"
+#include "program/SaveNames.h"
 
 using namespace tasselgrid;
 

@@ -1,8 +1,8 @@
 // The rectangle rules stated plainly on byte matrices: the reference that
 // the library's bit-column scan (drawing/RectangleBuilder.h) is held to.
-#include "ByteRectangles.h"
+#include "tests/reference/ByteRectangles.h"
 
-#include "Tables.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 

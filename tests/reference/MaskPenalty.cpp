@@ -1,8 +1,8 @@
-#include "MaskPenalty.h"
+#include "tests/reference/MaskPenalty.h"
 
 #include <cstdlib>
 
-#include "Tables.h"
+#include "encoder/Tables.h"
 
 namespace tarnwick {
 

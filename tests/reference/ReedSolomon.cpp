@@ -1,8 +1,8 @@
 // The plain Reed-Solomon division, coefficient by coefficient: the reference
 // that the encoder's table-driven division is held to.
-#include "ReedSolomon.h"
+#include "tests/reference/ReedSolomon.h"
 
-#include "GaloisField.h"
+#include "encoder/GaloisField.h"
 
 namespace tarnwick {
 

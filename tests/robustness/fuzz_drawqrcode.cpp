@@ -19,7 +19,7 @@
 #include <cstring>
 #include <memory>
 
-#include "FuzzCheck.h"
+#include "tests/robustness/FuzzCheck.h"
 #include "Tarnwick.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "Png.h"
+#include "tests/robustness/FuzzCheck.h"
+#include "output/Png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

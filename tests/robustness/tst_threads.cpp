@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace tarnwick::test {
 namespace {

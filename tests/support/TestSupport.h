@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Tarnwick.h"
-#include "Utf16.h"
+#include "tests/support/Utf16.h"
 
 // RECT lives in the global namespace, so its operators must too.
 inline bool operator==(const RECT& a, const RECT& b)

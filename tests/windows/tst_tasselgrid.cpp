@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "ControlIds.h"
-#include "OutputSymbol.h"
-#include "Controls.h"
-#include "ReplacedCharacters.h"
+#include "winapp/ControlIds.h"
+#include "output/OutputSymbol.h"
+#include "program/Controls.h"
+#include "program/ReplacedCharacters.h"
 #include "Tarnwick.h"
-#include "TextData.h"
-#include "Texts.h"
+#include "program/TextData.h"
+#include "program/Texts.h"
 
 namespace {
 

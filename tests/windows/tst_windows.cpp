@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "Cases.h"
+#include "tests/windows/Cases.h"
 #if defined(TST_REPLACED_CHARACTERS)
-#include "ReplacedCharacterCases.h"
-#include "ReplacedCharacters.h"
+#include "tests/support/ReplacedCharacterCases.h"
+#include "program/ReplacedCharacters.h"
 #endif
 
 using namespace tarnwick_windows;

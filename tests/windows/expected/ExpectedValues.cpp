@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Cases.h"
+#include "tests/windows/Cases.h"
 #include "Tarnwick.h"
 
 using namespace tarnwick_windows;
