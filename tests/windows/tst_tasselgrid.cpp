@@ -474,6 +474,33 @@ std::wstring Shown(const std::wstring& Caption)
     return shown;
 }
 
+// The name Windows' accessibility gives a control: a field's or a list's is
+// the text of the static before it (searched back among the siblings, up to
+// a control that starts a group of tab stops), any other's its own text; the
+// access key's '&' dropped.
+std::wstring AccessibleName(HWND Control)
+{
+    if (Control == nullptr)
+        return L"";
+    const auto className = [](HWND Window) {
+        wchar_t name[64] = L"";
+        GetClassNameW(Window, name, 64);
+        return std::wstring(name);
+    };
+    const std::wstring own = className(Control);
+    if (CompareStringOrdinal(own.c_str(), -1, L"Edit", -1, TRUE) != CSTR_EQUAL &&
+        CompareStringOrdinal(own.c_str(), -1, L"ComboBox", -1, TRUE) != CSTR_EQUAL)
+        return Shown(TextOf(Control));
+    for (HWND w = GetWindow(Control, GW_HWNDPREV); w != nullptr; w = GetWindow(w, GW_HWNDPREV)) {
+        if (CompareStringOrdinal(className(w).c_str(), -1, L"Static", -1, TRUE) == CSTR_EQUAL)
+            return Shown(TextOf(w));
+        const LONG style = GetWindowLongW(w, GWL_STYLE);
+        if ((style & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP))
+            break;
+    }
+    return L"";
+}
+
 // Brings the program's window to the foreground with the focus in Control,
 // as a click would; whether both took. Pressed keys reach the foreground
 // window only: under wine, once the console of a program started meanwhile
@@ -828,22 +855,40 @@ int wmain(int argc, wchar_t** argv)
 
     // Names for screen readers: each list and field comes just after its
     // label among the window's children (Windows' accessibility names it
-    // after that label), the text field first; the preview has a name.
+    // after that label), the text field first, after a label of its own
+    // that is never shown, as the Qt window names it; the preview has a name.
+    // Every control the keyboard reaches then has a name of its own by
+    // Windows' rules, printed as "name ID TEXT".
     {
         using tasselgrid::TText;
-        const std::pair<int, int> labelled[] = {{IdLabel1, IdComboBox1}, {IdLabel4, IdComboBox3},
-                                                {IdLabel5, IdComboBox4}, {IdLabel2, IdClBox1},
-                                                {IdLabel3, IdComboBox2}, {IdEdit4Label, IdEdit4},
-                                                {IdEdit6Label, IdEdit6}};
+        const std::pair<int, int> labelled[] = {{IdMemo1Label, IdMemo1}, {IdLabel1, IdComboBox1},
+                                                {IdLabel4, IdComboBox3}, {IdLabel5, IdComboBox4},
+                                                {IdLabel2, IdClBox1},    {IdLabel3, IdComboBox2},
+                                                {IdEdit4Label, IdEdit4}, {IdEdit6Label, IdEdit6}};
         for (const auto& [label, control] : labelled) {
             HWND before = GetWindow(Control(control), GW_HWNDPREV);
-            Check(before == Control(label), "control " + std::to_string(control) + " comes after its label, not " +
-                                                (before != nullptr ? Utf8(TextOf(before)) : std::string("nothing")));
+            Check(before != nullptr && before == Control(label),
+                  "control " + std::to_string(control) + " comes after its label, not " +
+                      (before != nullptr ? Utf8(TextOf(before)) : std::string("nothing")));
         }
-        Check(GetWindow(Main, GW_CHILD) == Control(IdMemo1), "the text field is the window's first child");
+        HWND memoLabel = Control(IdMemo1Label);
+        const std::u16string memoName(tasselgrid::Text(TText::TextFieldName, language));
+        Check(GetWindow(Main, GW_CHILD) == memoLabel && memoLabel != nullptr && !IsWindowVisible(memoLabel),
+              "the text field's label is the window's first child, and not shown");
+        Check(AccessibleName(Control(IdMemo1)) == std::wstring(memoName.begin(), memoName.end()),
+              "the text field's name " + Utf8(AccessibleName(Control(IdMemo1))));
         const std::u16string name(tasselgrid::Text(TText::PreviewName, language));
         Check(TextOf(Control(IdPreview)) == std::wstring(name.begin(), name.end()),
               "the preview's name " + Utf8(TextOf(Control(IdPreview))));
+        std::vector<std::wstring> names;
+        for (int id : {IdMemo1, IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1, IdComboBox2, IdEdit4, IdCkBox2,
+                       IdCkBox3, IdCkBox1, IdEdit6, IdButton1, IdButton2, IdButton3, IdButton4, IdLabel17, IdPreview}) {
+            const std::wstring named = AccessibleName(Control(id));
+            std::printf("name %d %s\n", id, Utf8(named).c_str());
+            Check(!named.empty() && std::find(names.begin(), names.end(), named) == names.end(),
+                  "control " + std::to_string(id) + " has a name of its own, not \"" + Utf8(named) + "\"");
+            names.push_back(named);
+        }
         // The English captions carry the Qt window's access keys; the Chinese ones stay as designed.
         const bool english = language == TLanguage::English;
         const std::pair<int, const wchar_t*> keys[] = {
@@ -903,7 +948,7 @@ int wmain(int argc, wchar_t** argv)
     {
         using tasselgrid::TText;
         HWND memo = Control(IdMemo1);
-        SetField(IdMemo1, L"TASSELGRID");
+        const std::wstring memoText = TextOf(memo);
         // Each press starts there: a button clicked keeps the focus, and keys
         // reach the foreground window only.
         const auto focusIn = [&](const std::string& When) {
@@ -976,7 +1021,7 @@ int wmain(int argc, wchar_t** argv)
         Press({VK_CONTROL, 'C'});
         std::wstring text;
         bool metafile = true;
-        for (int i = 0; i < 50 && text != L"TASSELGRID"; ++i) {
+        for (int i = 0; i < 50 && text != memoText; ++i) {
             Sleep(100);
             if (OpenClipboard(nullptr)) {
                 if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
@@ -987,8 +1032,9 @@ int wmain(int argc, wchar_t** argv)
                 CloseClipboard();
             }
         }
-        Check(text == L"TASSELGRID" && !metafile,
-              "Ctrl+C in the text field copies its text alone, \"" + Utf8(text) + "\"" + (metafile ? " and a metafile" : ""));
+        Check(!memoText.empty() && text == memoText && !metafile,
+              "Ctrl+C in the text field copies its text alone, \"" + Utf8(text).substr(0, 40) + "\"" +
+                  (metafile ? " and a metafile" : ""));
         Check(WaitForDialog(process.dwProcessId, 10) == nullptr, "Ctrl+C: no message");
 
         // Printing is offered only with a printer at the start.
