@@ -33,4 +33,5 @@ enum TControlId : int {
     IdPreview,
     IdOutOfDateMark,
     IdReplacedNote,  // in the invitation's place while the code page lacks characters
+    IdMemo1Label,    // the text field's name for screen readers, never shown
 };

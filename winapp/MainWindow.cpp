@@ -207,6 +207,11 @@ void CreateControls(HWND Main, TMainWindow& State)
     // its control, which Windows' accessibility then names after it: the text
     // field, the column from the top, the buttons row by row, then the link.
     const auto caption = [&](TText Name) { return WithAccessKey(Name, std::u16string(text(Name)), lang); };
+    // The text field has no caption on the screen. A label that is never
+    // shown names it all the same: Windows' accessibility (MSAA and UI
+    // Automation alike) takes a hidden label before a field as its name,
+    // and shows the label itself to no one.
+    ShowWindow(create(Main, WC_STATICW, SS_LEFT | SS_NOPREFIX, IdMemo1Label, text(TText::TextFieldName)), SW_HIDE);
     HWND memo = create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"",
                        WS_EX_CLIENTEDGE);
     SetWindowSubclass(memo, FieldProc, 1, 0);

@@ -9,9 +9,10 @@
 # promises: d div 4 printer pixels (d the printer's resolution) in from the
 # corner of the printable area the PPD declares, modules of the preview's
 # physical size (6 logical pixels of 1/96 inch). The program started on a
-# display of 144 dpi must print the same paper. Then a symbol too large for
-# the printable area, a refused module size in the window, and a queue that
-# refuses jobs: Print must say so, and no paper comes out.
+# display of 144 dpi must print the same paper, and so must Ctrl+P pressed
+# instead of the button. Then a symbol too large for the printable area, a
+# refused module size in the window, and a queue that refuses jobs: Print
+# must say so, and no paper comes out.
 #
 # usage: check_printing.sh BUILD-DIR WINE WINESERVER
 # Runs with the caller's WINEPREFIX, LANG and LOCPATH, on a virtual display
@@ -156,6 +157,9 @@ paper ok
 
 echo "== printing on $queue from a display of 144 dpi: the same paper"
 paper ok-144
+
+echo "== printing on $queue by Ctrl+P: the same paper"
+paper ctrl-p
 
 echo "== a symbol too large for the printable area"
 rm -f "$work"/pdf/*.pdf

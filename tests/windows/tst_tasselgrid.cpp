@@ -474,6 +474,55 @@ std::wstring Shown(const std::wstring& Caption)
     return shown;
 }
 
+// The name Windows' accessibility gives a control: a field's or a list's is
+// the text of the static before it (searched back among the siblings, up to
+// a control that starts a group of tab stops), any other's its own text; the
+// access key's '&' dropped.
+std::wstring AccessibleName(HWND Control)
+{
+    if (Control == nullptr)
+        return L"";
+    const auto className = [](HWND Window) {
+        wchar_t name[64] = L"";
+        GetClassNameW(Window, name, 64);
+        return std::wstring(name);
+    };
+    const std::wstring own = className(Control);
+    if (CompareStringOrdinal(own.c_str(), -1, L"Edit", -1, TRUE) != CSTR_EQUAL &&
+        CompareStringOrdinal(own.c_str(), -1, L"ComboBox", -1, TRUE) != CSTR_EQUAL)
+        return Shown(TextOf(Control));
+    for (HWND w = GetWindow(Control, GW_HWNDPREV); w != nullptr; w = GetWindow(w, GW_HWNDPREV)) {
+        if (CompareStringOrdinal(className(w).c_str(), -1, L"Static", -1, TRUE) == CSTR_EQUAL)
+            return Shown(TextOf(w));
+        const LONG style = GetWindowLongW(w, GWL_STYLE);
+        if ((style & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP))
+            break;
+    }
+    return L"";
+}
+
+// Brings the program's window to the foreground with the focus in Control,
+// as a click would; whether both took. Pressed keys reach the foreground
+// window only: under wine, once the console of a program started meanwhile
+// (the page opener below) has closed, there is none, and they go nowhere.
+bool Bring(DWORD Thread, HWND Control)
+{
+    SetForegroundWindow(Main);
+    // The focus is set from the program's input queue, joined for the while.
+    if (AttachThreadInput(GetCurrentThreadId(), Thread, TRUE)) {
+        SetFocus(Control);
+        AttachThreadInput(GetCurrentThreadId(), Thread, FALSE);
+    }
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    for (int i = 0; i < 100; ++i) {
+        if (GetForegroundWindow() == Main && GetGUIThreadInfo(Thread, &info) && info.hwndFocus == Control)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 // Keys pressed as the keyboard would: down in order, up in reverse.
 void Press(std::initializer_list<WORD> Keys)
 {
@@ -664,7 +713,8 @@ int CloseProgram(PROCESS_INFORMATION& Process)
 // against. "refused": the printer's refusal must be reported. "too-large":
 // with 200 pixels a module the symbol leaves the printable area, which must
 // be said. "ok-144": as "ok", the program started on a display of 144 dpi,
-// which must not change the paper. "refused-size": with "-5" pasted into the
+// which must not change the paper. "ctrl-p": as "ok", printed by the
+// shortcut instead of the button. "refused-size": with "-5" pasted into the
 // module size, Print must refuse with that field's message. The message read
 // is shown as "PRINT message=...".
 int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Language)
@@ -705,16 +755,22 @@ int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Lang
         DeleteDC(dc);
     }
 
-    // The program prints while handling the click; a message sent after it
-    // returns once the job is spooled, or once a message box pumps messages.
-    PostMessageW(print, BM_CLICK, 0, 0);
+    // The program prints while handling the click (or Ctrl+P, pressed with
+    // the focus in the text field); a message sent after it returns once the
+    // job is spooled, or once a message box pumps messages.
+    if (Mode == L"ctrl-p") {
+        Check(Bring(process.dwThreadId, Control(IdMemo1)), "Ctrl+P: the window in the foreground");
+        Press({VK_CONTROL, 'P'});
+    } else {
+        PostMessageW(print, BM_CLICK, 0, 0);
+    }
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &ignored);
     const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
     if (Mode == L"refused-size") {
         Check(Holds(texts, moduleSizeMessage), "Print with \"-5\" as the module size: refused with the field's message" +
                                                    (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
-    } else if (Mode != L"ok" && Mode != L"ok-144") {
+    } else if (Mode != L"ok" && Mode != L"ok-144" && Mode != L"ctrl-p") {
         // The printer's refusal: its name, then the system's reason, which is
         // not ours to know; the page too small: the sizes, which the script
         // reads from the message.
@@ -757,7 +813,7 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
         return PrintCase(argv[2], argv[3], std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|ok-144|refused|too-large|refused-size zh|en\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|ok-144|ctrl-p|refused|too-large|refused-size zh|en\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
@@ -799,22 +855,40 @@ int wmain(int argc, wchar_t** argv)
 
     // Names for screen readers: each list and field comes just after its
     // label among the window's children (Windows' accessibility names it
-    // after that label), the text field first; the preview has a name.
+    // after that label), the text field first, after a label of its own
+    // that is never shown, as the Qt window names it; the preview has a name.
+    // Every control the keyboard reaches then has a name of its own by
+    // Windows' rules, printed as "name ID TEXT".
     {
         using tasselgrid::TText;
-        const std::pair<int, int> labelled[] = {{IdLabel1, IdComboBox1}, {IdLabel4, IdComboBox3},
-                                                {IdLabel5, IdComboBox4}, {IdLabel2, IdClBox1},
-                                                {IdLabel3, IdComboBox2}, {IdEdit4Label, IdEdit4},
-                                                {IdEdit6Label, IdEdit6}};
+        const std::pair<int, int> labelled[] = {{IdMemo1Label, IdMemo1}, {IdLabel1, IdComboBox1},
+                                                {IdLabel4, IdComboBox3}, {IdLabel5, IdComboBox4},
+                                                {IdLabel2, IdClBox1},    {IdLabel3, IdComboBox2},
+                                                {IdEdit4Label, IdEdit4}, {IdEdit6Label, IdEdit6}};
         for (const auto& [label, control] : labelled) {
             HWND before = GetWindow(Control(control), GW_HWNDPREV);
-            Check(before == Control(label), "control " + std::to_string(control) + " comes after its label, not " +
-                                                (before != nullptr ? Utf8(TextOf(before)) : std::string("nothing")));
+            Check(before != nullptr && before == Control(label),
+                  "control " + std::to_string(control) + " comes after its label, not " +
+                      (before != nullptr ? Utf8(TextOf(before)) : std::string("nothing")));
         }
-        Check(GetWindow(Main, GW_CHILD) == Control(IdMemo1), "the text field is the window's first child");
+        HWND memoLabel = Control(IdMemo1Label);
+        const std::u16string memoName(tasselgrid::Text(TText::TextFieldName, language));
+        Check(GetWindow(Main, GW_CHILD) == memoLabel && memoLabel != nullptr && !IsWindowVisible(memoLabel),
+              "the text field's label is the window's first child, and not shown");
+        Check(AccessibleName(Control(IdMemo1)) == std::wstring(memoName.begin(), memoName.end()),
+              "the text field's name " + Utf8(AccessibleName(Control(IdMemo1))));
         const std::u16string name(tasselgrid::Text(TText::PreviewName, language));
         Check(TextOf(Control(IdPreview)) == std::wstring(name.begin(), name.end()),
               "the preview's name " + Utf8(TextOf(Control(IdPreview))));
+        std::vector<std::wstring> names;
+        for (int id : {IdMemo1, IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1, IdComboBox2, IdEdit4, IdCkBox2,
+                       IdCkBox3, IdCkBox1, IdEdit6, IdButton1, IdButton2, IdButton3, IdButton4, IdLabel17, IdPreview}) {
+            const std::wstring named = AccessibleName(Control(id));
+            std::printf("name %d %s\n", id, Utf8(named).c_str());
+            Check(!named.empty() && std::find(names.begin(), names.end(), named) == names.end(),
+                  "control " + std::to_string(id) + " has a name of its own, not \"" + Utf8(named) + "\"");
+            names.push_back(named);
+        }
         // The English captions carry the Qt window's access keys; the Chinese ones stay as designed.
         const bool english = language == TLanguage::English;
         const std::pair<int, const wchar_t*> keys[] = {
@@ -865,6 +939,118 @@ int wmain(int argc, wchar_t** argv)
         Check(focus == memo, "back in the text field");
     }
 
+    // The shortcuts, pressed on the keyboard with the focus in the text
+    // field: Ctrl+S opens the bitmap's save dialog and Ctrl+Shift+S the
+    // vector's, each closed with Escape; Ctrl+Shift+C puts on the clipboard
+    // the metafile its button puts there; Ctrl+C stays the field's copy, of
+    // its text alone; Ctrl+P does nothing while there is no printer (the
+    // print run presses it with one).
+    {
+        using tasselgrid::TText;
+        HWND memo = Control(IdMemo1);
+        const std::wstring memoText = TextOf(memo);
+        // Each press starts there: a button clicked keeps the focus, and keys
+        // reach the foreground window only.
+        const auto focusIn = [&](const std::string& When) {
+            Check(Bring(process.dwThreadId, memo), When + ": the window in the foreground, the focus in the text field");
+        };
+        const struct {
+            std::initializer_list<WORD> Keys;
+            TText Filter;
+            const char* Name;
+        } saves[] = {
+            {{VK_CONTROL, 'S'}, TText::BitmapFilter, "Ctrl+S"},
+            {{VK_CONTROL, VK_SHIFT, 'S'}, TText::MetafileFilter, "Ctrl+Shift+S"},
+        };
+        for (const auto& save : saves) {
+            const std::string name = save.Name;
+            focusIn(name);
+            const size_t files = FileCount(folder);
+            Press(save.Keys);
+            HWND dialog = WaitForDialog(process.dwProcessId, 50);
+            const std::u16string filter(tasselgrid::Text(save.Filter, language));
+            // The dialog's list of file types shows its one filter.
+            const std::wstring shown = dialog != nullptr ? TextOf(GetDlgItem(dialog, 0x470)) : L"";
+            Check(dialog != nullptr && NameBox(dialog) != nullptr && shown == std::wstring(filter.begin(), filter.end()),
+                  name + " opens the save dialog of " + Utf8(std::wstring(filter.begin(), filter.end())) +
+                      (dialog == nullptr ? std::string(", none came") : ", not " + Utf8(shown)));
+            if (dialog == nullptr)
+                continue;
+            // Activated a moment after it shows.
+            for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i)
+                Sleep(50);
+            Check(GetForegroundWindow() == dialog, name + ": the dialog in the foreground");
+            Press({VK_ESCAPE});
+            for (int i = 0; i < 100 && IsWindow(dialog); ++i)
+                Sleep(100);
+            Check(!IsWindow(dialog), name + ": Escape closes the dialog");
+            if (IsWindow(dialog))
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            Settle();
+            Check(FileCount(folder) == files, name + ": nothing written");
+        }
+
+        // The button's metafile first, then the clipboard emptied and the
+        // keys pressed: the same metafile again, and the button's notice.
+        Check(PressAndConfirm(process.dwProcessId, IdButton3), "Copy vector: the notice shown and closed");
+        const std::vector<BYTE> copied = ClipboardMetafile();
+        Check(IsMetafile(copied), "Copy vector: a metafile on the clipboard");
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        focusIn("Ctrl+Shift+C");
+        Press({VK_CONTROL, VK_SHIFT, 'C'});
+        HWND notice = WaitForDialog(process.dwProcessId, 50);
+        const std::u16string noticeText(tasselgrid::Text(TText::ClipboardNotice, language));
+        Check(notice != nullptr && Holds(ChildTexts(notice), noticeText), "Ctrl+Shift+C: the clipboard notice");
+        if (notice != nullptr) {
+            Press({VK_RETURN});
+            for (int i = 0; i < 100 && IsWindow(notice); ++i)
+                Sleep(100);
+            Check(!IsWindow(notice), "Ctrl+Shift+C: Enter closes the notice");
+        }
+        const std::vector<BYTE> pressed = ClipboardMetafile();
+        Check(!pressed.empty() && pressed == copied, "Ctrl+Shift+C: the clipboard holds the button's metafile, " +
+                                                          std::to_string(pressed.size()) + " bytes");
+
+        // Ctrl+C with the whole text selected: the text, no metafile, no notice.
+        focusIn("Ctrl+C");
+        SendMessageW(memo, EM_SETSEL, 0, -1);
+        PutOnClipboard(L"before");
+        Press({VK_CONTROL, 'C'});
+        std::wstring text;
+        bool metafile = true;
+        for (int i = 0; i < 50 && text != memoText; ++i) {
+            Sleep(100);
+            if (OpenClipboard(nullptr)) {
+                if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                    text = static_cast<const wchar_t*>(GlobalLock(data));
+                    GlobalUnlock(data);
+                }
+                metafile = IsClipboardFormatAvailable(CF_ENHMETAFILE) != FALSE;
+                CloseClipboard();
+            }
+        }
+        Check(!memoText.empty() && text == memoText && !metafile,
+              "Ctrl+C in the text field copies its text alone, \"" + Utf8(text).substr(0, 40) + "\"" +
+                  (metafile ? " and a metafile" : ""));
+        Check(WaitForDialog(process.dwProcessId, 10) == nullptr, "Ctrl+C: no message");
+
+        // Printing is offered only with a printer at the start.
+        if (!IsWindowEnabled(Control(IdButton4))) {
+            focusIn("Ctrl+P");
+            Press({VK_CONTROL, 'P'});
+            Settle();
+            HWND box = WaitForDialog(process.dwProcessId, 10);
+            Check(box == nullptr, "Ctrl+P without a printer: nothing, not \"" +
+                                      (box != nullptr ? Utf8(TextOf(box)) : std::string()) + "\"");
+            if (box != nullptr)
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        focusIn("after the shortcuts");
+    }
+
     // The help page, by F1 and by Enter and Space on the link: the page's
     // type is opened by this driver for the while, which notes what it got.
     {
@@ -889,6 +1075,11 @@ int wmain(int argc, wchar_t** argv)
             DeleteFileW(marker.c_str());
         };
         DeleteFileW(marker.c_str());
+        // Pressed, as the keyboard sends it, with the focus in the text field;
+        // first, while no page opener's console has taken the foreground.
+        Check(Bring(process.dwThreadId, Control(IdMemo1)), "F1: the window in the foreground");
+        Press({VK_F1});
+        opened("F1 pressed");
         // Posted as the keyboard's messages come: through the program's
         // message loop, its shortcuts and its dialog keys.
         PostMessageW(Control(IdMemo1), WM_KEYDOWN, VK_F1, 1);
