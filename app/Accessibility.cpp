@@ -1,9 +1,9 @@
 #include "app/Accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
-#include <QAbstractItemView>
 
 #include "app/QRPreview.h"
 #include "app/Widgets.h"

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "program/Colors.h"
 #include "app/QtTexts.h"
+#include "program/Colors.h"
 
 namespace {
 

@@ -13,10 +13,7 @@ using TColor = quint32;
 
 constexpr TColor kSystemColorFlag = 0xFF000000u;
 
-constexpr TColor RGBToColor(int Red, int Green, int Blue)
-{
-    return static_cast<TColor>(Red | Green << 8 | Blue << 16);
-}
+constexpr TColor RGBToColor(int Red, int Green, int Blue) { return static_cast<TColor>(Red | Green << 8 | Blue << 16); }
 
 constexpr TColor SystemColor(QPalette::ColorRole Role) { return kSystemColorFlag | static_cast<TColor>(Role); }
 

@@ -8,8 +8,8 @@
 #include <QString>
 
 struct TSettingsPaths {
-    QString ProgramIni;  // the program's own path with ".ini"
-    QString UserIni;     // the same name in the user's configuration folder
+    QString ProgramIni;      // the program's own path with ".ini"
+    QString UserIni;         // the same name in the user's configuration folder
     bool Installed = false;  // runs from an install's program folder: UserIni always
 
     // The paths for the running program.

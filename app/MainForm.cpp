@@ -8,9 +8,9 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -18,18 +18,18 @@
 #include <QWindow>
 #include <functional>
 
-#include "program/AccessKeys.h"
 #include "app/Accessibility.h"
 #include "app/ColorBox.h"
+#include "app/Printing.h"
+#include "app/QRPreview.h"
+#include "app/UserInterface.h"
+#include "app/Widgets.h"
+#include "program/AccessKeys.h"
 #include "program/Controls.h"
 #include "program/Language.h"
 #include "program/Numbers.h"
-#include "app/Printing.h"
-#include "app/QRPreview.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
-#include "app/UserInterface.h"
-#include "app/Widgets.h"
 
 namespace {
 
@@ -270,7 +270,7 @@ void TfrmMain::ConnectKeyboard()
                                                      {Edit6Label, Edit6}};
     for (const auto& [caption, control] : captions)
         caption->setBuddy(control);
-    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2, Edit4,  ckBox2,
+    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2, Edit4,   ckBox2,
                               ckBox3, ckBox1,    Edit6,     Button1,   Button2, Button3,   Button4, Label17};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -337,8 +337,7 @@ void TfrmMain::ComboBox1Change(QObject* Sender)
 {
     if (FPreview == nullptr)
         return;
-    if (Sender == ComboBox1 || Sender == ComboBox2 || Sender == ComboBox3 || Sender == ComboBox4 ||
-        Sender == ckBox2) {
+    if (Sender == ComboBox1 || Sender == ComboBox2 || Sender == ComboBox3 || Sender == ComboBox4 || Sender == ckBox2) {
         FPreview->SetOptions(GetOptions());
     } else if (Sender == clBox1) {
         FPreview->SetDrawColor(clBox1->Selected());

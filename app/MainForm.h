@@ -9,9 +9,9 @@
 
 #include "app/Colors.h"
 #include "app/FirstStart.h"
+#include "app/QtTexts.h"
 #include "output/OutputError.h"
 #include "output/OutputSymbol.h"
-#include "app/QtTexts.h"
 #include "program/SaveNames.h"
 
 class QCheckBox;

@@ -8,18 +8,18 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "output/Bitmap.h"
 #include "app/Clipboard.h"
 #include "app/ColorBox.h"
 #include "app/MainForm.h"
-#include "output/Metafile.h"
-#include "program/Numbers.h"
-#include "program/OutputFailures.h"
 #include "app/Printing.h"
 #include "app/QRPreview.h"
+#include "app/UserInterface.h"
+#include "output/Bitmap.h"
+#include "output/Metafile.h"
 #include "output/SaveFile.h"
 #include "output/Svg.h"
-#include "app/UserInterface.h"
+#include "program/Numbers.h"
+#include "program/OutputFailures.h"
 
 namespace {
 
@@ -96,8 +96,7 @@ void TfrmMain::ShowOutputFailure(const TOutputError& Error)
 // The dialog opens with the last name chosen, in one of its own formats; the
 // name chosen picks the format written, so that a file's contents always
 // match its name. Nullopt when cancelled.
-std::optional<tasselgrid::TSaveName> TfrmMain::AskFileName(const QStringList& Filters,
-                                                           tasselgrid::TSaveFormats Formats)
+std::optional<tasselgrid::TSaveName> TfrmMain::AskFileName(const QStringList& Filters, tasselgrid::TSaveFormats Formats)
 {
     const tasselgrid::TSaveName offered = tasselgrid::OfferedSaveName(ToU16String(FLastFileName), Formats);
     const TSaveAnswer answer =
@@ -219,9 +218,9 @@ void TfrmMain::Button4Click()
         ShowError(Tr(TText::SymbolTooLarge, {QString::number(job.Dpi)}));
         break;
     case TPrintOutcome::PageTooSmall:
-        ShowError(Tr(TText::PageTooSmall, {inches(double(job.Placed.right) / job.Dpi),
-                                           inches(double(job.Placed.bottom) / job.Dpi),
-                                           inches(job.Printable.width()), inches(job.Printable.height())}));
+        ShowError(Tr(TText::PageTooSmall,
+                     {inches(double(job.Placed.right) / job.Dpi), inches(double(job.Placed.bottom) / job.Dpi),
+                      inches(job.Printable.width()), inches(job.Printable.height())}));
         break;
     case TPrintOutcome::NotAccepted:
         ShowError(Tr(TText::PrintFailed, {job.Printer, job.Reason}));

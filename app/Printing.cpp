@@ -19,10 +19,7 @@ namespace {
 constexpr int kFallbackDpi = 300;
 
 // "600dpi", "300x300dpi": the horizontal resolution.
-int ParseResolution(const char* Text)
-{
-    return Text == nullptr ? 0 : std::atoi(Text);
-}
+int ParseResolution(const char* Text) { return Text == nullptr ? 0 : std::atoi(Text); }
 
 }  // namespace
 

@@ -16,18 +16,18 @@ int DefaultPrinterResolution(const QPrinterInfo& Printer);
 
 enum class TPrintOutcome {
     Printed,
-    NoPrinter,    // no default printer (any more): the spooler is gone or has none
-    NoSymbol,     // no symbol at the printer's resolution
-    PageTooSmall, // the symbol and its offset leave the printable area
-    NotAccepted,  // the job could not be made or the spooler refused it
+    NoPrinter,     // no default printer (any more): the spooler is gone or has none
+    NoSymbol,      // no symbol at the printer's resolution
+    PageTooSmall,  // the symbol and its offset leave the printable area
+    NotAccepted,   // the job could not be made or the spooler refused it
 };
 
 struct TPrintJob {
     QString Printer;
-    int Dpi = 0;              // the resolution printed at
-    RECT Placed = {};         // where the symbol goes, in printer pixels from the printable corner
-    QSizeF Printable;         // the printable area, in inches
-    QString Reason;           // NotAccepted: the spooler's words
+    int Dpi = 0;       // the resolution printed at
+    RECT Placed = {};  // where the symbol goes, in printer pixels from the printable corner
+    QSizeF Printable;  // the printable area, in inches
+    QString Reason;    // NotAccepted: the spooler's words
 };
 
 // One page, no dialog: the symbol's corner a quarter inch from the printable

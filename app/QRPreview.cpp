@@ -50,9 +50,9 @@ void TQRcode::Describe()
     else if (FRectList.empty())
         setAccessibleDescription(Tr(TText::PreviewEmpty, FLanguage));
     else
-        setAccessibleDescription(Tr(TText::PreviewSymbol, FLanguage,
-                                    {QString::number(FSymbolVersion), QString(QChar(u"LMQH"[FSymbolLevel])),
-                                     QString::number(FSymbolMask)}));
+        setAccessibleDescription(
+            Tr(TText::PreviewSymbol, FLanguage,
+               {QString::number(FSymbolVersion), QString(QChar(u"LMQH"[FSymbolLevel])), QString::number(FSymbolMask)}));
 }
 
 void TQRcode::SetOptions(uint32_t Value)

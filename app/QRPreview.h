@@ -16,9 +16,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "Tarnwick.h"
 #include "app/Colors.h"
 #include "app/QtTexts.h"
-#include "Tarnwick.h"
 
 class QLabel;
 class TUserInterface;

@@ -14,10 +14,7 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event)
         emit Clicked();
 }
 
-TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
+TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) { setFocusPolicy(Qt::StrongFocus); }
 
 void TLinkLabel::enterEvent(QEnterEvent*) { SetHighlighted(true, FFocused); }
 

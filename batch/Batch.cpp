@@ -253,8 +253,8 @@ void MakeBlock(const TBatchRequest& Request, const std::vector<TBatchRow>& Block
 TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Rows, TBatchListener& Listener,
                       TBatchProgress& Progress, TBatchProblem* Problem)
 {
-    const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                             static_cast<unsigned>(std::min(Rows, kBlockRows))));
+    const unsigned threads = std::max(
+        1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(std::min(Rows, kBlockRows))));
     TBatchResult result;
     result.Started = true;
     std::vector<TBatchRow> block;

@@ -170,8 +170,8 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
         return TSink{&field, keep, nullptr};
     };
     const auto done = [&](size_t Index) {
-        for (auto [wanted, found, at] : {std::tuple{&Column_, &textFound, &TextIndex_},
-                                         std::tuple{&NameColumn_, &nameFound, &NameIndex_}}) {
+        for (auto [wanted, found, at] :
+             {std::tuple{&Column_, &textFound, &TextIndex_}, std::tuple{&NameColumn_, &nameFound, &NameIndex_}}) {
             if (wanted->empty() || field != *wanted)
                 continue;
             if (*found) {
@@ -184,8 +184,7 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
         return true;
     };
     TRead read;
-    while ((read = ReadRecord(sink, done, Problem)) == TRead::Blank) {
-    }
+    while ((read = ReadRecord(sink, done, Problem)) == TRead::Blank) {}
     if (read == TRead::Failed) {
         if (!twice.empty())
             *Problem = {2, "the header row names the column '" + Escaped(twice) + "' twice"};
@@ -220,7 +219,8 @@ std::optional<TBatchRow> TBatchFile::Next(TBatchProblem* Problem)
                     return TSink{&row.Name, kMaxNameBytes, nullptr};
                 return TSink{};
             };
-            read = ReadRecord(sink, [](size_t) { return true; }, Problem);
+            read = ReadRecord(
+                sink, [](size_t) { return true; }, Problem);
             // The same column for both: the name is the text's start.
             if (named && NameIndex_ == TextIndex_)
                 row.Name = row.Text.substr(0, kMaxNameBytes);

@@ -16,9 +16,9 @@ inline constexpr size_t kMaxFieldBytes = kMaxTextBytes + 3 + 1;
 inline constexpr size_t kMaxNameBytes = 255 + 1;
 
 struct TBatchRow {
-    size_t Number = 0;  // 1-based among the data rows
-    std::string Text;   // UTF-8, still undecoded; cut after kMaxFieldBytes
-    std::string Name;   // the name column's value, when there is one; cut after kMaxNameBytes
+    size_t Number = 0;     // 1-based among the data rows
+    std::string Text;      // UTF-8, still undecoded; cut after kMaxFieldBytes
+    std::string Name;      // the name column's value, when there is one; cut after kMaxNameBytes
     bool TextCut = false;  // the text went on past kMaxFieldBytes
 };
 

@@ -26,7 +26,8 @@ bool CheckTemplate(const std::string& Template, bool NameColumn, std::string* Er
     for (size_t at = Template.find("{n:0"); at != std::string::npos; at = Template.find("{n:0", at + 1))
         if (!Width(Template, at + 4)) {
             const size_t close = Template.find('}', at);
-            const std::string given = Template.substr(at, close == std::string::npos ? std::string::npos : close + 1 - at);
+            const std::string given =
+                Template.substr(at, close == std::string::npos ? std::string::npos : close + 1 - at);
             *Error = "-o: '" + Escaped(given) + "' lacks a width: {n:0W} takes W of one or two digits, as in {n:05}";
             return false;
         }

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "output/OutputFile.h"
-#include "batch/Report.h"
-#include "program/ReplacedCharacters.h"
 #include "Tarnwick.h"
+#include "batch/Report.h"
+#include "output/OutputFile.h"
+#include "program/ReplacedCharacters.h"
 
 // The screen the module size is measured on: the program's usual 96 dpi.
 inline constexpr int kScreenDpi = 96;
@@ -24,7 +24,7 @@ struct TSymbolSettings {
     uint32_t Level = QR_LEVEL_L;  // the level in Options, named in messages
     int32_t ModuleSize = 6;       // screen pixels at kScreenDpi
     int Dpi = 300;
-    COLORREF Color = 0;           // 0x00BBGGRR
+    COLORREF Color = 0;  // 0x00BBGGRR
     TFileFormat Format = TFileFormat::Png;
     TReferenceDevice Reference = kToolReference;  // a metafile's reference device
 };

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Tarnwick.h"
 #include "bench/MemoryProbe.h"
 #include "bench/Peers.h"
-#include "Tarnwick.h"
 #include "bench/Workloads.h"
 
 using namespace tarnwick::bench;

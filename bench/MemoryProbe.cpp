@@ -27,8 +27,7 @@ void* Allocate(std::size_t Size)
         const auto usable = static_cast<int64_t>(malloc_usable_size(p));
         const int64_t held = gHeld.fetch_add(usable) + usable;
         int64_t peak = gPeak.load();
-        while (held > peak && !gPeak.compare_exchange_weak(peak, held)) {
-        }
+        while (held > peak && !gPeak.compare_exchange_weak(peak, held)) {}
         ++gCount;
     }
     return p;

@@ -11,7 +11,7 @@ namespace tarnwick::bench {
 struct CallMemory {
     size_t PeakHeapBytes = 0;  // usable size of the blocks held at once, at most
     size_t Allocations = 0;
-    size_t StackBytes = 0;     // beyond what an empty call on a fresh thread uses
+    size_t StackBytes = 0;  // beyond what an empty call on a fresh thread uses
 };
 
 // Runs Call once on a thread of its own, whose stack is painted beforehand.

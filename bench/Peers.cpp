@@ -84,17 +84,18 @@ bool EncodeZint(const Workload& W, Symbol* Out)
         return false;
     symbol->symbology = BARCODE_QRCODE;
     symbol->input_mode = DATA_MODE;
-    symbol->option_1 = W.Level + 1;                      // 1 L .. 4 H
+    symbol->option_1 = W.Level + 1;                          // 1 L .. 4 H
     symbol->option_3 = W.Mask >= 0 ? (W.Mask + 1) << 8 : 0;  // mask + 1 in bits 8..10
-    const int error = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(W.Text.data()),
-                                      static_cast<int>(W.Text.size()));
+    const int error =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(W.Text.data()), static_cast<int>(W.Text.size()));
     const bool ok = error < ZINT_ERROR;
     if (ok && Out != nullptr) {
         Out->Size = symbol->width;
         Out->Dark.resize(static_cast<size_t>(symbol->width) * symbol->rows);
         for (int y = 0; y < symbol->rows; ++y)
             for (int x = 0; x < symbol->width; ++x)
-                Out->Dark[static_cast<size_t>(y) * symbol->width + x] = (symbol->encoded_data[y][x >> 3] >> (x & 7)) & 1;
+                Out->Dark[static_cast<size_t>(y) * symbol->width + x] =
+                    (symbol->encoded_data[y][x >> 3] >> (x & 7)) & 1;
     }
     ZBarcode_Delete(symbol);
     return ok;
@@ -161,10 +162,8 @@ uint32_t TarnwickOptions(const Workload& W)
 const std::vector<Encoder>& Encoders()
 {
     static const std::vector<Encoder> encoders = {
-        {"Tarnwick", EncodeTarnwick, NoCaveat},
-        {"qrencode", EncodeQrencode, NoCaveat},
-        {"zint", EncodeZint, NoCaveat},
-        {"zxing", EncodeZxing, ZxingCaveat},
+        {"Tarnwick", EncodeTarnwick, NoCaveat},   {"qrencode", EncodeQrencode, NoCaveat},
+        {"zint", EncodeZint, NoCaveat},           {"zxing", EncodeZxing, ZxingCaveat},
         {"qrcodegen", EncodeQrcodegen, NoCaveat},
     };
     return encoders;

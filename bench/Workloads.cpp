@@ -66,8 +66,8 @@ const std::vector<Workload>& Workloads()
 {
     static const std::vector<Workload> workloads = [] {
         std::vector<Workload> list = {
-            {"W1", "URL, level M, automatic version and mask",
-             "https://www.example.com/products/item?id=1234567890", 1, -1},
+            {"W1", "URL, level M, automatic version and mask", "https://www.example.com/products/item?id=1234567890", 1,
+             -1},
             {"W2", "2953 lower-case letters, level L, automatic mask", Letters(2953, 2953), 0, -1},
             {"W3", "7089 digits, level L, automatic mask", Digits(7089, 7089), 0, -1},
             {"W4", "300 mixed characters, level Q, automatic mask", Mixed(300, 300), 2, -1},

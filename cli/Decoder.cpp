@@ -28,9 +28,8 @@ extern "C" __attribute__((visibility("default"))) void tarnwick_decoded_free(TDe
     *Decoded = TDecoded{};
 }
 
-extern "C" __attribute__((visibility("default"))) int tarnwick_decode(const uint8_t* Pixels, int Width, int Height,
-                                                                      int Stride, const char* CharacterSet,
-                                                                      TDecoded* Out)
+extern "C" __attribute__((visibility("default"))) int
+tarnwick_decode(const uint8_t* Pixels, int Width, int Height, int Stride, const char* CharacterSet, TDecoded* Out)
 {
     *Out = TDecoded{};
     try {

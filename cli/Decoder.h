@@ -15,13 +15,13 @@
 extern "C" {
 
 typedef struct TDecoded {
-    int Found;        /* a QR Code symbol was located */
-    int Valid;        /* and decoded without error */
-    char* Bytes;      /* the symbol's data bytes */
+    int Found;   /* a QR Code symbol was located */
+    int Valid;   /* and decoded without error */
+    char* Bytes; /* the symbol's data bytes */
     size_t ByteCount;
-    char* Text;       /* the bytes as UTF-8, decoded with the character set given */
-    char* Level;      /* "L", "M", "Q" or "H" */
-    char* Error;      /* why it could not be decoded, when Found and not Valid */
+    char* Text;  /* the bytes as UTF-8, decoded with the character set given */
+    char* Level; /* "L", "M", "Q" or "H" */
+    char* Error; /* why it could not be decoded, when Found and not Valid */
 } TDecoded;
 
 /* Decodes an 8-bit gray picture (0 black) of Width x Height, rows Stride
@@ -38,9 +38,8 @@ typedef uint8_t* (*TGrayAllocator)(void* Context, uint32_t Width, uint32_t Heigh
 /* Reads a PNG of any colour type as 8-bit gray (0 black) on white. Returns 1
  * when read; 0 when the PNG cannot be read, with libpng's reason in Error
  * (ErrorSize bytes, terminated); -1 when Allocate refused it. */
-typedef int (*TReadPngFunction)(const uint8_t* Bytes, size_t Size, TGrayAllocator Allocate, void* Context,
-                                char* Error, size_t ErrorSize);
-
+typedef int (*TReadPngFunction)(const uint8_t* Bytes, size_t Size, TGrayAllocator Allocate, void* Context, char* Error,
+                                size_t ErrorSize);
 }
 
 inline constexpr const char* kDecodeModule = "tarnwick-decode.so";

@@ -10,7 +10,10 @@
 
 namespace {
 
-uint32_t BigEndian(const uint8_t* At) { return uint32_t{At[0]} << 24 | uint32_t{At[1]} << 16 | uint32_t{At[2]} << 8 | At[3]; }
+uint32_t BigEndian(const uint8_t* At)
+{
+    return uint32_t{At[0]} << 24 | uint32_t{At[1]} << 16 | uint32_t{At[2]} << 8 | At[3];
+}
 
 // The bytes of filtered rows that the header's size needs: a filter byte and
 // the packed pixels of each row, of each of the seven passes when interlaced.

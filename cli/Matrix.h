@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/Picture.h"
 #include "Tarnwick.h"
+#include "cli/Picture.h"
 
 struct TModuleMatrix {
-    int Size = 0;              // modules per side
-    std::vector<bool> Dark;    // row by row
+    int Size = 0;            // modules per side
+    std::vector<bool> Dark;  // row by row
 
     bool At(int X, int Y) const { return Dark[static_cast<size_t>(Y) * Size + X]; }
 };

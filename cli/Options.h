@@ -6,32 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "output/OutputFile.h"
 #include "Tarnwick.h"
+#include "output/OutputFile.h"
 
 struct TCommandLine {
-    std::string OutputPath;         // empty when -o is absent; "-" is the terminal too
+    std::string OutputPath;                  // empty when -o is absent; "-" is the terminal too
     std::optional<TFileFormat> Format;       // none: the terminal
     std::optional<TFileFormat> FormatGiven;  // --format, for a file whose name has no extension (a device)
-    uint32_t Level = QR_LEVEL_L;    // the program's default
+    uint32_t Level = QR_LEVEL_L;             // the program's default
     bool LevelGiven = false;
     uint32_t MaskItem = QR_MASK_AUTO;        // n = 1..8 fixes pattern n - 1
     uint32_t VersionItem = QR_VERSION_AUTO;  // 1..40, the smallest version allowed
     uint32_t Rotation = QR_ROTATE_NONE;
     bool Hanzi = false;
-    int32_t ModuleSize = 6;         // screen pixels at 96 dpi
+    int32_t ModuleSize = 6;  // screen pixels at 96 dpi
     int Dpi = 300;
-    COLORREF Color = 0;             // 0x00BBGGRR, from RRGGBB on the command line
+    COLORREF Color = 0;  // 0x00BBGGRR, from RRGGBB on the command line
     bool Verify = false;
-    std::string CheckPath;          // --check: decode this file instead of writing one ("-": standard input)
-    bool Invert = false;            // terminal: draw the light modules instead of the dark ones
+    std::string CheckPath;  // --check: decode this file instead of writing one ("-": standard input)
+    bool Invert = false;    // terminal: draw the light modules instead of the dark ones
     bool Help = false;
     bool Version = false;
     std::optional<std::string> Text;  // TEXT as given, still undecoded; none or "-" reads standard input
-    std::string BatchPath;          // --batch: one text a row from this file ("-": standard input)
-    std::string Column;             // --column: the header of the text column of a CSV or TSV
-    std::string NameColumn;         // --name-column: the header of the column that names the files
-    bool Tsv = false;               // --tsv, or a .tsv batch file: tab-separated rather than CSV
+    std::string BatchPath;            // --batch: one text a row from this file ("-": standard input)
+    std::string Column;               // --column: the header of the text column of a CSV or TSV
+    std::string NameColumn;           // --name-column: the header of the column that names the files
+    bool Tsv = false;                 // --tsv, or a .tsv batch file: tab-separated rather than CSV
 
     uint32_t Options() const { return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0); }
     bool ReadsStandardInput() const { return (!Text || *Text == "-") && CheckPath != "-"; }

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <new>
 
-#include "output/Bytes.h"
 #include "cli/DecoderModule.h"
+#include "output/Bytes.h"
 #include "output/MetafileRecords.h"
 
 namespace {
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 
-const uint8_t* At(std::string_view Bytes, size_t Offset) { return reinterpret_cast<const uint8_t*>(Bytes.data()) + Offset; }
+const uint8_t* At(std::string_view Bytes, size_t Offset)
+{
+    return reinterpret_cast<const uint8_t*>(Bytes.data()) + Offset;
+}
 
 bool LooksLikeMetafile(std::string_view Bytes)
 {
@@ -27,8 +30,8 @@ std::optional<TGrayImage> Fail(std::string* Error, std::string Message)
 
 std::string TooManyPixels(int64_t Width, int64_t Height)
 {
-    return "the picture has " + std::to_string(Width) + " x " + std::to_string(Height) +
-           " pixels, more than the " + std::to_string(kMaxPicturePixels) + " this reads";
+    return "the picture has " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels, more than the " +
+           std::to_string(kMaxPicturePixels) + " this reads";
 }
 
 // Luminance of an sRGB colour, as a scanner's gray.
@@ -71,8 +74,8 @@ struct TBmpLayout {
     int32_t Width;
     int64_t Height;
     bool TopDown;
-    uint16_t Bits;  // a pixel: 1, 24 or 32
-    bool BitFields;  // 32 bits with colour masks
+    uint16_t Bits;     // a pixel: 1, 24 or 32
+    bool BitFields;    // 32 bits with colour masks
     uint32_t Colours;  // in the colour table; 0 for the default
 };
 
@@ -198,7 +201,8 @@ std::optional<std::vector<TFill>> ReadMetafileFills(std::string_view Bytes, std:
             const uint32_t index = GetU32(record + emf::kObjectIndexOffset);
             const uint32_t colour = GetU32(record + emf::kBrushColorOffset);
             const uint8_t gray = Gray(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-            const auto found = std::find_if(brushes.begin(), brushes.end(), [&](const TBrush& b) { return b.Index == index; });
+            const auto found =
+                std::find_if(brushes.begin(), brushes.end(), [&](const TBrush& b) { return b.Index == index; });
             if (found != brushes.end())
                 found->Gray = gray;
             else if (brushes.size() < 1024)
@@ -246,7 +250,8 @@ std::optional<TGrayImage> PaintFills(const std::vector<TFill>& Fills, std::strin
     if (left < 0 || top < 0)
         return Fail(Error, "the metafile draws outside its picture");
     const int64_t width = right + left, height = bottom + top;
-    const double scale = std::min(1.0, static_cast<double>(kMaxMetafileSide) / static_cast<double>(std::max(width, height)));
+    const double scale =
+        std::min(1.0, static_cast<double>(kMaxMetafileSide) / static_cast<double>(std::max(width, height)));
     const int64_t outWidth = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(width) * scale));
     const int64_t outHeight = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(height) * scale));
     std::optional<TGrayImage> image = Allocate(outWidth, outHeight, Error);
@@ -314,8 +319,8 @@ std::optional<TGrayImage> ReadPng(std::string_view Bytes, std::string* Error)
         return t->Image ? t->Image->Pixels.data() : nullptr;
     };
     char reason[256] = "";
-    const int read = module.ReadPng(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), allocate,
-                                    &target, reason, sizeof reason);
+    const int read = module.ReadPng(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), allocate, &target,
+                                    reason, sizeof reason);
     if (read < 0)
         return Fail(Error, target.Error);
     if (read == 0)

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "cli/Options.h"
 #include "batch/Report.h"
 #include "batch/SymbolFile.h"
+#include "cli/Options.h"
 #include "cli/Verify.h"
 
 // Encodes Text, writes it to Line's file in its format (or the terminal),

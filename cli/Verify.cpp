@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "encoder/CodePage.h"
 #include "cli/DecoderModule.h"
+#include "encoder/CodePage.h"
 #include "unicode/Utf.h"
 
 namespace {
 
-constexpr int kMaxSide = 4000;     // pixels; larger pictures are decoded scaled down
-constexpr size_t kExcerpt = 24;    // characters shown either side of a difference
+constexpr int kMaxSide = 4000;   // pixels; larger pictures are decoded scaled down
+constexpr size_t kExcerpt = 24;  // characters shown either side of a difference
 
 // Control characters and the like as escapes, so that the message stays one line.
 std::string Printable(const std::u32string& Text)
@@ -78,8 +78,8 @@ std::string DescribeTexts(const std::u32string& Read, const std::u32string& Expe
 {
     const auto at = std::mismatch(Read.begin(), Read.end(), Expected.begin(), Expected.end());
     const size_t character = static_cast<size_t>(at.first - Read.begin());
-    return std::string(Lead) + Excerpt(Read, character) + " where the text is " + Excerpt(Expected, character) +
-           " (" + std::to_string(Read.size()) + " characters read, " + std::to_string(Expected.size()) +
+    return std::string(Lead) + Excerpt(Read, character) + " where the text is " + Excerpt(Expected, character) + " (" +
+           std::to_string(Read.size()) + " characters read, " + std::to_string(Expected.size()) +
            " in the text, the first difference at character " + std::to_string(character + 1) + ")";
 }
 
@@ -93,25 +93,36 @@ std::string DescribeDifference(const std::string& Read, const std::string& Expec
     if (readText && expectedText)
         return DescribeTexts(CodePoints(*readText), CodePoints(*expectedText), "it reads ");
     return "it holds " + std::to_string(Read.size()) + " bytes where the text makes " +
-           std::to_string(Expected.size()) + " in the code page; from byte " + std::to_string(byte + 1) +
-           " it holds " + Hex(Read, byte) + " where the text makes " + Hex(Expected, byte);
+           std::to_string(Expected.size()) + " in the code page; from byte " + std::to_string(byte + 1) + " it holds " +
+           Hex(Read, byte) + " where the text makes " + Hex(Expected, byte);
 }
 
 // The decoder's name for the character set of a code page; empty where it has none.
 std::string CharacterSetOf(int CodePage)
 {
     switch (CodePage) {
-    case 65001: return "UTF-8";
-    case 932: return "Shift_JIS";
-    case 936: return "GB18030";
-    case 949: return "EUC-KR";
-    case 950: return "Big5";
-    case 437: return "Cp437";
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1252: return "windows-1252";
-    case 1256: return "windows-1256";
-    default: return {};
+    case 65001:
+        return "UTF-8";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GB18030";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 437:
+        return "Cp437";
+    case 1250:
+        return "windows-1250";
+    case 1251:
+        return "windows-1251";
+    case 1252:
+        return "windows-1252";
+    case 1256:
+        return "windows-1256";
+    default:
+        return {};
     }
 }
 
@@ -190,9 +201,8 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
     if (Expected.Level) {
         const std::string level(1, "LMQH"[*Expected.Level & 3]);
         if (ecLevel != level)
-            return {false, "it reads as the text, but at level " + ecLevel + " where level " + level +
-                               " was asked for"};
+            return {false,
+                    "it reads as the text, but at level " + ecLevel + " where level " + level + " was asked for"};
     }
-    return {true, "it reads back as the text (" + std::to_string(read.size()) + " bytes, level " +
-                      ecLevel + ")"};
+    return {true, "it reads back as the text (" + std::to_string(read.size()) + " bytes, level " + ecLevel + ")"};
 }

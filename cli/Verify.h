@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/Picture.h"
 #include "Tarnwick.h"
+#include "cli/Picture.h"
 
 struct TExpected {
     std::u16string Text;

@@ -106,8 +106,9 @@ int Run(const TCommandLine& Line)
         if (text->empty())
             return out.Fail(kNoSymbol, "the text is empty: there is nothing to encode");
         if (!Line.CheckPath.empty())
-            return VerifyFile(out, Line.CheckPath,
-                              {*text, Line.Hanzi, Line.LevelGiven ? std::optional<uint32_t>(Line.Level) : std::nullopt});
+            return VerifyFile(
+                out, Line.CheckPath,
+                {*text, Line.Hanzi, Line.LevelGiven ? std::optional<uint32_t>(Line.Level) : std::nullopt});
         return MakeSymbol(out, Line, *text);
     }();
     std::fputs(out.Text.c_str(), stderr);

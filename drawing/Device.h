@@ -13,7 +13,7 @@ public:
     SolidBrush(const SolidBrush&) = delete;
     SolidBrush& operator=(const SolidBrush&) = delete;
 
-    void Fill(const RECT& Rect) const;   // FillRect; the result is not examined
+    void Fill(const RECT& Rect) const;  // FillRect; the result is not examined
 
 private:
     HDC FDC;

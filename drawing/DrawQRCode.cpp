@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "drawing/Device.h"
-#include "encoder/QRCode.h"
 #include "drawing/Rectangles.h"
+#include "encoder/QRCode.h"
 
 namespace tarnwick {
 
@@ -70,8 +70,7 @@ uint32_t DrawSymbol(const TQRCode& Code, HDC DC, RECT* Bounds, RECT* Rects, int3
 }  // namespace tarnwick
 
 extern "C" TARNWICK_API uint32_t TARNWICK_CALL DrawQRCode(HDC DC, const QRChar* Text, RECT* Bounds, RECT* Rects,
-                                                          int32_t ModuleSize, COLORREF Color,
-                                                          uint32_t Options)
+                                                          int32_t ModuleSize, COLORREF Color, uint32_t Options)
 {
     // No exception may reach a C caller: running out of memory is a failed call.
     try {

@@ -15,8 +15,14 @@ namespace {
 // each written as one 64-bit word: the first field's bits, ORed with the
 // second's.
 constexpr bool kLittle = std::endian::native == std::endian::little;
-constexpr uint64_t FirstField(int32_t V) { return kLittle ? static_cast<uint32_t>(V) : uint64_t{static_cast<uint32_t>(V)} << 32; }
-constexpr uint64_t SecondField(int32_t V) { return kLittle ? uint64_t{static_cast<uint32_t>(V)} << 32 : static_cast<uint32_t>(V); }
+constexpr uint64_t FirstField(int32_t V)
+{
+    return kLittle ? static_cast<uint32_t>(V) : uint64_t{static_cast<uint32_t>(V)} << 32;
+}
+constexpr uint64_t SecondField(int32_t V)
+{
+    return kLittle ? uint64_t{static_cast<uint32_t>(V)} << 32 : static_cast<uint32_t>(V);
+}
 
 static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, right) == 8);
 
@@ -225,9 +231,9 @@ template <bool Write>
 // that chain. Adding those runs' first modules to the word's runs carries
 // each of them, and only them, out of the word.
 template <bool Write>
-[[gnu::always_inline]] inline void WordRectsPdep(TBitLine* Columns, int X, int W, const TWordRuns& Runs,
-                                                 uint64_t Inner, const TModuleEdges& Edges, uint64_t Left,
-                                                 uint64_t Right, TRectSink<Write>& Rects)
+[[gnu::always_inline]] inline void WordRectsPdep(TBitLine* Columns, int X, int W, const TWordRuns& Runs, uint64_t Inner,
+                                                 const TModuleEdges& Edges, uint64_t Left, uint64_t Right,
+                                                 TRectSink<Write>& Rects)
 {
     const uint64_t* tops = Edges.Tops + 64 * W;
     RECT* const first = Write ? Rects.Out + Rects.Count : nullptr;  // the word's n-th run is rectangle first + n
@@ -289,12 +295,12 @@ template <bool Write, int Words, TWiden Widen, bool UsePdep = false>
 
 // Each call site below has its own copy of the builder, compiled for its
 // instructions.
-#define TARNWICK_BUILD_RECTS(Widen, Pdep)                                                                \
-    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1, Widen, Pdep>(Columns, N, DX, DY, S, Out)         \
-                                  : BuildRects<false, 1, Widen, Pdep>(Columns, N, DX, DY, S, nullptr))   \
-     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2, Widen, Pdep>(Columns, N, DX, DY, S, Out)         \
-                                  : BuildRects<false, 2, Widen, Pdep>(Columns, N, DX, DY, S, nullptr))   \
-                : (Out != nullptr ? BuildRects<true, 3, Widen, Pdep>(Columns, N, DX, DY, S, Out)         \
+#define TARNWICK_BUILD_RECTS(Widen, Pdep)                                                                              \
+    (N <= 64    ? (Out != nullptr ? BuildRects<true, 1, Widen, Pdep>(Columns, N, DX, DY, S, Out)                       \
+                                  : BuildRects<false, 1, Widen, Pdep>(Columns, N, DX, DY, S, nullptr))                 \
+     : N <= 128 ? (Out != nullptr ? BuildRects<true, 2, Widen, Pdep>(Columns, N, DX, DY, S, Out)                       \
+                                  : BuildRects<false, 2, Widen, Pdep>(Columns, N, DX, DY, S, nullptr))                 \
+                : (Out != nullptr ? BuildRects<true, 3, Widen, Pdep>(Columns, N, DX, DY, S, Out)                       \
                                   : BuildRects<false, 3, Widen, Pdep>(Columns, N, DX, DY, S, nullptr)))
 
 }  // namespace
@@ -310,7 +316,7 @@ namespace {
 
 // The run widening compiled for BMI1 and BMI2, for the two paths below.
 [[gnu::noinline]] __attribute__((target("bmi,bmi2,popcnt"))) int WidenAnyRunBmi2(TBitLine* Columns, int N, int X,
-                                                                                  int Y0, int& Y1, TBitLine& Rest)
+                                                                                 int Y0, int& Y1, TBitLine& Rest)
 {
     return WidenAnyRun(Columns, N, X, Y0, Y1, Rest);
 }
@@ -318,13 +324,13 @@ namespace {
 }  // namespace
 
 __attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsFromColumnsBmi2(TBitLine* Columns, int N, int32_t DX,
-                                                                              int32_t DY, int32_t S, RECT* Out)
+                                                                             int32_t DY, int32_t S, RECT* Out)
 {
     return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2, false);
 }
 
 __attribute__((target("bmi,bmi2,popcnt"))) int32_t BuildRectsFromColumnsPdep(TBitLine* Columns, int N, int32_t DX,
-                                                                              int32_t DY, int32_t S, RECT* Out)
+                                                                             int32_t DY, int32_t S, RECT* Out)
 {
     return TARNWICK_BUILD_RECTS(WidenAnyRunBmi2, true);
 }

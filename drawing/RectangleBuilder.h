@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
+#include "Tarnwick.h"
 #include "encoder/BitLine.h"
 #include "encoder/Processor.h"
-#include "Tarnwick.h"
 
 namespace tarnwick {
 

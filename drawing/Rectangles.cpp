@@ -22,10 +22,18 @@ void RotateColumns(const TBitLine* Columns, const TBitLine* Rows, int N, int Rot
     }
     for (int x = 0; x < N; ++x) {
         switch (Rotation) {
-        case 1: Out[x] = Reverse(Rows[x], N); break;
-        case 2: Out[x] = Rows[N - 1 - x]; break;
-        case 3: Out[x] = Reverse(Columns[N - 1 - x], N); break;
-        default: Out[x] = Columns[x]; break;
+        case 1:
+            Out[x] = Reverse(Rows[x], N);
+            break;
+        case 2:
+            Out[x] = Rows[N - 1 - x];
+            break;
+        case 3:
+            Out[x] = Reverse(Columns[N - 1 - x], N);
+            break;
+        default:
+            Out[x] = Columns[x];
+            break;
         }
     }
 }

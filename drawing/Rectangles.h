@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "encoder/QRCode.h"
 #include "Tarnwick.h"
+#include "encoder/QRCode.h"
 
 namespace tarnwick {
 

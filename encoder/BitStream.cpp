@@ -51,8 +51,8 @@ int32_t EncodeData(std::string_view Text, const TSegmentTable& Segments, int Gro
         default:
             for (int32_t j = 0; j + 1 < len; j += 2) {
                 const auto w = static_cast<uint16_t>(data[j] << 8 | data[j + 1]);
-                writer.PutBits(static_cast<uint32_t>(mode == ModeKanji ? TQRCode::KanjiValue(w) : TQRCode::HanziValue(w)),
-                               13);
+                writer.PutBits(
+                    static_cast<uint32_t>(mode == ModeKanji ? TQRCode::KanjiValue(w) : TQRCode::HanziValue(w)), 13);
             }
             break;
         }

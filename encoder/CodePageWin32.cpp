@@ -41,9 +41,8 @@ std::string ConvertText(std::u16string_view Text, int CodePage, size_t /*MaxByte
     // Far beyond any symbol's capacity; the encoder refuses it either way.
     if (Text.size() > static_cast<size_t>(INT_MAX))
         throw std::length_error("text too long");
-    const UINT codePage = CodePage > 0 && IsValidCodePage(static_cast<UINT>(CodePage))
-                              ? static_cast<UINT>(CodePage)
-                              : static_cast<UINT>(CP_UTF8);
+    const UINT codePage = CodePage > 0 && IsValidCodePage(static_cast<UINT>(CodePage)) ? static_cast<UINT>(CodePage)
+                                                                                       : static_cast<UINT>(CP_UTF8);
 
     const std::u16string source = unicode::ReplaceLoneSurrogates(Text);
     const auto* wide = reinterpret_cast<const WCHAR*>(source.data());

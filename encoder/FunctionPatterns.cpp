@@ -217,7 +217,7 @@ void PutFormatInfo(int Level, int Mask, TSymbolWorkspace& Symbol, bool Rows)
     }
     putCrossing(matrix, n - 8, bit(7));
     for (int i = 0; i <= 6; ++i) {
-        putCrossing(matrix, n - 1 - i, bit(i));     // (n - 1 - i, 8)
+        putCrossing(matrix, n - 1 - i, bit(i));    // (n - 1 - i, 8)
         putCrossing(rows, n - 7 + i, bit(8 + i));  // (8, n - 7 + i)
     }
     putCrossing(rows, 7, bit(6));    // (8, 7)

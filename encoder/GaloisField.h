@@ -58,8 +58,19 @@ constexpr uint8_t GfMultiply(uint8_t a, uint8_t b)
 constexpr bool HasGenerator(int degree)
 {
     switch (degree) {
-    case 7: case 10: case 13: case 15: case 16: case 17: case 18:
-    case 20: case 22: case 24: case 26: case 28: case 30:
+    case 7:
+    case 10:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 20:
+    case 22:
+    case 24:
+    case 26:
+    case 28:
+    case 30:
         return true;
     default:
         return degree >= 32 && degree <= kMaxGeneratorDegree && degree % 2 == 0;
@@ -104,7 +115,6 @@ constexpr std::array<Generator, kMaxGeneratorDegree + 1> MakeGeneratorTable()
 
 }  // namespace detail
 
-inline constexpr std::array<Generator, kMaxGeneratorDegree + 1> GeneratorTable =
-    detail::MakeGeneratorTable();
+inline constexpr std::array<Generator, kMaxGeneratorDegree + 1> GeneratorTable = detail::MakeGeneratorTable();
 
 }  // namespace tarnwick

@@ -162,8 +162,8 @@ TARNWICK_INLINE int32_t FindersAcross(const TBitLine* Across, int N, const TWord
 
     int32_t found = 0;
     for (int t = 0; t + 7 <= N; ++t) {
-        const Line core = lightDarkAt[t - 1] & lightDarkAt[t + 1] & Line::Of(Across[t + 3]) & darkLight[t + 4] &
-                          darkLight[t + 6];
+        const Line core =
+            lightDarkAt[t - 1] & lightDarkAt[t + 1] & Line::Of(Across[t + 3]) & darkLight[t + 4] & darkLight[t + 6];
         if (!core.Any())
             continue;
         const Line before = lightAt[t - 2] & lightAt[t - 3] & lightAt[t - 4];
@@ -291,8 +291,8 @@ TARNWICK_INLINE int32_t FindersBothOneWord(const TOneWordLines& Lines, int N)
         int32_t found = 0;
 #pragma GCC unroll 4
         for (int t = 0; t + 7 <= N; ++t) {
-            const TPair core = d[t] & d[t + 2] & d[t + 3] & d[t + 4] & d[t + 6] &
-                               ~(d[t - 1] | d[t + 1] | d[t + 5] | d[t + 7]);
+            const TPair core =
+                d[t] & d[t + 2] & d[t + 3] & d[t + 4] & d[t + 6] & ~(d[t - 1] | d[t + 1] | d[t + 5] | d[t + 7]);
             if ((core[0] | core[1]) == 0)
                 continue;
             const TPair hit = core & (~(d[t - 2] | d[t - 3] | d[t - 4]) | ~(d[t + 8] | d[t + 9] | d[t + 10]));
@@ -301,7 +301,8 @@ TARNWICK_INLINE int32_t FindersBothOneWord(const TOneWordLines& Lines, int N)
         return 40 * found;
     }
 #endif
-    return FindersOneWord<Count>(Lines, TOneWordLines::kColumn, N) + FindersOneWord<Count>(Lines, TOneWordLines::kRow, N);
+    return FindersOneWord<Count>(Lines, TOneWordLines::kColumn, N) +
+           FindersOneWord<Count>(Lines, TOneWordLines::kRow, N);
 }
 
 inline int32_t BalanceOf(int32_t Dark, int N)
@@ -406,7 +407,7 @@ TARNWICK_INLINE TPenaltyParts EvaluateAnySize(const TBitLine* Columns, const TBi
 }
 
 [[gnu::target("popcnt")]] int32_t PenaltyBelowPopcnt(const TBitLine* Columns, const TBitLine* Rows, int N,
-                                                      int32_t Bound, int32_t FinderFloor)
+                                                     int32_t Bound, int32_t FinderFloor)
 {
     return TotalBelowAnySize<THardwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }
@@ -433,8 +434,7 @@ int32_t PenaltyTotal(const TBitLine* Columns, const TBitLine* Rows, int N)
     return PenaltyParts(Columns, Rows, N).Total();
 }
 
-int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
-                             int32_t FinderFloor)
+int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound, int32_t FinderFloor)
 {
     return TotalBelowAnySize<TSoftwareCount>(Columns, Rows, N, Bound, FinderFloor);
 }

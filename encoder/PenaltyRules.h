@@ -47,8 +47,7 @@ TPenaltyParts PenaltyPartsPortable(const TBitLine* Columns, const TBitLine* Rows
 int32_t PenaltyBelow(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound, int32_t FinderFloor);
 
 // PenaltyBelow without the popcount instruction, as PenaltyPartsPortable.
-int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound,
-                             int32_t FinderFloor);
+int32_t PenaltyBelowPortable(const TBitLine* Columns, const TBitLine* Rows, int N, int32_t Bound, int32_t FinderFloor);
 
 // What every symbol's three finder patterns give the finder rule in each
 // direction: each is dark, light, three dark, light, dark across its middle

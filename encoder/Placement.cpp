@@ -75,7 +75,7 @@ void PlaceCodewordsPortable(TSymbolWorkspace& Symbol)
     int32_t bit = 0;
     bool upward = true;
     struct Stretch {
-        int From, To;  // rows From .. To
+        int From, To;      // rows From .. To
         bool Right, Left;  // which columns are free
     };
     Stretch stretches[kMaxSide];

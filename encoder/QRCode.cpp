@@ -50,8 +50,7 @@ TQRCode::TQRCode(const char16_t* Text, uint32_t Options)
     Encode();
 }
 
-TQRCode::TQRCode(std::string_view Bytes, uint32_t Options, int CodePage)
-    : FText(Bytes), FCodePage(CodePage)
+TQRCode::TQRCode(std::string_view Bytes, uint32_t Options, int CodePage) : FText(Bytes), FCodePage(CodePage)
 {
     DecodeOptions(Options);
     Encode();

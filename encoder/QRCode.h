@@ -33,9 +33,9 @@ public:
 
     // --- Results, valid after construction ---
     bool Encoded() const { return FEncoded; }
-    int Version() const { return FVersion; }        // 1..40 when encoded
-    int Mask() const { return FMask; }              // 0..7 when encoded
-    int Size() const { return FSize; }              // modules per side
+    int Version() const { return FVersion; }  // 1..40 when encoded
+    int Mask() const { return FMask; }        // 0..7 when encoded
+    int Size() const { return FSize; }        // modules per side
     int Level() const { return FLevel; }
     int Rotation() const { return FRotation; }
     int CodePage() const { return FCodePage; }

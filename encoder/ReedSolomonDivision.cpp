@@ -208,7 +208,7 @@ __attribute__((target("avx2"))) inline void Store256(__m256i R, uint8_t* Ec, int
 // K blocks side by side.
 template <int K>
 __attribute__((target("avx2"))) inline void Divide256(const uint64_t (*Rows)[4], const uint8_t* Data, int DataLen,
-                                                     int Degree, uint8_t* Ec)
+                                                      int Degree, uint8_t* Ec)
 {
     __m256i r[K];
     for (int k = 0; k < K; ++k)
@@ -239,7 +239,7 @@ __attribute__((target("avx2"))) void Divide256Blocks(const uint64_t (*Rows)[4], 
 // taken as Len codewords long, the shorter ones led by a zero codeword.
 template <int K>
 __attribute__((target("avx2"))) inline void Divide256Led(const uint64_t (*Rows)[4], const uint8_t* Data, int First,
-                                                        int Count1, int DataLen, bool Led, int Degree, uint8_t* Ec)
+                                                         int Count1, int DataLen, bool Led, int Degree, uint8_t* Ec)
 {
     const int len = Led ? DataLen + 1 : DataLen;
     int base[K];  // codeword i of block First + k is Data[base[k] + i], for i > 0

@@ -93,8 +93,7 @@ bool TQRCode::IsKanji(uint8_t Lead, uint8_t Trail)
 
 bool TQRCode::IsHanzi(uint8_t Lead, uint8_t Trail)
 {
-    return Trail >= 0xA1 && Trail <= 0xFE &&
-           ((Lead >= 0xA1 && Lead <= 0xAA) || (Lead >= 0xB0 && Lead <= 0xFA));
+    return Trail >= 0xA1 && Trail <= 0xFE && ((Lead >= 0xA1 && Lead <= 0xAA) || (Lead >= 0xB0 && Lead <= 0xFA));
 }
 
 int TQRCode::KanjiValue(uint16_t W)

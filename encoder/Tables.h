@@ -10,7 +10,7 @@ namespace tarnwick {
 
 inline constexpr int kMaxVersion = 40;
 inline constexpr int kMaxSide = 17 + 4 * kMaxVersion;   // 177
-inline constexpr int kMaxDataCodewords = 2956;           // version 40-L
+inline constexpr int kMaxDataCodewords = 2956;          // version 40-L
 inline constexpr int kMaxBits = 8 * kMaxDataCodewords;  // 23,648
 inline constexpr int kMaxCodewords = 3706;              // version 40
 inline constexpr int kMaxBlockLen = 153;                // versions 27, 37, 38 at L
@@ -27,7 +27,7 @@ enum Level : int { LevelL = 0, LevelM = 1, LevelQ = 2, LevelH = 3 };
 // (L, M, Q, H) and version (index 0 unused).
 inline constexpr int8_t EccCodewordsPerBlock[4][41] = {
     // 0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-    //21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
+    // 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
     {0,  7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
      28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
     {0,  10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
@@ -41,9 +41,9 @@ inline constexpr int8_t EccCodewordsPerBlock[4][41] = {
 // ISO/IEC 18004 Table 9: number of error-correction blocks, by level and version.
 inline constexpr int8_t EccBlockCount[4][41] = {
     // 0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-    //21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
-    {0,  1,  1,  1,  1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,  6,  6,  6,  6,  7,  8,
-     8,  9,  9,  10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
+    // 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
+    {0, 1, 1, 1,  1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,  6,  6,  6,  6,  7, 8,
+     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
     {0,  1,  1,  1,  2,  2,  4,  4,  4,  5,  5,  5,  8,  9,  9,  10, 10, 11, 13, 14, 16,
      17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
     {0,  1,  1,  2,  2,  4,  4,  6,  6,  8,  8,  8,  10, 12, 16, 12, 17, 16, 18, 21, 20,
@@ -105,12 +105,10 @@ constexpr std::array<VersionRow, kMaxVersion + 1> MakeVersionTable()
             const int shortLen = total / blocks;
             const int longBlocks = total % blocks;
             row.DataCodewords[level] = static_cast<uint16_t>(total - blocks * ec);
-            row.Group1[level] = {static_cast<uint8_t>(blocks - longBlocks),
-                                 static_cast<uint8_t>(shortLen),
+            row.Group1[level] = {static_cast<uint8_t>(blocks - longBlocks), static_cast<uint8_t>(shortLen),
                                  static_cast<uint8_t>(shortLen - ec)};
             if (longBlocks > 0)
-                row.Group2[level] = {static_cast<uint8_t>(longBlocks),
-                                     static_cast<uint8_t>(shortLen + 1),
+                row.Group2[level] = {static_cast<uint8_t>(longBlocks), static_cast<uint8_t>(shortLen + 1),
                                      static_cast<uint8_t>(shortLen + 1 - ec)};
         }
     }

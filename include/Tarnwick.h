@@ -70,12 +70,12 @@ typedef uint32_t COLORREF;
  * what the call holds.
  */
 typedef struct TarnwickDC {
-    void *user;
-    void (*create_brush)(void *user, COLORREF color);
-    void (*fill_rect)(void *user, const RECT *rect, COLORREF color);
-    void (*delete_brush)(void *user, COLORREF color);
+    void* user;
+    void (*create_brush)(void* user, COLORREF color);
+    void (*fill_rect)(void* user, const RECT* rect, COLORREF color);
+    void (*delete_brush)(void* user, COLORREF color);
 } TarnwickDC;
-typedef TarnwickDC *HDC;
+typedef TarnwickDC* HDC;
 #endif
 
 #if defined(TARNWICK_BUILD)
@@ -112,9 +112,8 @@ extern "C" {
  * out, on success, right = left + n * s and bottom = top + n * s, with n the
  * modules per side and s the module size (ModuleSize, or 3 when it is 0).
  */
-TARNWICK_API uint32_t TARNWICK_CALL DrawQRCode(HDC DC, const QRChar *Text, RECT *Bounds,
-                                               RECT *Rects, int32_t ModuleSize,
-                                               COLORREF Color, uint32_t Options);
+TARNWICK_API uint32_t TARNWICK_CALL DrawQRCode(HDC DC, const QRChar* Text, RECT* Bounds, RECT* Rects,
+                                               int32_t ModuleSize, COLORREF Color, uint32_t Options);
 
 #ifdef __cplusplus
 }
@@ -140,8 +139,8 @@ enum {
 #define QR_MAX_RECTS_ANY 15753
 
 /* Packs the option word from the item indexes of the option controls. */
-static inline uint32_t QRPackOptions(uint32_t level, uint32_t maskItem, uint32_t versionItem,
-                                     uint32_t rotation, int hanzi)
+static inline uint32_t QRPackOptions(uint32_t level, uint32_t maskItem, uint32_t versionItem, uint32_t rotation,
+                                     int hanzi)
 {
     return ((rotation & 0xFu) << 8) | ((level & 0xFu) << 12) | ((maskItem & 0xFu) << 16) |
            ((versionItem & 0x3Fu) << 20) | (hanzi ? QR_OPT_HANZI : 0u);

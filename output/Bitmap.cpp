@@ -135,8 +135,8 @@ std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, int Dpi, bool Mon
     return WriteBitmap(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Monochrome, Error);
 }
 
-std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                  bool Monochrome, TOutputError* Error)
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
+                                  TOutputError* Error)
 {
     const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, Monochrome, Error);
     if (!raster)
@@ -161,10 +161,10 @@ std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPict
     PutU16(out, Monochrome ? 1 : 24);  // biBitCount
     PutU32(out, 0);                    // biCompression: BI_RGB
     PutU32(out, imageSize);
-    PutI32(out, ppm);                  // biXPelsPerMeter
-    PutI32(out, ppm);                  // biYPelsPerMeter
-    PutU32(out, palette);              // biClrUsed
-    PutU32(out, palette);              // biClrImportant
+    PutI32(out, ppm);      // biXPelsPerMeter
+    PutI32(out, ppm);      // biYPelsPerMeter
+    PutU32(out, palette);  // biClrUsed
+    PutU32(out, palette);  // biClrImportant
     if (Monochrome) {
         PutU32(out, 0x00000000);  // colour 0: black
         PutU32(out, 0x00FFFFFF);  // colour 1: white

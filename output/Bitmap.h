@@ -30,7 +30,7 @@ std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, int Dpi, bool Monoch
 // a caller that needs the layout too encodes only once.
 std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
                                      bool Monochrome, TOutputError* Error);
-std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                                  bool Monochrome, TOutputError* Error);
+std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
+                                  TOutputError* Error);
 std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, bool Monochrome,
                                TOutputError* Error);

@@ -50,7 +50,4 @@ inline std::uint32_t GetU32(const std::uint8_t* In)
 
 inline std::int32_t GetI32(const std::uint8_t* In) { return static_cast<std::int32_t>(GetU32(In)); }
 
-inline std::uint16_t GetU16(const std::uint8_t* In)
-{
-    return static_cast<std::uint16_t>(In[0] | In[1] << 8);
-}
+inline std::uint16_t GetU16(const std::uint8_t* In) { return static_cast<std::uint16_t>(In[0] | In[1] << 8); }

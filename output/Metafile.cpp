@@ -14,10 +14,7 @@ constexpr uint16_t kHandles = 2;     // the metafile itself and the brush
 // Round-to-nearest of A * B / C for non-negative A, B and positive C, exact in 64 bits.
 int64_t MulDivRound(int64_t A, int64_t B, int64_t C) { return (2 * A * B + C) / (2 * C); }
 
-bool FitsI32(double Value)
-{
-    return Value >= std::numeric_limits<int32_t>::min() && Value < 2147483648.0;
-}
+bool FitsI32(double Value) { return Value >= std::numeric_limits<int32_t>::min() && Value < 2147483648.0; }
 
 bool FitsI32(int64_t Value)
 {
@@ -30,8 +27,8 @@ struct TRescaled {
     double DeviceCx, DeviceCy, FrameRight, FrameBottom;
 };
 
-TRescaled Rescale(int64_t DeviceCx, int64_t DeviceCy, int64_t MillimetersCx, int64_t MillimetersCy,
-                  int64_t FrameRight, int64_t FrameBottom, int Dpi)
+TRescaled Rescale(int64_t DeviceCx, int64_t DeviceCy, int64_t MillimetersCx, int64_t MillimetersCy, int64_t FrameRight,
+                  int64_t FrameBottom, int Dpi)
 {
     const double fx = Dpi / (static_cast<double>(DeviceCx) * 25.4 / static_cast<double>(MillimetersCx));
     const double fy = Dpi / (static_cast<double>(DeviceCy) * 25.4 / static_cast<double>(MillimetersCy));
@@ -135,8 +132,8 @@ std::optional<TMetafileFrame> MetafileFrame(int64_t Width, int64_t Height, const
     const int64_t frameBottom = MulDivRound(Height, Reference.HeightMillimeters * int64_t{100}, Reference.HeightPixels);
     const TRescaled rescaled = Rescale(Reference.WidthPixels, Reference.HeightPixels, Reference.WidthMillimeters,
                                        Reference.HeightMillimeters, frameRight, frameBottom, Dpi);
-    if (!FitsI32(frameRight) || !FitsI32(frameBottom) || !FitsI32(rescaled.DeviceCx) ||
-        !FitsI32(rescaled.DeviceCy) || !FitsI32(rescaled.FrameRight) || !FitsI32(rescaled.FrameBottom) ||
+    if (!FitsI32(frameRight) || !FitsI32(frameBottom) || !FitsI32(rescaled.DeviceCx) || !FitsI32(rescaled.DeviceCy) ||
+        !FitsI32(rescaled.FrameRight) || !FitsI32(rescaled.FrameBottom) ||
         !FitsI32(Reference.WidthMillimeters * int64_t{1000}) || !FitsI32(Reference.HeightMillimeters * int64_t{1000}))
         return ReportFailure(Error, tooLarge);
     return TMetafileFrame{static_cast<int32_t>(frameRight), static_cast<int32_t>(frameBottom)};
@@ -232,9 +229,9 @@ bool WriteMetafile(TBytes& Metafile, int Dpi)
     const int32_t millimetersCy = GetI32(header + emf::kMillimetersOffset + 4);
     if (deviceCx <= 0 || deviceCy <= 0 || millimetersCx <= 0 || millimetersCy <= 0 || Dpi <= 0)
         return false;
-    const TRescaled rescaled = Rescale(deviceCx, deviceCy, millimetersCx, millimetersCy,
-                                       GetI32(header + emf::kFrameOffset + 8), GetI32(header + emf::kFrameOffset + 12),
-                                       Dpi);
+    const TRescaled rescaled =
+        Rescale(deviceCx, deviceCy, millimetersCx, millimetersCy, GetI32(header + emf::kFrameOffset + 8),
+                GetI32(header + emf::kFrameOffset + 12), Dpi);
     if (!FitsI32(rescaled.DeviceCx) || !FitsI32(rescaled.DeviceCy) || !FitsI32(rescaled.FrameRight) ||
         !FitsI32(rescaled.FrameBottom))
         return false;
@@ -257,7 +254,7 @@ std::optional<TBytes> CreateRescaledMetafile(const TOutputSymbol& Symbol, const 
     std::optional<TBytes> metafile = CreateMetafile(Symbol, Picture, Dpi, Reference, Error);
     // CreateMetafile checked the rescaled header already; a refusal here is the same one.
     if (metafile && !WriteMetafile(*metafile, Dpi))
-        return ReportFailure(Error, {TOutputFailure::MetafileTooLarge, Picture.Layout.Width(),
-                                     Picture.Layout.Height(), Dpi});
+        return ReportFailure(Error,
+                             {TOutputFailure::MetafileTooLarge, Picture.Layout.Width(), Picture.Layout.Height(), Dpi});
     return metafile;
 }

@@ -11,9 +11,9 @@
 #include <utility>
 
 enum class TOutputFailure {
-    NoSymbol,          // Dpi; Detail why
-    BitmapTooLarge,    // Width x Height
-    BitmapNoMemory,    // Width x Height
+    NoSymbol,        // Dpi; Detail why
+    BitmapTooLarge,  // Width x Height
+    BitmapNoMemory,  // Width x Height
     PngNoMemory,
     PngFailed,         // Detail the encoder's reason
     MetafileTooLarge,  // Width x Height at Dpi: the header's 32-bit size fields would overflow

@@ -41,10 +41,9 @@ TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi)
 uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int32_t Left, int32_t Top)
 {
     RECT bounds = {Left, Top, 0, 0};
-    return DrawQRCode(DC, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, nullptr,
-                      Layout.ModuleSize, Symbol.Color, Symbol.Options);
+    return DrawQRCode(DC, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, nullptr, Layout.ModuleSize,
+                      Symbol.Color, Symbol.Options);
 }
-
 
 TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi)
 {

@@ -27,7 +27,7 @@ struct TOutputSymbol {
 struct TOutputLayout {
     int32_t ModuleSize = 0;  // output pixels per module, at least 1
     RECT Rect = {0, 0, 0, 0};
-    uint32_t Result = 0;     // the library's result word; 0 when there is no symbol
+    uint32_t Result = 0;  // the library's result word; 0 when there is no symbol
     int32_t Width() const { return Rect.right - Rect.left; }
     int32_t Height() const { return Rect.bottom - Rect.top; }
 };
@@ -54,4 +54,3 @@ TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi);
 
 // Paints the symbol into DC with its top-left module at (Left, Top).
 uint32_t PaintSymbol(const TOutputSymbol& Symbol, const TOutputLayout& Layout, HDC DC, int32_t Left, int32_t Top);
-

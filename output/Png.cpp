@@ -54,7 +54,8 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t Pi
         return fail("the picture is empty.");
     if (!Raster.Monochrome)
         return fail("the picture is not 1-bit.");
-    if (Raster.Stride < PngRowBytes(Raster) || Raster.Pixels.size() / Raster.Stride < static_cast<size_t>(Raster.Height))
+    if (Raster.Stride < PngRowBytes(Raster) ||
+        Raster.Pixels.size() / Raster.Stride < static_cast<size_t>(Raster.Height))
         return fail("the rows are shorter than the picture is wide.");
     try {
         TBytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

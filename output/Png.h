@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "Tarnwick.h"
 #include "output/Bytes.h"
 #include "output/OutputError.h"
 #include "output/Raster.h"
-#include "Tarnwick.h"
 
 // A 1-bit PNG of a monochrome raster (a symbol has two colours), its palette
 // Dark (0x00BBGGRR) for 0 and white for 1; pHYs carries PixelsPerMeter on

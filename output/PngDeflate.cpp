@@ -89,10 +89,7 @@ constexpr uint64_t CopyBits(TCode Distance, uint64_t Length)
 
 // About what a repeated row, filter byte 2 and zeros, costs sent on its own:
 // two literals, then the zeros as copies at distance 1.
-constexpr uint64_t RowOfZerosBits(uint64_t RowLength)
-{
-    return 16 + CopyBits(DistanceCode(1), RowLength - 2);
-}
+constexpr uint64_t RowOfZerosBits(uint64_t RowLength) { return 16 + CopyBits(DistanceCode(1), RowLength - 2); }
 
 class TDeflater {
 public:
@@ -216,7 +213,7 @@ private:
     size_t At_;
     uint64_t Bits_ = 0;
     uint32_t Count_ = 0;
-    int Last_ = -1;  // the last byte sent; none before the first
+    int Last_ = -1;                        // the last byte sent; none before the first
     std::array<uint32_t, 1024> Recent_{};  // where three bytes last began in a row, by their hash
 };
 

@@ -98,8 +98,8 @@ TSaveResult SaveFile(const std::string& Path, std::span<const std::uint8_t> Byte
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = unicode::Utf8ToWide(TemporaryName(Path, attempt));
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file =
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
@@ -167,8 +167,7 @@ TSaveResult WriteNewFile(int Descriptor, const std::string& Path, std::span<cons
     int failure = ok ? 0 : errno;
     if (ok && Existing != nullptr) {
         // The owner when allowed (root may); the permission bits always.
-        if (fchown(Descriptor, Existing->st_uid, Existing->st_gid) != 0) {
-        }
+        if (fchown(Descriptor, Existing->st_uid, Existing->st_gid) != 0) {}
         if (fchmod(Descriptor, Existing->st_mode & 07777) != 0)
             ok = false, failure = errno;
     }

@@ -37,8 +37,7 @@ std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, TOutputErro
     return WriteSvg(Symbol, LayOutPicture(Symbol, Dpi), Dpi, Error);
 }
 
-std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi,
-                               TOutputError* Error)
+std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture& Picture, int Dpi, TOutputError* Error)
 {
     const TOutputLayout& layout = Picture.Layout;
     const std::vector<RECT>& rects = Picture.Rects;

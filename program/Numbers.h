@@ -28,8 +28,8 @@ std::optional<int> WholeNumber(std::u16string_view Text);
 // The module size field: empty changes nothing (nullopt, not an error);
 // otherwise a whole number from 0 to 9999, where 0 means the library's default.
 struct TModuleSizeField {
-    bool Valid = true;              // false: refuse with the module size message
-    std::optional<int32_t> Value;   // the size to use; none for an empty field
+    bool Valid = true;             // false: refuse with the module size message
+    std::optional<int32_t> Value;  // the size to use; none for an empty field
 };
 TModuleSizeField ReadModuleSize(std::u16string_view Text);
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "program/CodePageConversion.h"
 #include "Tarnwick.h"
+#include "program/CodePageConversion.h"
 #include "unicode/Utf.h"
 
 namespace tasselgrid {
@@ -77,8 +77,8 @@ std::u16string ReplacedCharactersNote(const TReplacedCharacters& Replaced, TLang
 {
     if (Replaced.Count == 0)
         return {};
-    std::u16string note = FormatText(TText::ReplacedCharacters, Language,
-                                     {DecimalText(Replaced.Count), DecimalText(Replaced.CodePage)});
+    std::u16string note =
+        FormatText(TText::ReplacedCharacters, Language, {DecimalText(Replaced.Count), DecimalText(Replaced.CodePage)});
     if (Replaced.KeptByHanzi > 0)
         note += FormatText(TText::HanziKeepsReplaced, Language,
                            {DecimalText(Replaced.KeptByHanzi), Text(TText::HanziMode, Language)});

@@ -59,7 +59,8 @@ constexpr TTextRow kTexts[] = {
      u"Code page %2 lacks %1 of these characters: the symbol holds “?” or a look-alike instead."},
     {TText::HanziKeepsReplaced, u"勾选“%2”可保留其中 %1 个。", u" Ticking “%2” keeps %1 of them."},
     {TText::PreviewName, u"条码预览", u"Symbol preview"},
-    {TText::PreviewSymbol, u"符号版本 %1，纠错等级 %2，掩码图形 %3", u"Version %1, error correction %2, mask pattern %3"},
+    {TText::PreviewSymbol, u"符号版本 %1，纠错等级 %2，掩码图形 %3",
+     u"Version %1, error correction %2, mask pattern %3"},
     {TText::PreviewEmpty, u"没有条码：数据为空", u"No symbol: the text is empty"},
     {TText::TextFieldName, u"条码数据", u"Text to encode"},
 
@@ -104,8 +105,7 @@ constexpr TTextRow kTexts[] = {
     {TText::PngNoMemory, u"内存不足，无法编码 PNG 图像。", u"There is not enough memory to encode the PNG."},
     {TText::PngFailed, u"无法编码 PNG 图像：%1", u"The PNG could not be encoded: %1"},
     {TText::OutputFailed, u"无法生成图像：%1", u"The picture could not be made: %1"},
-    {TText::PageTooSmall,
-     u"条码连同其 1/4 英寸的边距（%1 × %2 英寸）超出打印机的可打印区域（%3 × %4 英寸），未打印。",
+    {TText::PageTooSmall, u"条码连同其 1/4 英寸的边距（%1 × %2 英寸）超出打印机的可打印区域（%3 × %4 英寸），未打印。",
      u"The symbol with its quarter-inch offset (%1 × %2 in) does not fit the printable area (%3 × %4 in); "
      u"nothing was printed."},
     {TText::PrintFailed, u"打印机 %1 未接受打印任务：%2", u"The printer %1 did not accept the job: %2"},

@@ -83,10 +83,10 @@ enum class TText {
     BitmapTooLarge,      // %1 and %2 the picture's pixels
     BitmapNoMemory,      // %1 and %2 the picture's pixels
     PngNoMemory,
-    PngFailed,           // %1 the encoder's reason
-    OutputFailed,        // %1 the writer's reason
-    PageTooSmall,        // %1 and %2 the symbol with its offset, %3 and %4 the printable area, in inches
-    PrintFailed,         // %1 the printer, %2 the spooler's reason
+    PngFailed,     // %1 the encoder's reason
+    OutputFailed,  // %1 the writer's reason
+    PageTooSmall,  // %1 and %2 the symbol with its offset, %3 and %4 the printable area, in inches
+    PrintFailed,   // %1 the printer, %2 the spooler's reason
     NoPrinter,
     // Save dialog filters.
     BitmapFilter,

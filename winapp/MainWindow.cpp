@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "program/AccessKeys.h"
-#include "winapp/ColorBox.h"
-#include "winapp/ControlIds.h"
+#include "program/Colors.h"
 #include "program/Controls.h"
-#include "winapp/Gdi.h"
 #include "program/Numbers.h"
-#include "winapp/Outputs.h"
-#include "winapp/Preview.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
+#include "winapp/ColorBox.h"
+#include "winapp/ControlIds.h"
+#include "winapp/Gdi.h"
+#include "winapp/Outputs.h"
+#include "winapp/Preview.h"
 #include "winapp/WinText.h"
-#include "program/Colors.h"
 
 namespace {
 
@@ -38,19 +38,16 @@ struct TMainWindow {
     TLanguage Language = TLanguage::English;
     int Dpi = 96;
     TFont Font;
-    TFont LinkFont;  // underlined, while the mouse is over the link
+    TFont LinkFont;      // underlined, while the mouse is over the link
     bool Ready = false;  // no change reaches the handler while the window is built
     bool LinkHot = false;
     bool ModuleSizeRefused = false;  // the module size field holds a refused value
     HWND Preview = nullptr;
-    HWND Focus = nullptr;  // the control that had the focus when the window was last left
+    HWND Focus = nullptr;         // the control that had the focus when the window was last left
     std::u16string LastFileName;  // of the save dialogs, empty before the first save
 };
 
-TMainWindow* StateOf(HWND Window)
-{
-    return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
-}
+TMainWindow* StateOf(HWND Window) { return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
 
 HWND Child(HWND Main, int Id)
 {
@@ -115,8 +112,8 @@ void AutoSize(HWND Label, HFONT Font)
 
 void SetCaption(HWND Control, std::u16string_view Text) { SetWindowTextW(Control, Wide(std::u16string(Text))); }
 
-HWND Create(HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Text, int Width,
-            int Height, HFONT Font, DWORD ExStyle = 0)
+HWND Create(HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Text, int Width, int Height,
+            HFONT Font, DWORD ExStyle = 0)
 {
     HWND h = CreateWindowExW(ExStyle, Class, Wide(std::u16string(Text)), WS_CHILD | WS_VISIBLE | Style, 0, 0, Width,
                              Height, Parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
@@ -154,8 +151,7 @@ LRESULT CALLBACK LinkProc(HWND Link, UINT Message, WPARAM wParam, LPARAM lParam,
     TMainWindow* state = StateOf(reinterpret_cast<HWND>(MainWindow));
     const auto setHot = [&](bool Hot) {
         state->LinkHot = Hot;
-        SendMessageW(Link, WM_SETFONT, reinterpret_cast<WPARAM>(Hot ? state->LinkFont.Get() : state->Font.Get()),
-                     TRUE);
+        SendMessageW(Link, WM_SETFONT, reinterpret_cast<WPARAM>(Hot ? state->LinkFont.Get() : state->Font.Get()), TRUE);
     };
     if (Message == WM_MOUSEMOVE && state != nullptr && !state->LinkHot) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Link, 0};
@@ -201,7 +197,9 @@ void CreateControls(HWND Main, TMainWindow& State)
     };
     // Created without sizes: SizeControls gives them theirs.
     const auto create = [&](HWND Parent, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Caption,
-                            DWORD ExStyle = 0) { return Create(Parent, Class, Style, Id, Caption, 0, 0, font, ExStyle); };
+                            DWORD ExStyle = 0) {
+        return Create(Parent, Class, Style, Id, Caption, 0, 0, font, ExStyle);
+    };
 
     // The creation order is the Tab order, and each label comes just before
     // its control, which Windows' accessibility then names after it: the text
@@ -212,8 +210,8 @@ void CreateControls(HWND Main, TMainWindow& State)
     // Automation alike) takes a hidden label before a field as its name,
     // and shows the label itself to no one.
     ShowWindow(create(Main, WC_STATICW, SS_LEFT | SS_NOPREFIX, IdMemo1Label, text(TText::TextFieldName)), SW_HIDE);
-    HWND memo = create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"",
-                       WS_EX_CLIENTEDGE);
+    HWND memo =
+        create(Main, WC_EDITW, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, IdMemo1, u"", WS_EX_CLIENTEDGE);
     SetWindowSubclass(memo, FieldProc, 1, 0);
     // Far above the default 32,767 characters, so that a long paste reaches
     // the capacity check instead of being dropped.
@@ -226,11 +224,13 @@ void CreateControls(HWND Main, TMainWindow& State)
     };
     fillList(labelled(IdLabel1, TText::LevelHeading, WC_COMBOBOXW, list, IdComboBox1), tasselgrid::LevelItems(lang));
     fillList(labelled(IdLabel4, TText::MaskHeading, WC_COMBOBOXW, list, IdComboBox3), tasselgrid::MaskItems(lang));
-    fillList(labelled(IdLabel5, TText::VersionHeading, WC_COMBOBOXW, list, IdComboBox4), tasselgrid::VersionItems(lang));
-    FillColorBox(labelled(IdLabel2, TText::ColourHeading, WC_COMBOBOXW,
-                                    list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1),
-                 lang);
-    fillList(labelled(IdLabel3, TText::RotationHeading, WC_COMBOBOXW, list, IdComboBox2), tasselgrid::RotationItems(lang));
+    fillList(labelled(IdLabel5, TText::VersionHeading, WC_COMBOBOXW, list, IdComboBox4),
+             tasselgrid::VersionItems(lang));
+    FillColorBox(
+        labelled(IdLabel2, TText::ColourHeading, WC_COMBOBOXW, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, IdClBox1),
+        lang);
+    fillList(labelled(IdLabel3, TText::RotationHeading, WC_COMBOBOXW, list, IdComboBox2),
+             tasselgrid::RotationItems(lang));
     const auto field = [&](int LabelId, TText Label, int Id, const char16_t* Initial) {
         HWND edit = labelled(LabelId, Label, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, Id, Initial, WS_EX_CLIENTEDGE);
         SendMessageW(edit, EM_LIMITTEXT, 4, 0);
@@ -241,21 +241,24 @@ void CreateControls(HWND Main, TMainWindow& State)
          {std::pair{IdCkBox2, TText::HanziMode}, {IdCkBox3, TText::ShowRects}, {IdCkBox1, TText::RandomColours}})
         create(Main, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, id, caption(name));
     field(IdEdit6Label, TText::OutputDpiCaption, IdEdit6, u"300");
-    for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap}, {IdButton2, TText::SaveMetafile},
-                            {IdButton3, TText::CopyToClipboard}, {IdButton4, TText::Print}})
+    for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap},
+                            {IdButton2, TText::SaveMetafile},
+                            {IdButton3, TText::CopyToClipboard},
+                            {IdButton4, TText::Print}})
         create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, caption(name));
 
     // A control parent: Tab goes on into it, to the link.
-    HWND box = CreateWindowExW(WS_EX_CONTROLPARENT, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                               0, 0, 0, 0, Main,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
+    HWND box = CreateWindowExW(WS_EX_CONTROLPARENT, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               0, 0, Main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdScrBox)),
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Main, GWLP_HINSTANCE)), nullptr);
     // The about panel's labels lie under the preview: clipped, they leave the symbol whole.
     HWND link = create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_CLIPSIBLINGS | WS_TABSTOP, IdLabel17,
                        text(TText::HomePageLink));
     SetWindowSubclass(link, LinkProc, 1, reinterpret_cast<DWORD_PTR>(Main));
-    for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation}, {IdLabel18, TText::AboutHelp},
-                            {IdLabel19, TText::AboutOutputs}, {IdLabel20, TText::AboutVersion}})
+    for (auto [id, name] : {std::pair{IdLabel21, TText::AboutInvitation},
+                            {IdLabel18, TText::AboutHelp},
+                            {IdLabel19, TText::AboutOutputs},
+                            {IdLabel20, TText::AboutVersion}})
         create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS, id, text(name));
     ShowWindow(create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS, IdReplacedNote, u""), SW_HIDE);
 }
@@ -576,8 +579,7 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     SetPreviewDpi(state->Preview, state->Dpi);
     SetPreviewColor(state->Preview, SelectedColor(Child(Main, IdClBox1)));
     SetPreviewModuleSize(state->Preview, 6);
-    SetPreviewData(state->Preview,
-                   tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
+    SetPreviewData(state->Preview, tasselgrid::FieldTextToData(ToU16(WindowText(Child(Main, IdMemo1)))));
     SetPreviewOptions(state->Preview, GetOptions(Main));
     // Its name for screen readers.
     SetCaption(state->Preview, tasselgrid::Text(TText::PreviewName, state->Language));
@@ -606,7 +608,8 @@ void OnDpiChanged(HWND Main, int Dpi, const RECT& Suggested)
     for (HWND parent : {Main, box})
         for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
             const bool link = GetDlgCtrlID(c) == IdLabel17 && state.LinkHot;
-            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(link ? state.LinkFont.Get() : state.Font.Get()), FALSE);
+            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(link ? state.LinkFont.Get() : state.Font.Get()),
+                         FALSE);
         }
     SetPreviewFont(state.Preview, state.Font.Get());
     SetPreviewDpi(state.Preview, Dpi);
@@ -626,10 +629,7 @@ UINT OnNCHitTest(HWND Main, int X, int Y)
     return hit == HTCLIENT ? HTCAPTION : hit;
 }
 
-void OnMeasureItem(HWND Main, MEASUREITEMSTRUCT* Item)
-{
-    MeasureColorItem(*Item, Scale(*StateOf(Main), 16));
-}
+void OnMeasureItem(HWND Main, MEASUREITEMSTRUCT* Item) { MeasureColorItem(*Item, Scale(*StateOf(Main), 16)); }
 
 void OnDrawItem(HWND, const DRAWITEMSTRUCT* Item) { DrawColorItem(*Item); }
 
@@ -638,16 +638,16 @@ void OnDestroy(HWND) { PostQuitMessage(0); }
 LRESULT CALLBACK MainProc(HWND Main, UINT Message, WPARAM wParam, LPARAM lParam)
 {
     switch (Message) {
-    HANDLE_MSG(Main, WM_CREATE, OnCreate);
-    HANDLE_MSG(Main, WM_COMMAND, OnCommand);
-    HANDLE_MSG(Main, WM_CTLCOLORSTATIC, OnColor);
-    HANDLE_MSG(Main, WM_CTLCOLOREDIT, OnColor);
-    HANDLE_MSG(Main, WM_CTLCOLORLISTBOX, OnColor);
-    HANDLE_MSG(Main, WM_CTLCOLORBTN, OnColor);
-    HANDLE_MSG(Main, WM_NCHITTEST, OnNCHitTest);
-    HANDLE_MSG(Main, WM_MEASUREITEM, OnMeasureItem);
-    HANDLE_MSG(Main, WM_DRAWITEM, OnDrawItem);
-    HANDLE_MSG(Main, WM_DESTROY, OnDestroy);
+        HANDLE_MSG(Main, WM_CREATE, OnCreate);
+        HANDLE_MSG(Main, WM_COMMAND, OnCommand);
+        HANDLE_MSG(Main, WM_CTLCOLORSTATIC, OnColor);
+        HANDLE_MSG(Main, WM_CTLCOLOREDIT, OnColor);
+        HANDLE_MSG(Main, WM_CTLCOLORLISTBOX, OnColor);
+        HANDLE_MSG(Main, WM_CTLCOLORBTN, OnColor);
+        HANDLE_MSG(Main, WM_NCHITTEST, OnNCHitTest);
+        HANDLE_MSG(Main, WM_MEASUREITEM, OnMeasureItem);
+        HANDLE_MSG(Main, WM_DRAWITEM, OnDrawItem);
+        HANDLE_MSG(Main, WM_DESTROY, OnDestroy);
     case WM_ACTIVATE:
         // The focus goes back where it was when the window was left; at the
         // start, into the text field.
@@ -691,7 +691,7 @@ LRESULT CALLBACK ScrollBoxProc(HWND Box, UINT Message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
         return SendMessageW(GetParent(Box), Message, wParam, lParam);
-    HANDLE_MSG(Box, WM_SETCURSOR, OnBoxSetCursor);
+        HANDLE_MSG(Box, WM_SETCURSOR, OnBoxSetCursor);
     default:
         break;
     }
@@ -746,8 +746,8 @@ HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)
     const int height = frame.bottom - frame.top;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    HWND main = CreateWindowExW(WS_EX_APPWINDOW, kMainClass, L"", style, left, top, width, height, nullptr,
-                                nullptr, Instance, state);
+    HWND main = CreateWindowExW(WS_EX_APPWINDOW, kMainClass, L"", style, left, top, width, height, nullptr, nullptr,
+                                Instance, state);
     if (main == nullptr)
         delete state;
     return main;

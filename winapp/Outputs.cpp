@@ -11,12 +11,12 @@
 
 #include "output/Bitmap.h"
 #include "output/Metafile.h"
+#include "output/SaveFile.h"
 #include "program/Numbers.h"
 #include "program/OutputFailures.h"
-#include "output/SaveFile.h"
 #include "program/SaveNames.h"
-#include "winapp/WinText.h"
 #include "unicode/Utf.h"
+#include "winapp/WinText.h"
 
 namespace {
 
@@ -92,8 +92,7 @@ bool FileExists(const std::wstring& Path) { return GetFileAttributesW(Path.c_str
 // The save dialog, one filter a format, offering what the last name chosen
 // in any save dialog becomes among Formats; the name the file is written to
 // and its format, by the rules both programs share. Nothing when cancelled.
-std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context,
-                                                 std::initializer_list<TText> Filters,
+std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context, std::initializer_list<TText> Filters,
                                                  tasselgrid::TSaveFormats Formats)
 {
     // "Name (*.ext)" then the pattern, each ended by a zero, the list by another.
@@ -154,9 +153,9 @@ void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes&
 std::wstring SystemMessage(DWORD Code)
 {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, Code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, Code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message = n > 0 && text != nullptr ? std::wstring(text, n) : L"error " + std::to_wstring(Code);
     LocalFree(text);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
@@ -213,8 +212,8 @@ std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
         return std::nullopt;
     }
     TBytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
-    const bool read = !bytes.empty() && GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data()) ==
-                                            bytes.size();
+    const bool read =
+        !bytes.empty() && GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data()) == bytes.size();
     const DWORD readError = GetLastError();
     DeleteEnhMetaFile(metafile);
     if (!read) {

@@ -12,9 +12,9 @@ struct TOutputContext {
     HWND Main = nullptr;
     tasselgrid::TLanguage Language = tasselgrid::TLanguage::English;
     TOutputSymbol Symbol;
-    bool Black = true;       // black chosen: the bitmap is monochrome
-    bool HasRects = false;   // the preview shows a symbol
-    bool OutOfDate = false;  // the symbol shown is not that of the controls
+    bool Black = true;              // black chosen: the bitmap is monochrome
+    bool HasRects = false;          // the preview shows a symbol
+    bool OutOfDate = false;         // the symbol shown is not that of the controls
     std::u16string ModuleSizeText;  // the module size field
     std::u16string DpiText;         // the output resolution field
     // The last name chosen in any save dialog, kept by the window: the next

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <random>
 
-#include "winapp/Gdi.h"
 #include "Tarnwick.h"
 #include "program/Colors.h"
+#include "winapp/Gdi.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ LRESULT CALLBACK PreviewProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lP
         delete StateOf(Window);
         SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
         break;
-    HANDLE_MSG(Window, WM_PAINT, OnPaint);
+        HANDLE_MSG(Window, WM_PAINT, OnPaint);
     case WM_ERASEBKGND:
         return 1;
     default:
@@ -185,7 +185,7 @@ void OnMarkPaint(HWND Mark)
 LRESULT CALLBACK MarkProc(HWND Mark, UINT Message, WPARAM wParam, LPARAM lParam)
 {
     switch (Message) {
-    HANDLE_MSG(Mark, WM_PAINT, OnMarkPaint);
+        HANDLE_MSG(Mark, WM_PAINT, OnMarkPaint);
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:

@@ -23,8 +23,8 @@ struct TPreviewState {
     tasselgrid::TLanguage Language = tasselgrid::TLanguage::English;
     std::u16string Data;
     uint32_t Options = 0;
-    int32_t ModuleSize = 6;    // logical pixels (1/96 inch) a module, as the outputs read it
-    int Dpi = 96;              // the window's: a module is drawn ModuleSize x Dpi / 96 pixels wide
+    int32_t ModuleSize = 6;  // logical pixels (1/96 inch) a module, as the outputs read it
+    int Dpi = 96;            // the window's: a module is drawn ModuleSize x Dpi / 96 pixels wide
     COLORREF DrawColor = 0;
     bool ShowRects = false;
     bool RandomColors = false;
@@ -33,7 +33,7 @@ struct TPreviewState {
     int SymbolMask = 0;
     int SymbolVersion = 0;
     bool OutOfDate = false;
-    HFONT Font = nullptr;      // the mark's
+    HFONT Font = nullptr;  // the mark's
     HWND OutOfDateMark = nullptr;
 };
 

@@ -17,7 +17,7 @@ namespace {
 tasselgrid::TLanguage UserLanguage()
 {
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? tasselgrid::TLanguage::Chinese
-                                                                      : tasselgrid::TLanguage::English;
+                                                                     : tasselgrid::TLanguage::English;
 }
 
 // Where the installer records the folder it installed into (the default

@@ -15,11 +15,11 @@ public:
     std::vector<Message> Messages;
     int Beeps = 0;
     std::vector<QUrl> Opened;
-    QString SaveAs;                // what the save dialog answers; empty cancels
-    int SaveFilter = -1;           // the filter it answers with; -1: the one it opened with
-    bool SaveOffered = false;      // answer with the name offered, as pressing Save does
-    std::vector<QString> Dialogs;  // the filters it was shown with
-    std::vector<QString> Offered;  // the names it opened with
+    QString SaveAs;                   // what the save dialog answers; empty cancels
+    int SaveFilter = -1;              // the filter it answers with; -1: the one it opened with
+    bool SaveOffered = false;         // answer with the name offered, as pressing Save does
+    std::vector<QString> Dialogs;     // the filters it was shown with
+    std::vector<QString> Offered;     // the names it opened with
     std::vector<int> OfferedFilters;  // and the filters
 
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override

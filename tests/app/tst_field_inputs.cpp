@@ -239,13 +239,10 @@ private slots:
             const char* Keys;  // typed; "<" is BackSpace
             const char* Ends;  // how the field's text ends afterwards
             bool OutOfDate;
-            size_t Messages;   // capacity messages so far
+            size_t Messages;  // capacity messages so far
         } steps[] = {
-            {"xyz", "Axyz", true, 1},
-            {"<<", "Ax", true, 1},
-            {"<", "AA", false, 1},
-            {"q", "Aq", true, 2},
-            {"<", "AA", false, 2},
+            {"xyz", "Axyz", true, 1}, {"<<", "Ax", true, 1}, {"<", "AA", false, 1},
+            {"q", "Aq", true, 2},     {"<", "AA", false, 2},
         };
         for (const auto& step : steps) {
             for (const char* key = step.Keys; *key != 0; ++key) {
@@ -279,14 +276,17 @@ private slots:
             row("CR LF") << QString::fromLatin1(how) << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
             row("lone CR") << QString::fromLatin1(how) << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
             row("line separator") << QString::fromLatin1(how) << QStringLiteral("a\u2028b") << QStringLiteral("a\r\nb");
-            row("paragraph separator") << QString::fromLatin1(how) << QStringLiteral("a\u2029b") << QStringLiteral("a\r\nb");
+            row("paragraph separator") << QString::fromLatin1(how) << QStringLiteral("a\u2029b")
+                                       << QStringLiteral("a\r\nb");
             row("blank lines of every kind") << QString::fromLatin1(how) << QStringLiteral("a\n\r\n\r\u2028b")
                                              << QStringLiteral("a\r\n\r\n\r\n\r\nb");
-            row("no-break space stays") << QString::fromLatin1(how) << (QStringLiteral("a") + nbsp + QStringLiteral("b"))
+            row("no-break space stays") << QString::fromLatin1(how)
+                                        << (QStringLiteral("a") + nbsp + QStringLiteral("b"))
                                         << (QStringLiteral("a") + nbsp + QStringLiteral("b"));
-            row("tab and trailing break") << QString::fromLatin1(how) << QStringLiteral("\tx \n") << QStringLiteral("\tx \r\n");
-            row("beyond the BMP, zero width") << QString::fromLatin1(how) << QStringLiteral("😀\u200B\uFEFFz")
-                                              << QStringLiteral("😀\u200B\uFEFFz");
+            row("tab and trailing break")
+                << QString::fromLatin1(how) << QStringLiteral("\tx \n") << QStringLiteral("\tx \r\n");
+            row("beyond the BMP, zero width")
+                << QString::fromLatin1(how) << QStringLiteral("😀\u200B\uFEFFz") << QStringLiteral("😀\u200B\uFEFFz");
         }
     }
 
@@ -325,7 +325,8 @@ private slots:
         QTest::addColumn<TLanguage>("language");
         QTest::addColumn<QString>("first");
         QTest::newRow("Chinese") << TLanguage::Chinese
-                                 << QStringLiteral("1、在此输入数据制作你的QRCode矢量条码，可保证最高质量的印刷要求\r\n");
+                                 << QStringLiteral(
+                                        "1、在此输入数据制作你的QRCode矢量条码，可保证最高质量的印刷要求\r\n");
         QTest::newRow("English") << TLanguage::English << QStringLiteral("1. Type your data here");
     }
 
@@ -348,32 +349,86 @@ private slots:
     // (resolution) and was cleared first, except where the row says "keep".
     void numbersThroughEveryWayIn_data()
     {
-        QTest::addColumn<QString>("field");   // Edit4 or Edit6
-        QTest::addColumn<QString>("how");     // keys, paste, drop, commit
+        QTest::addColumn<QString>("field");  // Edit4 or Edit6
+        QTest::addColumn<QString>("how");    // keys, paste, drop, commit
         QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("shown");   // the field's text afterwards
+        QTest::addColumn<QString>("shown");  // the field's text afterwards
         QTest::addColumn<int>("beeps");
-        QTest::addColumn<int>("value");       // the module size or the resolution used; -1: refused
+        QTest::addColumn<int>("value");  // the module size or the resolution used; -1: refused
         // module size: typed ways filter, pasted text is checked where used
-        QTest::newRow("size keys") << "Edit4" << "keys" << "1a2" << "12" << 1 << 12;
-        QTest::newRow("size commit") << "Edit4" << "commit" << "1a2" << "12" << 1 << 12;
-        QTest::newRow("size commit full-width") << "Edit4" << "commit" << "５" << "" << 1 << 6;
-        QTest::newRow("size drop") << "Edit4" << "drop" << "7x" << "7" << 1 << 7;
-        QTest::newRow("size drop of letters only") << "Edit4" << "drop" << "abc" << "" << 3 << 6;
-        QTest::newRow("size paste negative") << "Edit4" << "paste" << "-5" << "-5" << 0 << -1;
-        QTest::newRow("size paste fraction") << "Edit4" << "paste" << "1.5" << "1.5" << 0 << -1;
-        QTest::newRow("size paste blank") << "Edit4" << "paste" << " 7" << " 7" << 0 << -1;
-        QTest::newRow("size paste zero") << "Edit4" << "paste" << "0" << "0" << 0 << 0;
-        QTest::newRow("size paste digits") << "Edit4" << "paste" << "4" << "4" << 0 << 4;
+        QTest::newRow("size keys") << "Edit4"
+                                   << "keys"
+                                   << "1a2"
+                                   << "12" << 1 << 12;
+        QTest::newRow("size commit") << "Edit4"
+                                     << "commit"
+                                     << "1a2"
+                                     << "12" << 1 << 12;
+        QTest::newRow("size commit full-width") << "Edit4"
+                                                << "commit"
+                                                << "５"
+                                                << "" << 1 << 6;
+        QTest::newRow("size drop") << "Edit4"
+                                   << "drop"
+                                   << "7x"
+                                   << "7" << 1 << 7;
+        QTest::newRow("size drop of letters only") << "Edit4"
+                                                   << "drop"
+                                                   << "abc"
+                                                   << "" << 3 << 6;
+        QTest::newRow("size paste negative") << "Edit4"
+                                             << "paste"
+                                             << "-5"
+                                             << "-5" << 0 << -1;
+        QTest::newRow("size paste fraction") << "Edit4"
+                                             << "paste"
+                                             << "1.5"
+                                             << "1.5" << 0 << -1;
+        QTest::newRow("size paste blank") << "Edit4"
+                                          << "paste"
+                                          << " 7"
+                                          << " 7" << 0 << -1;
+        QTest::newRow("size paste zero") << "Edit4"
+                                         << "paste"
+                                         << "0"
+                                         << "0" << 0 << 0;
+        QTest::newRow("size paste digits") << "Edit4"
+                                           << "paste"
+                                           << "4"
+                                           << "4" << 0 << 4;
         // resolution: checked when an output button is pressed
-        QTest::newRow("dpi keys") << "Edit6" << "keys" << "15x0" << "150" << 1 << 150;
-        QTest::newRow("dpi commit") << "Edit6" << "commit" << "6-00" << "600" << 1 << 600;
-        QTest::newRow("dpi drop") << "Edit6" << "drop" << "7.2" << "72" << 1 << 72;
-        QTest::newRow("dpi paste zero") << "Edit6" << "paste" << "0" << "0" << 0 << -1;
-        QTest::newRow("dpi typed zero") << "Edit6" << "keys" << "0000" << "0000" << 0 << -1;
-        QTest::newRow("dpi paste negative") << "Edit6" << "paste" << "-300" << "-300" << 0 << -1;
-        QTest::newRow("dpi paste letters") << "Edit6" << "paste" << "abc" << "abc" << 0 << -1;
-        QTest::newRow("dpi paste five digits") << "Edit6" << "paste" << "12345" << "1234" << 0 << 1234;
+        QTest::newRow("dpi keys") << "Edit6"
+                                  << "keys"
+                                  << "15x0"
+                                  << "150" << 1 << 150;
+        QTest::newRow("dpi commit") << "Edit6"
+                                    << "commit"
+                                    << "6-00"
+                                    << "600" << 1 << 600;
+        QTest::newRow("dpi drop") << "Edit6"
+                                  << "drop"
+                                  << "7.2"
+                                  << "72" << 1 << 72;
+        QTest::newRow("dpi paste zero") << "Edit6"
+                                        << "paste"
+                                        << "0"
+                                        << "0" << 0 << -1;
+        QTest::newRow("dpi typed zero") << "Edit6"
+                                        << "keys"
+                                        << "0000"
+                                        << "0000" << 0 << -1;
+        QTest::newRow("dpi paste negative") << "Edit6"
+                                            << "paste"
+                                            << "-300"
+                                            << "-300" << 0 << -1;
+        QTest::newRow("dpi paste letters") << "Edit6"
+                                           << "paste"
+                                           << "abc"
+                                           << "abc" << 0 << -1;
+        QTest::newRow("dpi paste five digits") << "Edit6"
+                                               << "paste"
+                                               << "12345"
+                                               << "1234" << 0 << 1234;
     }
 
     void numbersThroughEveryWayIn()
@@ -415,8 +470,7 @@ private slots:
         if (edit == form->Edit4) {
             if (value < 0) {
                 QCOMPARE(ui.Messages.size(), size_t{1});
-                QCOMPARE(ui.Messages[0].Text,
-                         QStringLiteral("模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。"));
+                QCOMPARE(ui.Messages[0].Text, QStringLiteral("模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。"));
                 QCOMPARE(preview->ModuleSize(), 6);
                 QVERIFY(SameRects(preview->RectList(), before));
                 QVERIFY(!preview->OutOfDate());

@@ -15,8 +15,8 @@
 #include "app/FrameworkTranslations.h"
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
-#include "tests/app/RecordingUserInterface.h"
 #include "app/Widgets.h"
+#include "tests/app/RecordingUserInterface.h"
 
 class tst_MainForm : public QObject {
     Q_OBJECT
@@ -201,14 +201,19 @@ private slots:
         QTest::addColumn<TLanguage>("language");
         QTest::addColumn<QStringList>("texts");  // caption, Label1, level H, version 1, colour 0, button 3, mask status
         QTest::addColumn<QStringList>("messages");  // capacity, module size, resolution
-        QTest::newRow("Chinese") << TLanguage::Chinese
-                                 << QStringList{"duDEZovuzuve...支持Windows 7", "纠错等级：", "H 修复率：30%", "Ver： 01",
-                                                "黑色", "复制条码矢量图到剪贴板", "掩码图形：[%1]"}
-                                 << QStringList{"数据超出容量。", "模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。",
-                                                "输出精度必须是 1 到 9999 的整数。"};
-        QTest::newRow("English") << TLanguage::English
-                                 << QStringList{"duDEZovuzuve...supports Windows 7", "Error correction:", "H 30% recovery",
-                                                "Version 01", "Black", "Copy vector to clipboard", "Mask pattern: [%1]"}
+        QTest::newRow("Chinese")
+            << TLanguage::Chinese
+            << QStringList{"duDEZovuzuve...支持Windows 7", "纠错等级：",    "H 修复率：30%", "Ver： 01", "黑色",
+                           "复制条码矢量图到剪贴板",       "掩码图形：[%1]"}
+            << QStringList{"数据超出容量。", "模块尺寸必须是 0 到 9999 的整数（0 表示默认尺寸）。",
+                           "输出精度必须是 1 到 9999 的整数。"};
+        QTest::newRow("English") << TLanguage::English << QStringList{"duDEZovuzuve...supports Windows 7",
+                                                                      "Error correction:",
+                                                                      "H 30% recovery",
+                                                                      "Version 01",
+                                                                      "Black",
+                                                                      "Copy vector to clipboard",
+                                                                      "Mask pattern: [%1]"}
                                  << QStringList{"The data exceeds the capacity.",
                                                 "The module size must be a whole number from 0 to 9999 (0 means the "
                                                 "default size).",

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include <QClipboard>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QFileDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -22,17 +22,17 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "output/Bitmap.h"
-#include "output/Metafile.h"
-#include "output/Svg.h"
-#include "app/UserInterface.h"
-#include "tests/support/ZXingImage.h"
-#include "app/Printing.h"
 #include "app/Clipboard.h"
 #include "app/ColorBox.h"
 #include "app/MainForm.h"
+#include "app/Printing.h"
 #include "app/QRPreview.h"
+#include "app/UserInterface.h"
+#include "output/Bitmap.h"
+#include "output/Metafile.h"
+#include "output/Svg.h"
 #include "tests/app/RecordingUserInterface.h"
+#include "tests/support/ZXingImage.h"
 
 class tst_Outputs : public QObject {
     Q_OBJECT
@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(ui.Messages.size(), size_t{1});
         QVERIFY(ui.Messages[0].Text.contains(QStringLiteral("no-such-folder")));
         // The path once, then the system's reason, in the window's words.
-        const QString shown = QDir::toNativeSeparators(ui.SaveAs), reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        const QString shown = QDir::toNativeSeparators(ui.SaveAs),
+                      reason = QString::fromLocal8Bit(std::strerror(ENOENT));
         QVERIFY2(ui.Messages[0].Text == QStringLiteral("Cannot write %1: %2").arg(shown, reason) ||
                      ui.Messages[0].Text == QStringLiteral("无法写入 %1：%2").arg(shown, reason),
                  qPrintable(ui.Messages[0].Text));
@@ -186,25 +187,30 @@ private slots:
         const QString bitmapEn = QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png)");
         const QString vectorZh = QStringLiteral("Enhanced Metafiles (*.emf);;SVG 矢量图 (*.svg)");
         const QString vectorEn = QStringLiteral("Enhanced Metafiles (*.emf);;SVG drawings (*.svg)");
-        QTest::newRow("bmp") << TLanguage::Chinese << false << "a.bmp" << -1 << "a.bmp" << "bmp" << bitmapZh;
-        QTest::newRow("png") << TLanguage::Chinese << false << "a.png" << -1 << "a.png" << "png" << bitmapZh;
-        QTest::newRow("PNG, English") << TLanguage::English << false << "b.PNG" << -1 << "b.PNG" << "png" << bitmapEn;
-        QTest::newRow("png beats the bmp filter") << TLanguage::English << false << "d.png" << 0 << "d.png" << "png"
-                                                  << bitmapEn;
+        QTest::newRow("bmp") << TLanguage::Chinese << false << "a.bmp" << -1 << "a.bmp"
+                             << "bmp" << bitmapZh;
+        QTest::newRow("png") << TLanguage::Chinese << false << "a.png" << -1 << "a.png"
+                             << "png" << bitmapZh;
+        QTest::newRow("PNG, English") << TLanguage::English << false << "b.PNG" << -1 << "b.PNG"
+                                      << "png" << bitmapEn;
+        QTest::newRow("png beats the bmp filter") << TLanguage::English << false << "d.png" << 0 << "d.png"
+                                                  << "png" << bitmapEn;
         QTest::newRow("unknown extension: bmp") << TLanguage::English << false << "c.pic" << -1 << "c.pic.bmp"
                                                 << "bmp" << bitmapEn;
-        QTest::newRow("svg in the bitmap one, png chosen") << TLanguage::English << false << "e.svg" << 1
-                                                           << "e.svg.png" << "png" << bitmapEn;
-        QTest::newRow("no extension, png chosen") << TLanguage::Chinese << false << "f" << 1 << "f.png" << "png"
-                                                  << bitmapZh;
-        QTest::newRow("emf") << TLanguage::Chinese << true << "a.emf" << -1 << "a.emf" << "emf" << vectorZh;
-        QTest::newRow("svg, English") << TLanguage::English << true << "a.svg" << -1 << "a.svg" << "svg" << vectorEn;
-        QTest::newRow("unknown extension: emf") << TLanguage::Chinese << true << "c.vec" << -1 << "c.vec.emf" << "emf"
-                                                << vectorZh;
-        QTest::newRow("png in the vector one") << TLanguage::English << true << "g.png" << -1 << "g.png.emf" << "emf"
-                                               << vectorEn;
-        QTest::newRow("no extension, svg chosen") << TLanguage::English << true << "h" << 1 << "h.svg" << "svg"
-                                                  << vectorEn;
+        QTest::newRow("svg in the bitmap one, png chosen") << TLanguage::English << false << "e.svg" << 1 << "e.svg.png"
+                                                           << "png" << bitmapEn;
+        QTest::newRow("no extension, png chosen") << TLanguage::Chinese << false << "f" << 1 << "f.png"
+                                                  << "png" << bitmapZh;
+        QTest::newRow("emf") << TLanguage::Chinese << true << "a.emf" << -1 << "a.emf"
+                             << "emf" << vectorZh;
+        QTest::newRow("svg, English") << TLanguage::English << true << "a.svg" << -1 << "a.svg"
+                                      << "svg" << vectorEn;
+        QTest::newRow("unknown extension: emf") << TLanguage::Chinese << true << "c.vec" << -1 << "c.vec.emf"
+                                                << "emf" << vectorZh;
+        QTest::newRow("png in the vector one") << TLanguage::English << true << "g.png" << -1 << "g.png.emf"
+                                               << "emf" << vectorEn;
+        QTest::newRow("no extension, svg chosen") << TLanguage::English << true << "h" << 1 << "h.svg"
+                                                  << "svg" << vectorEn;
     }
 
     void saveDialogsOfferTheOtherType()
@@ -331,8 +337,14 @@ private slots:
         auto* before = new QMimeData;
         before->setText(QStringLiteral("kept"));
         QGuiApplication::clipboard()->setMimeData(before);
-        std::vector<std::function<void()>> outputs = {[&] { ui.SaveAs = bmp; form.Button1->click(); },
-                                                      [&] { ui.SaveAs = emf; form.Button2->click(); },
+        std::vector<std::function<void()>> outputs = {[&] {
+                                                          ui.SaveAs = bmp;
+                                                          form.Button1->click();
+                                                      },
+                                                      [&] {
+                                                          ui.SaveAs = emf;
+                                                          form.Button2->click();
+                                                      },
                                                       [&] { form.Button3->click(); }};
         // The printer's own resolution: only the module size concerns it
         // (refused before any printer is looked for).
@@ -374,14 +386,15 @@ private slots:
         QTest::addColumn<QString>("existing");  // a file already there
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("filter");
-        QTest::addColumn<QString>("prompt");    // what the replace prompt names; empty: none
+        QTest::addColumn<QString>("prompt");  // what the replace prompt names; empty: none
         QTest::newRow("another kind, its metafile there") << "typed.png" << false << "typed.png.emf"
                                                           << "typed.png.emf" << 0 << "typed.png.emf";
-        QTest::newRow("another kind, its own file there") << "typed2.png" << false << "typed2.png" << "typed2.png.emf"
-                                                          << 0 << "";
-        QTest::newRow("offered, svg chosen") << "" << true << "" << "offered.svg" << 1 << "";
-        QTest::newRow("offered, svg chosen, it is there") << "" << true << "offered.svg" << "offered.svg" << 1
-                                                          << "offered.svg";
+        QTest::newRow("another kind, its own file there") << "typed2.png" << false << "typed2.png"
+                                                          << "typed2.png.emf" << 0 << "";
+        QTest::newRow("offered, svg chosen") << "" << true << ""
+                                             << "offered.svg" << 1 << "";
+        QTest::newRow("offered, svg chosen, it is there") << "" << true << "offered.svg"
+                                                          << "offered.svg" << 1 << "offered.svg";
     }
 
     void desktopSaveDialog()
@@ -430,11 +443,11 @@ private slots:
         });
         user.start(10);
         TDesktopUserInterface ui;
-        const TSaveAnswer chosen = ui.AskSaveFileName(
-            {{QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("SVG drawings (*.svg)")},
-             formats,
-             FDir.filePath(QStringLiteral("offered.emf")),
-             0});
+        const TSaveAnswer chosen =
+            ui.AskSaveFileName({{QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("SVG drawings (*.svg)")},
+                                formats,
+                                FDir.filePath(QStringLiteral("offered.emf")),
+                                0});
         user.stop();
         QCOMPARE(dialogName, QStringLiteral("SPD"));
         QCOMPARE(dialogs, 1);

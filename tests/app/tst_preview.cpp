@@ -17,10 +17,7 @@ private:
     QWidget* FBox = nullptr;
     TQRcode* FPreview = nullptr;
 
-    static QString Decode(const QImage& Image)
-    {
-        return QString::fromStdString(tarnwick::test::ReadQRCode(Image));
-    }
+    static QString Decode(const QImage& Image) { return QString::fromStdString(tarnwick::test::ReadQRCode(Image)); }
 
     // The preview on a white page with a quiet zone around it, as a scanner sees it.
     QImage Snapshot() const

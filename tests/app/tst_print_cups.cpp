@@ -6,8 +6,8 @@
 #include <cups/cups.h>
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -19,8 +19,8 @@
 
 #include "app/MainForm.h"
 #include "app/Printing.h"
-#include "app/QtTexts.h"
 #include "app/QRPreview.h"
+#include "app/QtTexts.h"
 #include "tests/app/RecordingUserInterface.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
-#include "tests/app/RecordingUserInterface.h"
 #include "app/Widgets.h"
+#include "tests/app/RecordingUserInterface.h"
 
 class tst_ReplacedNote : public QObject {
     Q_OBJECT

@@ -5,26 +5,26 @@
 // data, and the preview's frame is whole.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
-#include "output/Bitmap.h"
 #include "app/Clipboard.h"
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
-#include "tests/app/RecordingUserInterface.h"
 #include "app/UserInterface.h"
 #include "app/Widgets.h"
+#include "output/Bitmap.h"
+#include "tests/app/RecordingUserInterface.h"
 #include "tests/support/ZXingImage.h"
 
 class tst_WindowXvfb : public QObject {
@@ -103,7 +103,8 @@ private slots:
                 for (int dx = qFloor(x * ratio); dx < qCeil((x + 1) * ratio); ++dx)
                     if (shot.pixelColor(dx, dy) == frameColour)
                         return true;
-            qWarning("no frame near (%d, %d): %s", x, y, qPrintable(shot.pixelColor(qFloor(x * ratio), qFloor(y * ratio)).name()));
+            qWarning("no frame near (%d, %d): %s", x, y,
+                     qPrintable(shot.pixelColor(qFloor(x * ratio), qFloor(y * ratio)).name()));
             return false;
         };
         const QPoint mid = frame.center();
@@ -114,7 +115,8 @@ private slots:
 
         // Past capacity: the old symbol greyed and struck through, and the
         // mark whole inside the box.
-        form.Memo1->setPlainText(QString(3000, QLatin1Char('Z')) + QStringLiteral("\u2029") + QString(2000, QLatin1Char('z')));
+        form.Memo1->setPlainText(QString(3000, QLatin1Char('Z')) + QStringLiteral("\u2029") +
+                                 QString(2000, QLatin1Char('z')));
         QVERIFY(preview->OutOfDate());
         const QWidget* mark = preview->OutOfDateMark();
         QVERIFY(mark != nullptr && mark->isVisible());

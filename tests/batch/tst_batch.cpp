@@ -107,7 +107,8 @@ TEST(Batch, ChecksEachWrittenFile)
     TBatchProgress progress;
     const TBatchResult result = RunBatch(request, recorder, progress);
     std::sort(checked.begin(), checked.end());
-    EXPECT_EQ(checked, (std::vector<std::pair<std::string, std::u16string>>{{"1-a.svg", u"alpha"}, {"2-b.svg", u"beta"}}));
+    EXPECT_EQ(checked,
+              (std::vector<std::pair<std::string, std::u16string>>{{"1-a.svg", u"alpha"}, {"2-b.svg", u"beta"}}));
     EXPECT_EQ(result.Status, kVerifyFailed);
     EXPECT_EQ(result.Written, 1u);
     EXPECT_EQ(result.Failed, 1u);

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +28,8 @@
 
 #include "output/Bitmap.h"
 #include "output/Metafile.h"
-#include "tests/support/ScratchFolder.h"
 #include "output/Svg.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/Utf16.h"
 
 extern char** environ;
@@ -157,8 +157,7 @@ TRun Spawn(const std::string& Program, const TArgs& Arguments, const std::string
             }
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status)) {
         ADD_FAILURE() << Program << " did not finish normally (status " << status << ")";
         return run;
@@ -234,8 +233,8 @@ int32_t At(const std::string& Bytes, size_t Offset)
 
 uint16_t U16(const std::string& Bytes, size_t Offset)
 {
-    return static_cast<uint16_t>(static_cast<uint8_t>(Bytes.at(Offset)) |
-                                 static_cast<uint8_t>(Bytes.at(Offset + 1)) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(Bytes.at(Offset)) | static_cast<uint8_t>(Bytes.at(Offset + 1))
+                                                                              << 8);
 }
 
 using tarnwick::test::Utf16;
@@ -253,7 +252,8 @@ TLibrarySymbol Library(const std::string& Text, uint32_t Options)
     RECT bounds = {0, 0, 0, 0};
     TLibrarySymbol symbol;
     const std::u16string text = Utf16(Text);
-    symbol.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(text.c_str()), &bounds, rects.data(), 1, 0, Options);
+    symbol.Result =
+        DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(text.c_str()), &bounds, rects.data(), 1, 0, Options);
     symbol.Size = bounds.right;
     symbol.Dark.assign(symbol.Size, std::vector<bool>(symbol.Size, false));
     for (uint32_t i = 0; i < QRResultCount(symbol.Result); ++i)
@@ -268,8 +268,8 @@ std::string ExpectedSummary(const TLibrarySymbol& Symbol, char Level, int Module
     const double mm = Symbol.Size * OutputModuleSize(Dpi, Module, 96) * 25.4 / Dpi;
     char text[160];
     std::snprintf(text, sizeof text, "version %u, mask %u, level %c, %d x %d modules, %.1f x %.1f mm at %d dpi",
-                  static_cast<unsigned>(QRResultVersion(Symbol.Result)), static_cast<unsigned>(QRResultMask(Symbol.Result)),
-                  Level, Symbol.Size, Symbol.Size, mm, mm, Dpi);
+                  static_cast<unsigned>(QRResultVersion(Symbol.Result)),
+                  static_cast<unsigned>(QRResultMask(Symbol.Result)), Level, Symbol.Size, Symbol.Size, mm, mm, Dpi);
     return text;
 }
 
@@ -303,8 +303,8 @@ TEST_P(ExitStatus, IsAsDocumented)
     }
 }
 
-const std::string kTooLongForL(3000, 'q');   // version 40-L holds 2953 bytes
-const std::string kTooLongForH(1300, 'q');   // version 40-H holds 1273
+const std::string kTooLongForL(3000, 'q');  // version 40-L holds 2953 bytes
+const std::string kTooLongForH(1300, 'q');  // version 40-H holds 1273
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitStatus,
@@ -317,8 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"TooLong", {"-o", "DIR/a.bmp", kTooLongForL}, {}, 1, "tarnwick: the text does not fit"},
         TExitCase{"TooLongForH", {"--level", "H", kTooLongForH}, {}, 1, "a lower --level holds more"},
         TExitCase{"TooLongOnStandardInput", {}, kTooLongForL + "\n", 1, "tarnwick: the text does not fit"},
-        TExitCase{"TooLargeBitmap", {"-o", "DIR/a.bmp", "--symversion", "40", "--module", "9999", "--dpi", "96", "big"},
-                  {}, 1, "too large"},
+        TExitCase{"TooLargeBitmap",
+                  {"-o", "DIR/a.bmp", "--symversion", "40", "--module", "9999", "--dpi", "96", "big"},
+                  {},
+                  1,
+                  "too large"},
         TExitCase{"Level", {"--level", "X", "t"}, {}, 2, "--level takes L, M, Q or H"},
         TExitCase{"LevelTwoLetters", {"--level", "LM", "t"}, {}, 2, "--level"},
         TExitCase{"LevelMissing", {"t", "--level"}, {}, 2, "--level needs a value"},
@@ -338,7 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"UnknownOption", {"--colour", "000000", "t"}, {}, 2, "unknown option '--colour'"},
         TExitCase{"FlagWithValue", {"--hanzi=1", "t"}, {}, 2, "--hanzi takes no value"},
         TExitCase{"TwoTexts", {"one", "two"}, {}, 2, "one argument"},
-        TExitCase{"VerifySvg", {"--verify", "-o", "DIR/a.svg", "t"}, {}, 2, "--verify reads PNG, BMP, EMF or the terminal only"},
+        TExitCase{"VerifySvg",
+                  {"--verify", "-o", "DIR/a.svg", "t"},
+                  {},
+                  2,
+                  "--verify reads PNG, BMP, EMF or the terminal only"},
         TExitCase{"InvertFile", {"--invert", "-o", "DIR/a.png", "t"}, {}, 2, "--invert is for the terminal only"},
         TExitCase{"CheckAndWrite", {"--check", "DIR/x.bmp", "-o", "DIR/a.bmp", "t"}, {}, 2, "leave out -o"},
         TExitCase{"NotUtf8", {"-o", "DIR/a.bmp"}, "caf\xe9\n", 2, "not UTF-8"},
@@ -440,20 +447,19 @@ TEST_P(StandardInput, KeepsTheTextLessOneFinalLineEnd)
     EXPECT_TRUE(ReadAll(path) == Bytes(*expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StandardInput,
-    ::testing::Values(TInputCase{"EchoNewline", "hello\n", {}, "hello"},
-                      TInputCase{"WindowsLineEnd", "hello\r\n", {}, "hello"},
-                      TInputCase{"NoLineEnd", "hello", {}, "hello"},
-                      TInputCase{"InnerLinesKept", "two\nlines\n", {}, "two\nlines"},
-                      TInputCase{"OnlyOneLineEndDropped", "keep\n\n", {}, "keep\n"},
-                      TInputCase{"SpacesKept", "  spaced  \n", {}, "  spaced  "},
-                      TInputCase{"ByteOrderMarkDropped", "\xef\xbb\xbftext\n", {}, "text"},
-                      TInputCase{"Utf8", "汉字 и ü\n", {}, std::string("汉字 и ü")},
-                      TInputCase{"DashReadsInput", "dash\n", {"-"}, "dash"},
-                      TInputCase{"ArgumentTakenAsIs", "ignored\n", {"arg\n"}, "arg\n"},
-                      TInputCase{"DashAfterDoubleDash", "x", {"--", "-text"}, "-text"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StandardInput,
+                         ::testing::Values(TInputCase{"EchoNewline", "hello\n", {}, "hello"},
+                                           TInputCase{"WindowsLineEnd", "hello\r\n", {}, "hello"},
+                                           TInputCase{"NoLineEnd", "hello", {}, "hello"},
+                                           TInputCase{"InnerLinesKept", "two\nlines\n", {}, "two\nlines"},
+                                           TInputCase{"OnlyOneLineEndDropped", "keep\n\n", {}, "keep\n"},
+                                           TInputCase{"SpacesKept", "  spaced  \n", {}, "  spaced  "},
+                                           TInputCase{"ByteOrderMarkDropped", "\xef\xbb\xbftext\n", {}, "text"},
+                                           TInputCase{"Utf8", "汉字 и ü\n", {}, std::string("汉字 и ü")},
+                                           TInputCase{"DashReadsInput", "dash\n", {"-"}, "dash"},
+                                           TInputCase{"ArgumentTakenAsIs", "ignored\n", {"arg\n"}, "arg\n"},
+                                           TInputCase{"DashAfterDoubleDash", "x", {"--", "-text"}, "-text"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------
 // Every format, read back by other programs.
@@ -464,10 +470,10 @@ struct TFormatCase {
     char Level;
     int Module;
     int Dpi;
-    TArgs Arguments;  // besides -o, --level, --module and --dpi
-    uint32_t Options;       // the same, packed
+    TArgs Arguments;   // besides -o, --level, --module and --dpi
+    uint32_t Options;  // the same, packed
     std::string Extension;
-    int BitsPerPixel;       // BMP: 1 for black, else 24; PNG: always 1, the colour in the palette
+    int BitsPerPixel;             // BMP: 1 for black, else 24; PNG: always 1, the colour in the palette
     std::string Dark = "000000";  // BMP and PNG: the symbol's colour, RRGGBB
 };
 
@@ -478,8 +484,8 @@ TEST_P(Formats, ReadBackByOtherPrograms)
     const TFormatCase& c = GetParam();
     TFolder dir;
     const std::string path = dir / ("s." + c.Extension);
-    const TRun run = Tool(TArgs{"-o", path, "--level", std::string(1, c.Level), "--module",
-                                      std::to_string(c.Module), "--dpi", std::to_string(c.Dpi)} +
+    const TRun run = Tool(TArgs{"-o", path, "--level", std::string(1, c.Level), "--module", std::to_string(c.Module),
+                                "--dpi", std::to_string(c.Dpi)} +
                           c.Arguments + TArgs{"--", c.Text});
     ASSERT_EQ(run.Exit, 0) << run.Err;
     const TLibrarySymbol symbol = Library(c.Text, c.Options);
@@ -492,10 +498,10 @@ TEST_P(Formats, ReadBackByOtherPrograms)
     const int side = symbol.Size * OutputModuleSize(c.Dpi, c.Module, 96) + 16;
     const std::string sideText = std::to_string(side);
     if (c.Extension == "bmp" || c.Extension == "png") {
-        const std::string ppcm = std::to_string(c.Extension == "bmp" ? BitmapPixelsPerMeter(c.Dpi)
-                                                                  : std::lround(c.Dpi / 0.0254));
-        EXPECT_EQ(Program("identify", {"-units", "PixelsPerCentimeter", "-format",
-                                       "%w %h %[fx:round(resolution.x*100)]", path}),
+        const std::string ppcm =
+            std::to_string(c.Extension == "bmp" ? BitmapPixelsPerMeter(c.Dpi) : std::lround(c.Dpi / 0.0254));
+        EXPECT_EQ(Program("identify",
+                          {"-units", "PixelsPerCentimeter", "-format", "%w %h %[fx:round(resolution.x*100)]", path}),
                   sideText + " " + sideText + " " + ppcm);
         // Bits a pixel: the BMP header's, or the PNG's bit depth times its channels.
         if (c.Extension == "bmp") {
@@ -548,22 +554,72 @@ TEST_P(Formats, ReadBackByOtherPrograms)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Formats,
-    ::testing::Values(
-        TFormatCase{"BmpVersion2", "Tarnwick v2", 'M', 6, 300, {"--symversion", "2", "--mask", "5"},
-                    QRPackOptions(QR_LEVEL_M, 6, 2, 0, 0), "bmp", 1},
-        TFormatCase{"BmpColourRotated", "colour, turned", 'Q', 3, 150, {"--color", "208020", "--rotate", "1"},
-                    QRPackOptions(QR_LEVEL_Q, 0, 0, 1, 0), "bmp", 24, "208020"},
-        TFormatCase{"PngHalfTurn", "png at 600", 'H', 2, 600, {"--rotate", "3"}, QRPackOptions(QR_LEVEL_H, 0, 0, 3, 0),
-                    "png", 1},
-        TFormatCase{"PngBlue", "blue", 'L', 4, 96, {"--color", "#000080"}, QRPackOptions(QR_LEVEL_L, 0, 0, 0, 0), "png", 1,
-                    "000080"},
-        TFormatCase{"Svg", "vector", 'Q', 6, 300, {"--rotate", "2", "--color", "000080"},
-                    QRPackOptions(QR_LEVEL_Q, 0, 0, 2, 0), "svg", 0},
-        TFormatCase{"SvgVersion5", "a larger vector symbol", 'L', 2, 200, {"--symversion", "5"},
-                    QRPackOptions(QR_LEVEL_L, 0, 5, 0, 0), "svg", 0},
-        TFormatCase{"Emf", "metafile", 'M', 6, 300, {}, QRPackOptions(QR_LEVEL_M, 0, 0, 0, 0), "emf", 0},
-        TFormatCase{"Emf600Mask3", "metafile at 600", 'H', 3, 600, {"--mask", "3", "--color", "C00000"},
-                    QRPackOptions(QR_LEVEL_H, 4, 0, 0, 0), "emf", 0}),
+    ::testing::Values(TFormatCase{"BmpVersion2",
+                                  "Tarnwick v2",
+                                  'M',
+                                  6,
+                                  300,
+                                  {"--symversion", "2", "--mask", "5"},
+                                  QRPackOptions(QR_LEVEL_M, 6, 2, 0, 0),
+                                  "bmp",
+                                  1},
+                      TFormatCase{"BmpColourRotated",
+                                  "colour, turned",
+                                  'Q',
+                                  3,
+                                  150,
+                                  {"--color", "208020", "--rotate", "1"},
+                                  QRPackOptions(QR_LEVEL_Q, 0, 0, 1, 0),
+                                  "bmp",
+                                  24,
+                                  "208020"},
+                      TFormatCase{"PngHalfTurn",
+                                  "png at 600",
+                                  'H',
+                                  2,
+                                  600,
+                                  {"--rotate", "3"},
+                                  QRPackOptions(QR_LEVEL_H, 0, 0, 3, 0),
+                                  "png",
+                                  1},
+                      TFormatCase{"PngBlue",
+                                  "blue",
+                                  'L',
+                                  4,
+                                  96,
+                                  {"--color", "#000080"},
+                                  QRPackOptions(QR_LEVEL_L, 0, 0, 0, 0),
+                                  "png",
+                                  1,
+                                  "000080"},
+                      TFormatCase{"Svg",
+                                  "vector",
+                                  'Q',
+                                  6,
+                                  300,
+                                  {"--rotate", "2", "--color", "000080"},
+                                  QRPackOptions(QR_LEVEL_Q, 0, 0, 2, 0),
+                                  "svg",
+                                  0},
+                      TFormatCase{"SvgVersion5",
+                                  "a larger vector symbol",
+                                  'L',
+                                  2,
+                                  200,
+                                  {"--symversion", "5"},
+                                  QRPackOptions(QR_LEVEL_L, 0, 5, 0, 0),
+                                  "svg",
+                                  0},
+                      TFormatCase{"Emf", "metafile", 'M', 6, 300, {}, QRPackOptions(QR_LEVEL_M, 0, 0, 0, 0), "emf", 0},
+                      TFormatCase{"Emf600Mask3",
+                                  "metafile at 600",
+                                  'H',
+                                  3,
+                                  600,
+                                  {"--mask", "3", "--color", "C00000"},
+                                  QRPackOptions(QR_LEVEL_H, 4, 0, 0, 0),
+                                  "emf",
+                                  0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -599,8 +655,7 @@ TEST_P(SameAsProgram, EveryFormatByteIdentical)
         {"bmp", Bytes(*bmp)}, {"png", Bytes(*png)}, {"svg", Bytes(*svg)}, {"emf", Bytes(*emf)}};
     for (const auto& [extension, bytes] : expected) {
         const std::string path = dir / ("same." + extension);
-        const TRun run = Tool(TArgs{"-o", path, "--module", std::to_string(c.Module), "--dpi",
-                                          std::to_string(c.Dpi)} +
+        const TRun run = Tool(TArgs{"-o", path, "--module", std::to_string(c.Module), "--dpi", std::to_string(c.Dpi)} +
                               c.Arguments + TArgs{"--", c.Text});
         ASSERT_EQ(run.Exit, 0) << run.Err;
         EXPECT_TRUE(ReadAll(path) == bytes) << extension;
@@ -611,17 +666,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SameAsProgram,
     ::testing::Values(
         TSameCase{"Defaults", "Tarnwick", {}, 0, 6, 300, 0},
-        TSameCase{"Version2M", "Tarnwick v2", {"--level", "M", "--symversion", "2"}, QRPackOptions(1, 0, 2, 0, 0), 6, 300, 0},
-        TSameCase{"RedRotatedLeft", "red", {"--color", "FF0000", "--rotate", "1"}, QRPackOptions(0, 0, 0, 1, 0), 5, 150,
+        TSameCase{
+            "Version2M", "Tarnwick v2", {"--level", "M", "--symversion", "2"}, QRPackOptions(1, 0, 2, 0, 0), 6, 300, 0},
+        TSameCase{"RedRotatedLeft",
+                  "red",
+                  {"--color", "FF0000", "--rotate", "1"},
+                  QRPackOptions(0, 0, 0, 1, 0),
+                  5,
+                  150,
                   0x000000FF},
         TSameCase{"NearlyBlackIsColour", "almost black", {"--color", "000001"}, 0, 3, 200, 0x00010000},
         TSameCase{"Mask7LevelH", "mask seven", {"--mask", "7", "--level", "H"}, QRPackOptions(3, 8, 0, 0, 0), 1, 96, 0},
         TSameCase{"HalvesToEven", "4.5 pixels", {"--rotate", "2"}, QRPackOptions(0, 0, 0, 2, 0), 3, 144, 0},
         TSameCase{"WindowsLineEnds", "one\r\ntwo", {"--level", "Q"}, QRPackOptions(2, 0, 0, 0, 0), 13, 72, 0},
-        TSameCase{"Hanzi", std::string("汉字压缩模式"), {"--hanzi", "--color", "204080"}, QRPackOptions(0, 0, 0, 0, 1), 6, 300,
+        TSameCase{"Hanzi",
+                  std::string("汉字压缩模式"),
+                  {"--hanzi", "--color", "204080"},
+                  QRPackOptions(0, 0, 0, 0, 1),
+                  6,
+                  300,
                   0x00804020},
-        TSameCase{"Version10", "version ten", {"--symversion", "10", "--rotate", "3"}, QRPackOptions(0, 0, 10, 3, 0), 2,
-                  600, 0}),
+        TSameCase{"Version10",
+                  "version ten",
+                  {"--symversion", "10", "--rotate", "3"},
+                  QRPackOptions(0, 0, 10, 3, 0),
+                  2,
+                  600,
+                  0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -708,14 +779,17 @@ TEST_P(Terminal, DrawsTheLibrarysModulesWithAQuietZone)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Terminal,
-    ::testing::Values(TTerminalCase{"Default", "terminal", {}, 0, false},
-                      TTerminalCase{"Dash", "dash", {"-o", "-"}, 0, false},
-                      TTerminalCase{"RotatedRight", "turned right", {"--rotate", "2"}, QRPackOptions(0, 0, 0, 2, 0), false},
-                      TTerminalCase{"HalfTurnLevelH", "half turn", {"--rotate", "3", "--level", "H"},
-                                    QRPackOptions(3, 0, 0, 3, 0), false, 'H'},
-                      TTerminalCase{"Version7", "version 7 carries version information", {"--symversion", "7"},
-                                    QRPackOptions(0, 0, 7, 0, 0), false},
-                      TTerminalCase{"Inverted", "inverted", {"--invert"}, 0, true}),
+    ::testing::Values(
+        TTerminalCase{"Default", "terminal", {}, 0, false}, TTerminalCase{"Dash", "dash", {"-o", "-"}, 0, false},
+        TTerminalCase{"RotatedRight", "turned right", {"--rotate", "2"}, QRPackOptions(0, 0, 0, 2, 0), false},
+        TTerminalCase{
+            "HalfTurnLevelH", "half turn", {"--rotate", "3", "--level", "H"}, QRPackOptions(3, 0, 0, 3, 0), false, 'H'},
+        TTerminalCase{"Version7",
+                      "version 7 carries version information",
+                      {"--symversion", "7"},
+                      QRPackOptions(0, 0, 7, 0, 0),
+                      false},
+        TTerminalCase{"Inverted", "inverted", {"--invert"}, 0, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -753,7 +827,8 @@ INSTANTIATE_TEST_SUITE_P(
         TVerifyCase{"Gbk", {"--verify", "-o", "DIR/g.bmp", std::string("汉字")}, "936"},
         TVerifyCase{"ShiftJisKanji", {"--verify", "-o", "DIR/k.bmp", std::string("漢字テスト")}, "932"},
         TVerifyCase{"Hanzi", {"--verify", "--hanzi", "-o", "DIR/h.png", std::string("汉字压缩模式")}, {}},
-        TVerifyCase{"Version40", {"--verify", "-o", "DIR/big.png", "--symversion", "40", "--module", "1", "forty"}, {}}),
+        TVerifyCase{
+            "Version40", {"--verify", "-o", "DIR/big.png", "--symversion", "40", "--module", "1", "forty"}, {}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Flips a square of pixels in a 1-bit BMP: Modules a side, from module (X, Y).
@@ -817,31 +892,51 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Check,
     ::testing::Values(
         TDamageCase{"Untouched", [](const std::string& b) { return b; }, {"damage me"}, 0, "reads back as the text"},
-        TDamageCase{"WrongText", [](const std::string& b) { return b; }, {"damage you"}, 3,
+        TDamageCase{"WrongText",
+                    [](const std::string& b) { return b; },
+                    {"damage you"},
+                    3,
                     "it reads \"damage me\" where the text is \"damage you\""},
         TDamageCase{"OtherSymbol", OtherText, {"damage me"}, 3, "first difference at character 9"},
-        TDamageCase{"WrongLevel", [](const std::string& b) { return b; }, {"--level", "H", "damage me"}, 3,
+        TDamageCase{"WrongLevel",
+                    [](const std::string& b) { return b; },
+                    {"--level", "H", "damage me"},
+                    3,
                     "at level L where level H was asked for"},
         // A 6 x 6 block of the data region flipped: more than level L corrects.
-        TDamageCase{"BlockFlipped", [](const std::string& b) { return FlipModules(b, 6, 9, 9, 6); }, {"damage me"}, 3,
+        TDamageCase{"BlockFlipped",
+                    [](const std::string& b) { return FlipModules(b, 6, 9, 9, 6); },
+                    {"damage me"},
+                    3,
                     "no QR Code symbol could be read from it"},
         // A finder pattern inverted: the symbol cannot be located.
-        TDamageCase{"FinderGone", [](const std::string& b) { return FlipModules(b, 6, 0, 0, 7); }, {"damage me"}, 3,
+        TDamageCase{"FinderGone",
+                    [](const std::string& b) { return FlipModules(b, 6, 0, 0, 7); },
+                    {"damage me"},
+                    3,
                     "no QR Code symbol could be read from it"},
         // A 2 x 2 block: within what level L corrects, so it still reads as the text.
-        TDamageCase{"CorrectableDamage", [](const std::string& b) { return FlipModules(b, 6, 9, 9, 2); }, {"damage me"},
-                    0, "reads back as the text"},
+        TDamageCase{"CorrectableDamage",
+                    [](const std::string& b) { return FlipModules(b, 6, 9, 9, 2); },
+                    {"damage me"},
+                    0,
+                    "reads back as the text"},
         // A cut-off bitmap is refused as such, not decoded from what there is of it.
-        TDamageCase{"Truncated", [](const std::string& b) { return b.substr(0, 200); }, {"damage me"}, 3,
-                    "the BMP is cut off"},
-        TDamageCase{"NotAPicture", [](const std::string&) { return std::string("damage me\n"); }, {"damage me"}, 3,
+        TDamageCase{
+            "Truncated", [](const std::string& b) { return b.substr(0, 200); }, {"damage me"}, 3, "the BMP is cut off"},
+        TDamageCase{"NotAPicture",
+                    [](const std::string&) { return std::string("damage me\n"); },
+                    {"damage me"},
+                    3,
                     "not a PNG, BMP or EMF picture"},
-        TDamageCase{"MetafileCut", [](const std::string&) {
-                        std::optional<TBytes> emf =
-                            CreateMetafile({u"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{});
+        TDamageCase{"MetafileCut",
+                    [](const std::string&) {
+                        std::optional<TBytes> emf = CreateMetafile({u"damage me", 0, 6, 0, 96}, 96, TReferenceDevice{});
                         return emf ? Bytes(*emf).substr(0, emf->size() - 20) : std::string();
                     },
-                    {"damage me"}, 3, "no end record"}),
+                    {"damage me"},
+                    3,
+                    "no end record"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The bytes, not only the characters: a GBK symbol checked under UTF-8 differs.
@@ -900,20 +995,31 @@ TEST_P(Replaced, OneWarningLineAndTheSameStatus)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Replaced,
     ::testing::Values(
-        TReplacedCase{"Latin", {}, "Héllo", "932",
+        TReplacedCase{"Latin",
+                      {},
+                      "Héllo",
+                      "932",
                       "tarnwick: warning: code page 932 lacks 1 character of the text: the symbol holds \"?\" or a "
                       "look-alike instead"},
-        TReplacedCase{"Hanzi", {}, "Grüße € 你好", "1252",
+        TReplacedCase{"Hanzi",
+                      {},
+                      "Grüße € 你好",
+                      "1252",
                       "tarnwick: warning: code page 1252 lacks 2 characters of the text: the symbol holds \"?\" or a "
                       "look-alike instead; --hanzi keeps 2 of them"},
-        TReplacedCase{"BestFit", {}, "Ā", "1252",
+        TReplacedCase{"BestFit",
+                      {},
+                      "Ā",
+                      "1252",
                       "tarnwick: warning: code page 1252 lacks 1 character of the text: the symbol holds \"?\" or a "
                       "look-alike instead"},
-        TReplacedCase{"HanziSwitchOn", {"--hanzi"}, "Grüße 你好", "1252",
+        TReplacedCase{"HanziSwitchOn",
+                      {"--hanzi"},
+                      "Grüße 你好",
+                      "1252",
                       "tarnwick: warning: code page 936 lacks 1 character of the text: the symbol holds \"?\" or a "
                       "look-alike instead"},
-        TReplacedCase{"NoneUnder1252", {}, "Grüße €", "1252", ""},
-        TReplacedCase{"NoneUnder936", {}, "你好", "936", ""},
+        TReplacedCase{"NoneUnder1252", {}, "Grüße €", "1252", ""}, TReplacedCase{"NoneUnder936", {}, "你好", "936", ""},
         TReplacedCase{"NoneUnderUtf8", {}, "Grüße € 你好", "65001", ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

@@ -37,10 +37,7 @@ std::string ReadAll(const fs::path& Path)
     return out.str();
 }
 
-void WriteAll(const fs::path& Path, const std::string& Bytes)
-{
-    std::ofstream(Path, std::ios::binary) << Bytes;
-}
+void WriteAll(const fs::path& Path, const std::string& Bytes) { std::ofstream(Path, std::ios::binary) << Bytes; }
 
 using TFolder = tarnwick::test::TScratchFolder;
 
@@ -94,7 +91,7 @@ void PutU32(std::string& Out, uint32_t Value)
 std::string MetafileHeader()
 {
     std::string out;
-    PutU32(out, 1);   // EMR_HEADER
+    PutU32(out, 1);  // EMR_HEADER
     PutU32(out, 88);
     out.append(32, '\0');
     PutU32(out, 0x464D4520);
@@ -223,7 +220,8 @@ std::string PngChunk(const std::string& Type, const std::string& Data)
         out += static_cast<char>(Data.size() >> shift);
     const std::string body = Type + Data;
     out += body;
-    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>(crc >> shift);
     return out;
@@ -304,11 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"DanglingLinkIntoMissingFolder",
                      "cd DIR && ln -s missing/x.png e.png; TOOL -o e.png hi; s=$?; test -L e.png && exit $s", 4,
                      "cannot write e.png: No such file or directory"},
-        THostileCase{"HugeFieldFailsAloneItsNeighboursWritten",
-                     "cd DIR && (printf 't\\nfirst\\n\"'; head -c 1000000 /dev/zero | tr '\\0' q; printf '\"\\nlast\\n') "
-                     "> huge.csv && TOOL --batch huge.csv --column t -o '{n}.svg' ; s=$?; test -f 1.svg && test -f 3.svg "
-                     "&& exit $s",
-                     1, "row 2: the text is longer than 28356 bytes"},
+        THostileCase{
+            "HugeFieldFailsAloneItsNeighboursWritten",
+            "cd DIR && (printf 't\\nfirst\\n\"'; head -c 1000000 /dev/zero | tr '\\0' q; printf '\"\\nlast\\n') "
+            "> huge.csv && TOOL --batch huge.csv --column t -o '{n}.svg' ; s=$?; test -f 1.svg && test -f 3.svg "
+            "&& exit $s",
+            1, "row 2: the text is longer than 28356 bytes"},
         THostileCase{"LongestFileName", "TOOL -o DIR/$(printf 'z%.0s' $(seq 251)).png hi", 0, "version 1"},
         THostileCase{"LongestFileNameFromABatch",
                      "printf 'n,t\\n%s,hi\\n' $(printf 'y%.0s' $(seq 251)) | TOOL --batch - --column t --name-column n "
@@ -318,10 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "printf 'a\\nb\\n' | TOOL --batch - -o 'DIR/out/sub/{n}.svg' && test -f DIR/out/sub/2.svg", 0,
                      "2 written, 0 failed"},
         // The writer comes once the tool has said that it waits (or, silent, after a minute).
-        THostileCase{"FifoToCheckIsAnnounced",
-                     "cd DIR && mkfifo p && { TOOL --check p Hello 2>err & } && for i in $(seq 600); do "
-                     "grep -q FIFO err && break; sleep 0.1; done; cat good.png > p; wait $!; s=$?; cat err >&2; exit $s",
-                     0, "p is a FIFO: waiting for a program to write to it"},
+        THostileCase{
+            "FifoToCheckIsAnnounced",
+            "cd DIR && mkfifo p && { TOOL --check p Hello 2>err & } && for i in $(seq 600); do "
+            "grep -q FIFO err && break; sleep 0.1; done; cat good.png > p; wait $!; s=$?; cat err >&2; exit $s",
+            0, "p is a FIFO: waiting for a program to write to it"},
         THostileCase{"CheckStandardInput", "TOOL --check - Hello < DIR/good.png", 0,
                      "verified: standard input: it reads back as the text"},
         THostileCase{"FormatForADevice",
@@ -338,17 +338,18 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"UnclosedQuoteAtItsLine",
                      "printf 'n,t\\n1,\"abc\\n2,x\\n' | TOOL --batch - --column t -o 'DIR/{n}.svg'", 2,
                      "line 2: a quote is never closed"},
-        THostileCase{"HeaderNamesTheColumnTwice", "printf 'n,n\\nx,y\\n' | TOOL --batch - --column n -o 'DIR/{n}.svg'", 2,
-                     "the header row names the column 'n' twice"},
+        THostileCase{"HeaderNamesTheColumnTwice", "printf 'n,n\\nx,y\\n' | TOOL --batch - --column n -o 'DIR/{n}.svg'",
+                     2, "the header row names the column 'n' twice"},
         THostileCase{"LinesSplitAtCarriageReturns", "printf 'a\\rb\\r\\nc\\r' | TOOL --batch - -o 'DIR/{n}.svg'", 0,
                      "3 written, 0 failed"},
         THostileCase{"NameWithC1Control",
-                     "printf 'n,t\\n\\302\\205x,hi\\n' | TOOL --batch - --column t --name-column n -o 'DIR/{name}.svg'", 2,
-                     "row 1: the name '\\u0085x' is not a plain file name"},
-        THostileCase{"NamesWithSeparatorsAndDirectionMarks",
-                     "printf 'n,t\\na\\342\\200\\250b,1\\n\\342\\200\\256ab,2\\n\\342\\201\\246c,3\\n' | TOOL --batch - "
-                     "--column t --name-column n -o 'DIR/{name}.svg'",
-                     2, "0 written, 3 failed"},
+                     "printf 'n,t\\n\\302\\205x,hi\\n' | TOOL --batch - --column t --name-column n -o 'DIR/{name}.svg'",
+                     2, "row 1: the name '\\u0085x' is not a plain file name"},
+        THostileCase{
+            "NamesWithSeparatorsAndDirectionMarks",
+            "printf 'n,t\\na\\342\\200\\250b,1\\n\\342\\200\\256ab,2\\n\\342\\201\\246c,3\\n' | TOOL --batch - "
+            "--column t --name-column n -o 'DIR/{name}.svg'",
+            2, "0 written, 3 failed"},
         THostileCase{"NameOfDelShownEscaped",
                      "printf 'n,t\\n\\177,hi\\n' | TOOL --batch - --column t --name-column n -o 'DIR/{name}.svg'", 2,
                      "row 1: the name '\\x7F' is not a plain file name"}),
@@ -478,8 +479,7 @@ TEST(Targets, LinkKeptPermissionsKeptNothingLeftBehind)
 TEST(Sizes, MetafileThatOverflowsItsHeaderIsRefused)
 {
     TFolder dir;
-    const TRun run =
-        Shell(dir, Tool() + " --symversion 40 --module 9999 --dpi 9999 -o " + (dir / "v.emf") + " x");
+    const TRun run = Shell(dir, Tool() + " --symversion 40 --module 9999 --dpi 9999 -o " + (dir / "v.emf") + " x");
     EXPECT_EQ(run.Exit, 1) << run.Err;
     EXPECT_NE(run.Err.find("32-bit"), std::string::npos) << run.Err;
     EXPECT_TRUE(dir.Names().empty());
@@ -507,13 +507,12 @@ TEST(Sizes, LowResolutionKeepsOnePixelModules_identify)
 TEST(Batch, CsvWithByteOrderMarkNamesAndAFailingRow_zbar)
 {
     TFolder dir;
-    WriteAll(dir / "labels.csv",
-             "\xEF\xBB\xBFsku,url,note\r\n"
-             "A-1,https://example.org/a,\"quoted, with a comma\"\r\n"
-             "B-2,\"two\nlines\",x\r\n"
-             "\r\n"
-             ".hidden,https://example.org/c,x\r\n"
-             "D-4,https://example.org/d,x\r\n");
+    WriteAll(dir / "labels.csv", "\xEF\xBB\xBFsku,url,note\r\n"
+                                 "A-1,https://example.org/a,\"quoted, with a comma\"\r\n"
+                                 "B-2,\"two\nlines\",x\r\n"
+                                 "\r\n"
+                                 ".hidden,https://example.org/c,x\r\n"
+                                 "D-4,https://example.org/d,x\r\n");
     const TRun run = Shell(dir, "cd '" + dir.Path.string() + "' && " + Tool() +
                                     " --batch labels.csv --column url --name-column sku -o '{name}-{n:03}.png'");
     EXPECT_EQ(run.Exit, 2) << run.Err;

@@ -55,8 +55,10 @@ TEST(DrawQRCode, ResultWordDescribesTheSymbol)
 {
     for (const int version : {1, 2, 10, 27, 40}) {
         for (const int maskItem : {0, 1, 8}) {
-            const Call call = Draw(u"result", QRPackOptions(QR_LEVEL_Q, static_cast<uint32_t>(maskItem),
-                                                             static_cast<uint32_t>(version), 0, 0), 2, {3, 4, 0, 0});
+            const Call call =
+                Draw(u"result",
+                     QRPackOptions(QR_LEVEL_Q, static_cast<uint32_t>(maskItem), static_cast<uint32_t>(version), 0, 0),
+                     2, {3, 4, 0, 0});
             ASSERT_NE(call.Result, 0u);
             const int n = (call.Bounds.right - call.Bounds.left) / 2;
             EXPECT_EQ(static_cast<int>(QRResultVersion(call.Result)), (n - 17) / 4);
@@ -86,7 +88,11 @@ TEST(DrawQRCode, FailuresWriteNothing)
     const Case cases[] = {
         {"empty text", u"", 0, 3, {0, 0, 0, 0}},
         {"too long for version 40-L", std::u16string(2954, u'q'), 0, 3, {0, 0, 0, 0}},
-        {"too long for version 40-H", std::u16string(1274, u'q'), QRPackOptions(QR_LEVEL_H, 0, 0, 0, 0), 3, {0, 0, 0, 0}},
+        {"too long for version 40-H",
+         std::u16string(1274, u'q'),
+         QRPackOptions(QR_LEVEL_H, 0, 0, 0, 0),
+         3,
+         {0, 0, 0, 0}},
         {"one digit past 7089", std::u16string(7090, u'7'), 0, 3, {0, 0, 0, 0}},
         {"7089 digits and an emoji", std::u16string(7089, u'7') + u"\U0001F600", 0, 3, {0, 0, 0, 0}},
         {"a million units, refused unread", std::u16string(1000000, u'\u00e9'), 0, 3, {0, 0, 0, 0}},

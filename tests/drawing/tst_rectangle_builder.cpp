@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "tests/reference/ByteRectangles.h"
 #include "drawing/RectangleBuilder.h"
+#include "drawing/Rectangles.h"
 #include "encoder/Processor.h"
 #include "encoder/QRCode.h"
-#include "drawing/Rectangles.h"
+#include "tests/reference/ByteRectangles.h"
 #include "tests/support/TestSupport.h"
 
 namespace tarnwick {

@@ -100,7 +100,8 @@ TEST(BuildRects, CoverDarkModulesExactlyOnce)
         }
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y)
-                ASSERT_EQ(covered[static_cast<size_t>(x) * n + y], code.Matrix()[x].Get(y)) << version << " (" << x << "," << y << ")";
+                ASSERT_EQ(covered[static_cast<size_t>(x) * n + y], code.Matrix()[x].Get(y))
+                    << version << " (" << x << "," << y << ")";
         EXPECT_LE(list.size(), static_cast<size_t>(QR_MAX_RECTS(n)));
         EXPECT_EQ(list.front(), (RECT{0, 0, 1, 7})) << "the finder's outer edge, not widened";
     }

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "drawing/Rectangles.h"
 #include "encoder/CodePage.h"
 #include "encoder/QRCode.h"
-#include "drawing/Rectangles.h"
 #include "tests/support/SplitMix64.h"
 
 namespace tarnwick::corpus {
@@ -22,7 +22,8 @@ constexpr char16_t kPunctuation[] = u"!\"#&'()=?@[]^_`{|}~,;<>";
 // Outside ASCII, for byte mode: Latin letters, the euro, Greek, Cyrillic.
 constexpr char16_t kLatin[] = u"éüßñøåçÆ€ΩЖő";
 // Common Kanji and kana, all in Shift JIS; some are also GB 2312, some GBK only.
-constexpr char16_t kKanji[] = u"日本語漢字東京大学生時間会社年月人中国出見行上下手山川田名前子女男校先電車気天雨金土木水火花";
+constexpr char16_t kKanji[] =
+    u"日本語漢字東京大学生時間会社年月人中国出見行上下手山川田名前子女男校先電車気天雨金土木水火花";
 // Common simplified Chinese characters, all in GB 2312.
 constexpr char16_t kHanzi[] = u"中文汉字编码测试二维码北京上海你好世界数据信息技术开发人民共和国图书馆";
 // In GBK but outside GB 2312: Chinese-character mode must not take them.
@@ -108,7 +109,7 @@ void AppendHanzi(Random& R, std::u16string& S, int Count)
         else if (k < 85)
             S += static_cast<char16_t>(0xFF01 + R.Between(0, 0x5D));  // full-width forms
         else if (k < 90)
-            S += static_cast<char16_t>(0x3001 + R.Between(0, 2));     // ideographic punctuation
+            S += static_cast<char16_t>(0x3001 + R.Between(0, 2));  // ideographic punctuation
         else if (k < 97)
             S += Pick(R, kGbkOnly);
         else
@@ -171,18 +172,38 @@ Case RandomCase(int Index)
 
     // Mostly short texts, as typed; some up to and beyond version 40.
     const int l = r.Between(0, 99);
-    int length = l < 55 ? r.Between(1, 40) : l < 80 ? r.Between(41, 400) : l < 93 ? r.Between(401, 2000)
-                                                                               : r.Between(2001, 7300);
+    int length = l < 55   ? r.Between(1, 40)
+                 : l < 80 ? r.Between(41, 400)
+                 : l < 93 ? r.Between(401, 2000)
+                          : r.Between(2001, 7300);
     if (kind == Kanji || kind == Hanzi)
         length = std::min(length, r.Between(1, 2000));  // two bytes each at least
 
     switch (kind) {
-    case Digits: AppendDigits(r, c.Text, length); c.Kind = "digits"; break;
-    case Alnum: AppendAlphanumeric(r, c.Text, length); c.Kind = "alphanumeric"; break;
-    case Bytes: AppendBytes(r, c.Text, length); c.Kind = "bytes"; break;
-    case Kanji: AppendKanji(r, c.Text, length); c.Kind = "kanji"; break;
-    case Hanzi: AppendHanzi(r, c.Text, length); c.Kind = "hanzi"; break;
-    default: AppendMixed(r, c.Text, length, c.ProcessCodePage, hanzi); c.Kind = "mixed"; break;
+    case Digits:
+        AppendDigits(r, c.Text, length);
+        c.Kind = "digits";
+        break;
+    case Alnum:
+        AppendAlphanumeric(r, c.Text, length);
+        c.Kind = "alphanumeric";
+        break;
+    case Bytes:
+        AppendBytes(r, c.Text, length);
+        c.Kind = "bytes";
+        break;
+    case Kanji:
+        AppendKanji(r, c.Text, length);
+        c.Kind = "kanji";
+        break;
+    case Hanzi:
+        AppendHanzi(r, c.Text, length);
+        c.Kind = "hanzi";
+        break;
+    default:
+        AppendMixed(r, c.Text, length, c.ProcessCodePage, hanzi);
+        c.Kind = "mixed";
+        break;
     }
 
     uint32_t level = static_cast<uint32_t>(r.Between(0, 3));
@@ -205,8 +226,8 @@ Case RandomCase(int Index)
     static constexpr int32_t kSizes[] = {0, 1, 2, 3, 3, 4, 5, 8, 13, -1, -3, 1000};
     c.ModuleSize = kSizes[r.Between(0, static_cast<int>(std::size(kSizes)) - 1)];
     if (r.Percent(4)) {
-        static constexpr int32_t kHuge[] = {INT32_MAX / 21, INT32_MAX / 57, INT32_MAX / 177, INT32_MAX / 100,
-                                            INT32_MIN / 21, INT32_MIN / 177, 1 << 24, -(1 << 22)};
+        static constexpr int32_t kHuge[] = {INT32_MAX / 21, INT32_MAX / 57,  INT32_MAX / 177, INT32_MAX / 100,
+                                            INT32_MIN / 21, INT32_MIN / 177, 1 << 24,         -(1 << 22)};
         c.ModuleSize = kHuge[r.Between(0, static_cast<int>(std::size(kHuge)) - 1)];
     }
     c.HasBounds = r.Percent(85);
@@ -283,11 +304,12 @@ std::vector<Case> FixedCases(int First)
     add(Repeat(u"中", 2363), 0, CodePageUtf8, "7089 UTF-8 bytes, too many for byte mode");
     add(Repeat(u"中", 2364), 0, CodePageUtf8, "7092 UTF-8 bytes, refused up front");
     add(Repeat(u"中", 3600), QR_OPT_HANZI, CodePageUtf8, "7200 GBK bytes, refused up front");
-    add(u"https://www.example.com/products/item?id=1234567890", QRPackOptions(QR_LEVEL_M, 0, 0, 0, 0),
-        CodePageUtf8, "the URL");
+    add(u"https://www.example.com/products/item?id=1234567890", QRPackOptions(QR_LEVEL_M, 0, 0, 0, 0), CodePageUtf8,
+        "the URL");
     for (uint32_t mask = 0; mask <= 8; ++mask)
         for (uint32_t rotation = 0; rotation < 4; ++rotation)
-            add(u"V40", QRPackOptions(mask % 4, mask, 40, rotation, 0), CodePageUtf8, "one symbol, every mask and turn");
+            add(u"V40", QRPackOptions(mask % 4, mask, 40, rotation, 0), CodePageUtf8,
+                "one symbol, every mask and turn");
     for (uint32_t version = 1; version <= 40; ++version)
         add(u"HELLO WORLD 0123456789 hello", QRPackOptions(version % 4, 0, version, version % 4, 0), CodePageUtf8,
             "every version, automatic mask");
@@ -399,9 +421,8 @@ std::string EncoderLine(const Case& C)
     Hash rects;
     for (const RECT& r : list)
         rects.Rect(r);
-    line += " v" + std::to_string(code->Version()) + " m" + std::to_string(code->Mask()) + " x" +
-            Hex48(modules.Value) + " r" + std::to_string(count) + ":" +
-            Hex48(rects.Value);
+    line += " v" + std::to_string(code->Version()) + " m" + std::to_string(code->Mask()) + " x" + Hex48(modules.Value) +
+            " r" + std::to_string(count) + ":" + Hex48(rects.Value);
     return line;
 }
 
@@ -412,9 +433,9 @@ std::string DrawLine(const Case& C)
     RECT bounds{C.Left, C.Top, -7, -7};
     PaintLog log;
     TarnwickDC dc{&log, LogCreate, LogFill, LogDelete};
-    const uint32_t result = DrawQRCode(C.UseDC ? &dc : nullptr, C.NullText ? nullptr : C.Text.c_str(),
-                                       C.HasBounds ? &bounds : nullptr, C.HasRects ? array.data() : nullptr,
-                                       C.ModuleSize, 0x00123456u, C.Options);
+    const uint32_t result =
+        DrawQRCode(C.UseDC ? &dc : nullptr, C.NullText ? nullptr : C.Text.c_str(), C.HasBounds ? &bounds : nullptr,
+                   C.HasRects ? array.data() : nullptr, C.ModuleSize, 0x00123456u, C.Options);
     char word[9];
     std::snprintf(word, sizeof word, "%08x", result);
     std::string line = "D " + std::to_string(C.Index) + " w" + std::string(word);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/reference/ReedSolomon.h"
-#include "encoder/QRCode.h"
 #include "Tarnwick.h"
+#include "encoder/QRCode.h"
+#include "tests/reference/ReedSolomon.h"
 
 namespace tarnwick {
 namespace {
@@ -35,12 +35,18 @@ struct CapacityCase {
 TEST(VersionChoice, CapacityBoundaries)
 {
     const CapacityCase cases[] = {
-        {"digits, 1-L", '7', 41, QR_LEVEL_L, 1},  {"digits, 1-M", '7', 34, QR_LEVEL_M, 1},
-        {"digits, 1-Q", '7', 27, QR_LEVEL_Q, 1},  {"digits, 1-H", '7', 17, QR_LEVEL_H, 1},
-        {"capitals, 1-L", 'Q', 25, QR_LEVEL_L, 1}, {"capitals, 1-M", 'Q', 20, QR_LEVEL_M, 1},
-        {"capitals, 1-Q", 'Q', 16, QR_LEVEL_Q, 1}, {"capitals, 1-H", 'Q', 10, QR_LEVEL_H, 1},
-        {"bytes, 1-L", 'q', 17, QR_LEVEL_L, 1},    {"bytes, 1-M", 'q', 14, QR_LEVEL_M, 1},
-        {"bytes, 1-Q", 'q', 11, QR_LEVEL_Q, 1},    {"bytes, 1-H", 'q', 7, QR_LEVEL_H, 1},
+        {"digits, 1-L", '7', 41, QR_LEVEL_L, 1},
+        {"digits, 1-M", '7', 34, QR_LEVEL_M, 1},
+        {"digits, 1-Q", '7', 27, QR_LEVEL_Q, 1},
+        {"digits, 1-H", '7', 17, QR_LEVEL_H, 1},
+        {"capitals, 1-L", 'Q', 25, QR_LEVEL_L, 1},
+        {"capitals, 1-M", 'Q', 20, QR_LEVEL_M, 1},
+        {"capitals, 1-Q", 'Q', 16, QR_LEVEL_Q, 1},
+        {"capitals, 1-H", 'Q', 10, QR_LEVEL_H, 1},
+        {"bytes, 1-L", 'q', 17, QR_LEVEL_L, 1},
+        {"bytes, 1-M", 'q', 14, QR_LEVEL_M, 1},
+        {"bytes, 1-Q", 'q', 11, QR_LEVEL_Q, 1},
+        {"bytes, 1-H", 'q', 7, QR_LEVEL_H, 1},
         {"last text of group 0", 'q', 230, QR_LEVEL_L, 9},
         {"digits, 40-L", '7', 7089, QR_LEVEL_L, 40},
         {"capitals, 40-L", 'Q', 4296, QR_LEVEL_L, 40},
@@ -111,8 +117,8 @@ TEST(ErrorCorrection, WorkedExample)
 {
     const TQRCode code("01234567", Options(QR_LEVEL_M), 65001);
     ASSERT_EQ(code.Version(), 1);
-    const std::vector<uint8_t> expected = {16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236,
-                                           17, 236, 17, 165, 36, 212, 193, 237, 54, 199, 135, 44, 85};
+    const std::vector<uint8_t> expected = {16, 32,  12, 86,  97, 128, 236, 17,  236, 17,  236, 17, 236,
+                                           17, 236, 17, 165, 36, 212, 193, 237, 54,  199, 135, 44, 85};
     ASSERT_EQ(code.TotalCodewords(), 26);
     EXPECT_EQ(std::vector<uint8_t>(code.Codewords(), code.Codewords() + 26), expected);
 }

@@ -28,7 +28,10 @@ TEST(CodePage, Conversion)
         {"Shift JIS Kanji and kana", Utf16("漢字カ"), 932, "\x8A\xBF\x8E\x9A\x83\x4A"},
         {"Shift JIS half-width kana is one byte", Utf16("ｱ"), 932, "\xB1"},
         {"a character 1252 lacks becomes '?'", Utf16("中"), 1252, "?"},
-        {"an emoji in GBK becomes '?'", Utf16("a\xF0\x9F\x98\x80" "b"), 936, "a?b"},
+        {"an emoji in GBK becomes '?'",
+         Utf16("a\xF0\x9F\x98\x80"
+               "b"),
+         936, "a?b"},
         {"an unpaired high surrogate becomes '?'", std::u16string{u'a', char16_t(0xD800), u'b'}, 65001, "a?b"},
         {"an unpaired low surrogate becomes '?'", std::u16string{char16_t(0xDC00), u'b'}, 932, "?b"},
         {"a high surrogate at the end becomes '?'", std::u16string{u'a', char16_t(0xDBFF)}, 1252, "a?"},
@@ -103,16 +106,15 @@ TEST(CodePage, ChosenFromSettings)
 // a character outside ASCII that it has must not come out as '?'.
 TEST(CodePage, EveryNamedCodePageConverts)
 {
-    const std::pair<int, const char*> samples[] = {
-        {437, "é"}, {850, "é"}, {852, "ő"}, {866, "Ж"}, {874, "ก"}, {932, "日"}, {936, "中"},
-        {949, "한"}, {950, "中"}, {1250, "ő"}, {1251, "Ж"}, {1252, "é"}, {1253, "Ω"}, {1254, "ş"},
-        {1255, "א"}, {1256, "ع"}, {1257, "ų"}, {1258, "ă"}};
+    const std::pair<int, const char*> samples[] = {{437, "é"},  {850, "é"},  {852, "ő"},  {866, "Ж"},  {874, "ก"},
+                                                   {932, "日"}, {936, "中"}, {949, "한"}, {950, "中"}, {1250, "ő"},
+                                                   {1251, "Ж"}, {1252, "é"}, {1253, "Ω"}, {1254, "ş"}, {1255, "א"},
+                                                   {1256, "ع"}, {1257, "ų"}, {1258, "ă"}};
     for (const auto& [codePage, text] : samples) {
         const std::string out = ConvertText(Utf16(text), codePage);
         EXPECT_FALSE(out.empty()) << codePage;
         EXPECT_EQ(out.find('?'), std::string::npos) << codePage;
-        EXPECT_NE(CodePageFromSettings(std::to_string(codePage).c_str(), nullptr, nullptr, nullptr), 65001)
-            << codePage;
+        EXPECT_NE(CodePageFromSettings(std::to_string(codePage).c_str(), nullptr, nullptr, nullptr), 65001) << codePage;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "tests/reference/MaskPenalty.h"
 #include "encoder/Tables.h"
+#include "tests/reference/MaskPenalty.h"
 
 namespace tarnwick {
 namespace {
@@ -51,22 +51,56 @@ TEST(MaskPenalty, EachRuleOnItsOwn)
         {"a run of four adds nothing", PenaltyRuns, [](Board& b) { b.Row(0, 0, "111100"); }, 0},
         {"a run of five adds 3", PenaltyRuns, [](Board& b) { b.Row(0, 0, "111110"); }, 3},
         {"a run of seven adds 5", PenaltyRuns, [](Board& b) { b.Row(4, 2, "011111110"); }, 5},
-        {"a whole line of one colour adds 19", PenaltyRuns, [](Board& b) { b.Row(20, 0, "000000000000000000000"); }, 19},
-        {"one 2 x 2 block adds 3", PenaltyBlocks, [](Board& b) { b.Set(11, 10, true); b.Set(10, 11, true); }, 3},
+        {"a whole line of one colour adds 19", PenaltyRuns, [](Board& b) { b.Row(20, 0, "000000000000000000000"); },
+         19},
+        {"one 2 x 2 block adds 3", PenaltyBlocks,
+         [](Board& b) {
+             b.Set(11, 10, true);
+             b.Set(10, 11, true);
+         },
+         3},
         {"a 2 x 3 light rectangle adds 6", PenaltyBlocks,
-         [](Board& b) { b.Row(8, 10, "000"); b.Row(9, 10, "000"); }, 6},
+         [](Board& b) {
+             b.Row(8, 10, "000");
+             b.Row(9, 10, "000");
+         },
+         6},
         {"the pattern at the edge with light after it adds 40", PenaltyFinders,
          [](Board& b) { b.Row(0, 0, "10111010"); }, 40},
         {"the pattern at the edge with dark after it adds nothing", PenaltyFinders,
          [](Board& b) { b.Row(0, 0, "10111011"); }, 0},
         {"light on both sides and four light after it adds 40", PenaltyFinders,
-         [](Board& b) { b.Row(0, 3, "00" "1011101" "0000"); }, 40},
+         [](Board& b) {
+             b.Row(0, 3,
+                   "00"
+                   "1011101"
+                   "0000");
+         },
+         40},
         {"four light after it but dark directly before it adds nothing", PenaltyFinders,
-         [](Board& b) { b.Row(0, 3, "01" "1011101" "0000"); }, 0},
+         [](Board& b) {
+             b.Row(0, 3,
+                   "01"
+                   "1011101"
+                   "0000");
+         },
+         0},
         {"four light before it and light after it adds 40", PenaltyFinders,
-         [](Board& b) { b.Row(0, 7, "0000" "1011101" "0"); }, 40},
+         [](Board& b) {
+             b.Row(0, 7,
+                   "0000"
+                   "1011101"
+                   "0");
+         },
+         40},
         {"only one light module on each side adds nothing", PenaltyFinders,
-         [](Board& b) { b.Row(0, 2, "0110" "1011101" "0110"); }, 0},
+         [](Board& b) {
+             b.Row(0, 2,
+                   "0110"
+                   "1011101"
+                   "0110");
+         },
+         0},
     };
     for (const PenaltyCase& c : cases) {
         Board board;

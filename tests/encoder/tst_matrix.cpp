@@ -5,19 +5,20 @@
 #include <random>
 #include <string>
 
+#include "Tarnwick.h"
 #include "encoder/FunctionPatterns.h"
 #include "encoder/Processor.h"
 #include "encoder/QRCode.h"
 #include "encoder/Stages.h"
-#include "Tarnwick.h"
 
 namespace tarnwick {
 namespace {
 
 TQRCode Symbol(int Version, int Level = QR_LEVEL_L, int MaskItem = 0)
 {
-    return TQRCode("TARNWICK", QRPackOptions(static_cast<uint32_t>(Level), static_cast<uint32_t>(MaskItem),
-                                             static_cast<uint32_t>(Version), 0, 0),
+    return TQRCode("TARNWICK",
+                   QRPackOptions(static_cast<uint32_t>(Level), static_cast<uint32_t>(MaskItem),
+                                 static_cast<uint32_t>(Version), 0, 0),
                    65001);
 }
 
@@ -131,7 +132,8 @@ TEST(FunctionPatterns, AlignmentAndTiming)
         EXPECT_EQ(centres, (std::vector<std::pair<int, int>>{{18, 18}}));
         centres.clear();
         EXPECT_EQ(CountAlignmentPatterns(Symbol(7, QR_LEVEL_L, mask), &centres), 6);
-        EXPECT_EQ(centres, (std::vector<std::pair<int, int>>{{6, 22}, {22, 6}, {22, 22}, {22, 38}, {38, 22}, {38, 38}}));
+        EXPECT_EQ(centres,
+                  (std::vector<std::pair<int, int>>{{6, 22}, {22, 6}, {22, 22}, {22, 38}, {38, 22}, {38, 38}}));
     }
     EXPECT_EQ(CountAlignmentPatterns(Symbol(40)), 46);
 
@@ -159,14 +161,22 @@ TEST(FunctionPatterns, AlignmentAndTiming)
 bool MaskCondition(int mask, int i, int j)
 {
     switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    case 0:
+        return (i + j) % 2 == 0;
+    case 1:
+        return i % 2 == 0;
+    case 2:
+        return j % 3 == 0;
+    case 3:
+        return (i + j) % 3 == 0;
+    case 4:
+        return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+        return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
     }
 }
 
@@ -178,7 +188,8 @@ TEST(Placement, RemainderModulesOfVersionTwo)
     for (int mask = 0; mask < 8; ++mask) {
         const TQRCode code = Symbol(2, QR_LEVEL_L, mask + 1);
         for (const auto& [x, y] : remainder)
-            EXPECT_EQ(code.Matrix()[x].Get(y), MaskCondition(mask, y, x) ? 1 : 0) << mask << " (" << x << "," << y << ")";
+            EXPECT_EQ(code.Matrix()[x].Get(y), MaskCondition(mask, y, x) ? 1 : 0)
+                << mask << " (" << x << "," << y << ")";
     }
 }
 

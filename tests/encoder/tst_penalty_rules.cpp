@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/reference/MaskPenalty.h"
+#include "Tarnwick.h"
 #include "encoder/PenaltyRules.h"
 #include "encoder/QRCode.h"
-#include "Tarnwick.h"
+#include "tests/reference/MaskPenalty.h"
 
 namespace tarnwick {
 namespace {
@@ -28,7 +28,8 @@ struct Symbol {
     void Put(int X, int Y, bool Dark)
     {
         // The simple rules read dark as (cell & 0x11) != 0; vary the bits used.
-        Bytes[X * kMaxSide + Y] = Dark ? ((X + Y) % 3 == 0 ? 0x30 : (X % 2 != 0 ? 0x01 : 0x11)) : ((X * Y) % 2 != 0 ? 0x22 : 0x00);
+        Bytes[X * kMaxSide + Y] =
+            Dark ? ((X + Y) % 3 == 0 ? 0x30 : (X % 2 != 0 ? 0x01 : 0x11)) : ((X * Y) % 2 != 0 ? 0x22 : 0x00);
         Columns[X].Put(Y, Dark);
         Rows[Y].Put(X, Dark);
     }
@@ -57,13 +58,14 @@ void ExpectSamePenalty(const Symbol& S, const std::string& Why, int32_t FinderFl
     const int32_t balance = PenaltyBalance(m, S.N);
     const int32_t first = balance + PenaltyBlocks(m, S.N);
     const int32_t withFloor = first + 2 * FinderFloor;
-    const int32_t bounds[] = {0,         1,         balance,   balance + 1, first,    first + 1, withFloor - 1,
-                              withFloor, withFloor + 1, total / 2, total - 1, total,    total + 1, INT32_MAX};
+    const int32_t bounds[] = {
+        0,         1,         balance, balance + 1, first,    first + 1, withFloor - 1, withFloor, withFloor + 1,
+        total / 2, total - 1, total,   total + 1,   INT32_MAX};
     for (const int32_t bound : bounds) {
         for (const bool portable : {false, true}) {
-            const int32_t score =
-                portable ? PenaltyBelowPortable(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor)
-                         : PenaltyBelow(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor);
+            const int32_t score = portable
+                                      ? PenaltyBelowPortable(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor)
+                                      : PenaltyBelow(S.Columns.data(), S.Rows.data(), S.N, bound, FinderFloor);
             const std::string how = Why + " bound=" + std::to_string(bound) + (portable ? " (portable count)" : "");
             if (total < bound)
                 ASSERT_EQ(score, total) << how;
@@ -93,8 +95,8 @@ TEST(PenaltyRules, PlantedPatternsAtEdgesAndWordBoundaries)
 {
     std::mt19937 random(77);
     const int spots[] = {0, 1, 2, 3, 4, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 120, 121, 122, 125, 127, 128, 129};
-    static constexpr const char* kPieces[] = {"1011101", "00001011101", "10111010000", "0000101110100",
-                                               "010111010", "11111111", "000000000000", "0110111011"};
+    static constexpr const char* kPieces[] = {"1011101",   "00001011101", "10111010000",  "0000101110100",
+                                              "010111010", "11111111",    "000000000000", "0110111011"};
     for (int round = 0; round < 600; ++round) {
         const int n = round % 4 == 0 ? kMaxSide : 21 + static_cast<int>(random() % 157);
         Symbol s(n);
@@ -131,9 +133,10 @@ TEST(PenaltyRules, RealSymbolsUnderEveryMask)
     for (const std::string& text : texts) {
         for (const int version : {1, 6, 7, 13, 22, 27, 36, 40}) {
             for (int mask = 0; mask < 8; ++mask) {
-                const TQRCode code(text, QRPackOptions(QR_LEVEL_L, static_cast<uint32_t>(mask + 1),
-                                                       static_cast<uint32_t>(version), 0, 0),
-                                   65001);
+                const TQRCode code(
+                    text,
+                    QRPackOptions(QR_LEVEL_L, static_cast<uint32_t>(mask + 1), static_cast<uint32_t>(version), 0, 0),
+                    65001);
                 if (!code.Encoded())
                     continue;
                 Symbol s(code.Size());

@@ -8,11 +8,11 @@
 #include <set>
 #include <vector>
 
-#include "tests/reference/ReedSolomon.h"
 #include "encoder/GaloisField.h"
 #include "encoder/ReedSolomonDivision.h"
 #include "encoder/Stages.h"
 #include "encoder/Tables.h"
+#include "tests/reference/ReedSolomon.h"
 
 namespace tarnwick {
 namespace {
@@ -93,7 +93,8 @@ TEST(ReedSolomonDivision, GroupsAtOnceEqualTheGroupsApart)
                 shapes.push_back({22, 1 + (count1 * 7 + count2) % 40, count1, count2});
     for (const Shape& shape : shapes) {
         const TRemainderTable table(shape.Degree);
-        std::vector<uint8_t> data(static_cast<size_t>(shape.Count1 * shape.DataLen + shape.Count2 * (shape.DataLen + 1)));
+        std::vector<uint8_t> data(
+            static_cast<size_t>(shape.Count1 * shape.DataLen + shape.Count2 * (shape.DataLen + 1)));
         for (uint8_t& byte : data)
             byte = static_cast<uint8_t>(random());
         const size_t size = static_cast<size_t>((shape.Count1 + shape.Count2) * shape.Degree);
@@ -105,7 +106,8 @@ TEST(ReedSolomonDivision, GroupsAtOnceEqualTheGroupsApart)
         // The plain division of the last block, for a fixed point.
         const int last = shape.Count1 + shape.Count2 - 1;
         const int lastLen = shape.Count2 > 0 ? shape.DataLen + 1 : shape.DataLen;
-        const std::vector<uint8_t> expected = Reference(data.data() + data.size() - static_cast<size_t>(lastLen), lastLen, shape.Degree);
+        const std::vector<uint8_t> expected =
+            Reference(data.data() + data.size() - static_cast<size_t>(lastLen), lastLen, shape.Degree);
         ASSERT_TRUE(std::equal(expected.begin(), expected.end(), apart.begin() + last * shape.Degree));
     }
 }

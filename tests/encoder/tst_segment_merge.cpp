@@ -6,14 +6,14 @@
 // count from the standard's own definitions, not from the encoder's.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "encoder/QRCode.h"
 #include "Tarnwick.h"
+#include "encoder/QRCode.h"
 
 namespace tarnwick {
 
@@ -35,11 +35,16 @@ int32_t Bits(uint8_t Mode, int32_t Length, int Group)
 {
     const int count = kCountBits[Mode == ModeHanzi ? int{ModeKanji} : int{Mode}][Group];
     switch (Mode) {
-    case ModeNumeric: return 4 + count + 10 * (Length / 3) + (Length % 3 == 0 ? 0 : Length % 3 == 1 ? 4 : 7);
-    case ModeAlphanumeric: return 4 + count + 11 * (Length / 2) + 6 * (Length % 2);
-    case ModeByte: return 4 + count + 8 * Length;
-    case ModeKanji: return 4 + count + 13 * (Length / 2);
-    default: return 8 + count + 13 * (Length / 2);
+    case ModeNumeric:
+        return 4 + count + 10 * (Length / 3) + (Length % 3 == 0 ? 0 : Length % 3 == 1 ? 4 : 7);
+    case ModeAlphanumeric:
+        return 4 + count + 11 * (Length / 2) + 6 * (Length % 2);
+    case ModeByte:
+        return 4 + count + 8 * Length;
+    case ModeKanji:
+        return 4 + count + 13 * (Length / 2);
+    default:
+        return 8 + count + 13 * (Length / 2);
     }
 }
 
@@ -47,7 +52,8 @@ bool IsDigit(uint8_t C) { return C >= '0' && C <= '9'; }
 
 bool IsAlphanumericCharacter(uint8_t C)
 {
-    return IsDigit(C) || (C >= 'A' && C <= 'Z') || (C != 0 && std::string_view(" $%*+-./:").find(static_cast<char>(C)) != std::string_view::npos);
+    return IsDigit(C) || (C >= 'A' && C <= 'Z') ||
+           (C != 0 && std::string_view(" $%*+-./:").find(static_cast<char>(C)) != std::string_view::npos);
 }
 
 // Lead bytes as the code pages define them: a lead byte and the byte after
@@ -141,10 +147,18 @@ std::string RandomText(std::mt19937& Random, int CodePage)
         const int length = 1 + static_cast<int>(Random() % (Random() % 5 == 0 ? 40 : 9));
         for (int k = 0; k < length; ++k) {
             switch (kind) {
-            case 0: text += static_cast<char>('0' + Random() % 10); break;
-            case 1: text += "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:"[Random() % 35]; break;
-            case 2: text += static_cast<char>('a' + Random() % 26); break;
-            case 3: text += static_cast<char>(0x80 + Random() % 128); break;
+            case 0:
+                text += static_cast<char>('0' + Random() % 10);
+                break;
+            case 1:
+                text += "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:"[Random() % 35];
+                break;
+            case 2:
+                text += static_cast<char>('a' + Random() % 26);
+                break;
+            case 3:
+                text += static_cast<char>(0x80 + Random() % 128);
+                break;
             case 4:  // a Shift JIS pair under 932, a GB 2312 pair under 936
                 if (CodePage == 932) {
                     text += static_cast<char>(0x88 + Random() % 8);
@@ -154,7 +168,10 @@ std::string RandomText(std::mt19937& Random, int CodePage)
                     text += static_cast<char>(0xA1 + Random() % 0x5E);
                 }
                 break;
-            default: text += static_cast<char>('0' + Random() % 10); text += 'X'; break;
+            default:
+                text += static_cast<char>('0' + Random() % 10);
+                text += 'X';
+                break;
             }
         }
     }
@@ -218,13 +235,15 @@ TEST(SegmentMerge, EqualsThePlainPasses)
         const bool hanzi = codePage == 936 && round % 2 == 0;
         const std::string text = RandomText(random, codePage);
         static constexpr uint32_t kVersions[] = {0, 1, 10, 27};
-        const uint32_t options = QRPackOptions(static_cast<uint32_t>(random() % 4), 1, kVersions[random() % 4], 0, hanzi);
+        const uint32_t options =
+            QRPackOptions(static_cast<uint32_t>(random() % 4), 1, kVersions[random() % 4], 0, hanzi);
         const TQRCode code(text, options, codePage);
         const int group = code.Encoded() ? VersionGroup(code.Version()) : 2;
         std::vector<Seg> expected = Analyse(text, codePage, hanzi);
         Merge(expected, ModeAlphanumeric, group);
         Merge(expected, ModeByte, group);
-        ASSERT_EQ(code.Segments(), expected) << "round " << round << ", group " << group << ", " << text.size() << " bytes";
+        ASSERT_EQ(code.Segments(), expected)
+            << "round " << round << ", group " << group << ", " << text.size() << " bytes";
         ++cases;
         ++groups[group];
     }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "encoder/QRCode.h"
 #include "Tarnwick.h"
+#include "encoder/QRCode.h"
 #include "tests/support/SplitMix64.h"
 
 namespace tarnwick {
@@ -65,20 +65,75 @@ TEST(Segmentation, Cases)
         {"1252 text is not Kanji", "\xE0\xA1", 0, 1252, false, {{B, 2}}},
         {"no Hanzi without 936 even with the switch", "\xB0\xA1", 0, 932, true, {{B, 2}}},
         {"a lone lead byte at the end is a byte", "\x81", 0, 932, false, {{B, 1}}},
-        {"a lead byte whose pair fails takes its trail byte into byte mode", "\x81" "1", 0, 932, false, {{B, 2}}},
-        {"a trail byte 'A' after an IBM extension lead is no capital", "\xFA\x41" "BCDEFGHIJKLM", 0, 932, false,
+        {"a lead byte whose pair fails takes its trail byte into byte mode",
+         "\x81"
+         "1",
+         0,
+         932,
+         false,
+         {{B, 2}}},
+        {"a trail byte 'A' after an IBM extension lead is no capital",
+         "\xFA\x41"
+         "BCDEFGHIJKLM",
+         0,
+         932,
+         false,
          {{B, 2}, {A, 12}}},
-        {"nor is it the lead of the next Kanji", "\xFA\x88" "\x88\x9F\x88\x9F\x88\x9F\x88\x9F\x88\x9F", 0, 932, false,
+        {"nor is it the lead of the next Kanji",
+         "\xFA\x88"
+         "\x88\x9F\x88\x9F\x88\x9F\x88\x9F\x88\x9F",
+         0,
+         932,
+         false,
          {{B, 2}, {K, 10}}},
-        {"a GBK-only character keeps its trail 'A', switch off", "\x81\x41" "BCDEFGHIJKLM", 0, 936, false,
+        {"a GBK-only character keeps its trail 'A', switch off",
+         "\x81\x41"
+         "BCDEFGHIJKLM",
+         0,
+         936,
+         false,
          {{B, 2}, {A, 12}}},
-        {"a GBK-only character's trail starts no Hanzi pair", "\x81\xA1" + Repeat("\xD6\xD0\xCE\xC4", 5), 0, 936,
-         true, {{B, 2}, {H, 20}}},
-        {"Unified Hangul pairs stay whole", "\xB0\x41" "BCDEFGHIJKLM", 0, 949, false, {{B, 2}, {A, 12}}},
-        {"Big5 pairs stay whole", "\xA4\x41" "BCDEFGHIJKLM", 0, 950, false, {{B, 2}, {A, 12}}},
-        {"single-byte code pages have no pairs", "\x81\x41" "BCDEFGHIJKLM", 0, 1252, false, {{B, 1}, {A, 13}}},
-        {"nor has UTF-8", "\x81\x41" "BCDEFGHIJKLM", 0, 65001, false, {{B, 1}, {A, 13}}},
-        {"one Kanji between letters joins the bytes", "a\x88\x9F" "b", 0, 932, false, {{B, 4}}},
+        {"a GBK-only character's trail starts no Hanzi pair",
+         "\x81\xA1" + Repeat("\xD6\xD0\xCE\xC4", 5),
+         0,
+         936,
+         true,
+         {{B, 2}, {H, 20}}},
+        {"Unified Hangul pairs stay whole",
+         "\xB0\x41"
+         "BCDEFGHIJKLM",
+         0,
+         949,
+         false,
+         {{B, 2}, {A, 12}}},
+        {"Big5 pairs stay whole",
+         "\xA4\x41"
+         "BCDEFGHIJKLM",
+         0,
+         950,
+         false,
+         {{B, 2}, {A, 12}}},
+        {"single-byte code pages have no pairs",
+         "\x81\x41"
+         "BCDEFGHIJKLM",
+         0,
+         1252,
+         false,
+         {{B, 1}, {A, 13}}},
+        {"nor has UTF-8",
+         "\x81\x41"
+         "BCDEFGHIJKLM",
+         0,
+         65001,
+         false,
+         {{B, 1}, {A, 13}}},
+        {"one Kanji between letters joins the bytes",
+         "a\x88\x9F"
+         "b",
+         0,
+         932,
+         false,
+         {{B, 4}}},
         {"two Kanji alone stay Kanji", "\x88\x9F\x88\xA0", 0, 932, false, {{K, 4}}},
         {"0x9F takes trails up to 0xFC", "\x9F\xFC\x9F\xFC", 0, 932, false, {{K, 4}}},
         {"0xEB takes trails up to 0xBF", "\xEB\xBF\xEB\xBF", 0, 932, false, {{K, 4}}},
@@ -151,9 +206,9 @@ struct ThresholdCase {
     std::string Before;
     char Fill;
     std::string After;
-    uint8_t Joined;     // mode of the single segment below the threshold
-    uint8_t RunMode;    // mode of the run from the threshold on
-    int Threshold[3];   // per version group
+    uint8_t Joined;    // mode of the single segment below the threshold
+    uint8_t RunMode;   // mode of the run from the threshold on
+    int Threshold[3];  // per version group
 };
 
 TEST(Segmentation, RunThresholdsPerGroup)

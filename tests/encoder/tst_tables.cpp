@@ -23,8 +23,8 @@ TEST(GaloisField, GeneratorsMatchAnnexA)
     const std::vector<uint8_t> g7 = {87, 229, 146, 149, 238, 102, 21};
     const std::vector<uint8_t> g10 = {251, 67, 46, 61, 118, 70, 64, 94, 32, 45};
     const std::vector<uint8_t> g13 = {74, 152, 176, 100, 86, 100, 106, 104, 130, 218, 206, 140, 78};
-    const std::vector<uint8_t> g30 = {41, 173, 145, 152, 216, 31, 179, 182, 50, 48, 110, 86, 239, 96, 222,
-                                      125, 42, 173, 226, 193, 224, 130, 156, 37, 251, 216, 238, 40, 192, 180};
+    const std::vector<uint8_t> g30 = {41,  173, 145, 152, 216, 31,  179, 182, 50, 48,  110, 86,  239, 96,  222,
+                                      125, 42,  173, 226, 193, 224, 130, 156, 37, 251, 216, 238, 40,  192, 180};
     for (const auto* g : {&g7, &g10, &g13, &g30}) {
         const Generator& entry = GeneratorTable[g->size()];
         ASSERT_TRUE(entry.Present) << g->size();
@@ -109,10 +109,10 @@ TEST(VersionTable, BlockStructureIsConsistent)
     }
     EXPECT_EQ(longest, kMaxBlockLen);
     // 5-Q and 40-L as the standard prints them.
-    EXPECT_EQ((std::array{VersionTable[5].Group1[2].Count, VersionTable[5].Group1[2].Total,
-                          VersionTable[5].Group1[2].Data, VersionTable[5].Group2[2].Count,
-                          VersionTable[5].Group2[2].Total, VersionTable[5].Group2[2].Data}),
-              (std::array<uint8_t, 6>{2, 33, 15, 2, 34, 16}));
+    EXPECT_EQ(
+        (std::array{VersionTable[5].Group1[2].Count, VersionTable[5].Group1[2].Total, VersionTable[5].Group1[2].Data,
+                    VersionTable[5].Group2[2].Count, VersionTable[5].Group2[2].Total, VersionTable[5].Group2[2].Data}),
+        (std::array<uint8_t, 6>{2, 33, 15, 2, 34, 16}));
     EXPECT_EQ((std::array{VersionTable[40].Group1[0].Count, VersionTable[40].Group1[0].Total,
                           VersionTable[40].Group1[0].Data, VersionTable[40].Group2[0].Count,
                           VersionTable[40].Group2[0].Total, VersionTable[40].Group2[0].Data}),

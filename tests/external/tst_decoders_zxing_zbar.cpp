@@ -42,9 +42,9 @@ uint32_t Opt(uint32_t Level, uint32_t MaskItem, uint32_t VersionItem, uint32_t R
 
 struct Case {
     const char* Name;
-    int CodePage;       // process code page the row needs
-    const char* Text;   // UTF-8
-    int Count;          // > 0: Text repeated up to this many characters
+    int CodePage;      // process code page the row needs
+    const char* Text;  // UTF-8
+    int Count;         // > 0: Text repeated up to this many characters
     uint32_t Options;
     const char* Modes;  // modes the symbol must use, in the order N A B K H
     int Version;        // the version this text and these options must give
@@ -181,8 +181,8 @@ Reading ReadZXing(const GrayImage& Image, std::string& EcLevel, std::string& Sym
     hints.setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true);
     if (Charset != nullptr)
         hints.setCharacterSet(Charset);
-    const ZXing::Result r =
-        ZXing::ReadBarcode(ZXing::ImageView(Image.Pixels.data(), Image.Width, Image.Height, ZXing::ImageFormat::Lum), hints);
+    const ZXing::Result r = ZXing::ReadBarcode(
+        ZXing::ImageView(Image.Pixels.data(), Image.Width, Image.Height, ZXing::ImageFormat::Lum), hints);
     Reading out;
     if (!r.isValid())
         return out;
@@ -285,8 +285,8 @@ TEST_P(DecoderRoundTrip, ReadsBack)
     // Both decoders report the top edge's direction: zxing as an angle, zbar
     // as the way the first row reads.
     static constexpr int kZXingAngle[] = {0, -90, 90, 180};
-    static constexpr int kZbarOrientation[] = {zbar::ZBAR_ORIENT_UP, zbar::ZBAR_ORIENT_LEFT,
-                                               zbar::ZBAR_ORIENT_RIGHT, zbar::ZBAR_ORIENT_DOWN};
+    static constexpr int kZbarOrientation[] = {zbar::ZBAR_ORIENT_UP, zbar::ZBAR_ORIENT_LEFT, zbar::ZBAR_ORIENT_RIGHT,
+                                               zbar::ZBAR_ORIENT_DOWN};
 
     if (c.Read & ZX) {
         std::string ecLevel, symbology;

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "encoder/QRCode.h"
-#include "tests/support/SplitMix64.h"
-#include "encoder/Tables.h"
 #include "Tarnwick.h"
+#include "encoder/QRCode.h"
+#include "encoder/Tables.h"
+#include "tests/support/SplitMix64.h"
 
 namespace tarnwick {
 namespace {
@@ -112,8 +112,8 @@ std::string RebuildSegments(const TQRCode& Code, std::vector<QrSegment>& Out)
                 const int d = word - (word < 0xE040 ? 0x8140 : 0xC140);
                 const int value = (d >> 8) * 0xC0 + (d & 0xFF);
                 if (d < 0 || value < 0 || value > 0x1FFF)
-                    return "Kanji segment at byte " + std::to_string(pos + j) + " holds " +
-                           Hex(part.substr(j, 2)) + ", outside the 13-bit range";
+                    return "Kanji segment at byte " + std::to_string(pos + j) + " holds " + Hex(part.substr(j, 2)) +
+                           ", outside the 13-bit range";
                 for (int b = 12; b >= 0; --b)
                     bits.push_back(((value >> b) & 1) != 0);
             }
@@ -146,9 +146,8 @@ Result Compare(const Input& In, VersionRule Rule)
         r.Failure = why + "\n  case: " + Describe(In);
         return r;
     };
-    const uint32_t options =
-        QRPackOptions(static_cast<uint32_t>(In.Level), static_cast<uint32_t>(In.MaskItem),
-                      static_cast<uint32_t>(In.VersionItem), QR_ROTATE_NONE, 0);
+    const uint32_t options = QRPackOptions(static_cast<uint32_t>(In.Level), static_cast<uint32_t>(In.MaskItem),
+                                           static_cast<uint32_t>(In.VersionItem), QR_ROTATE_NONE, 0);
     const TQRCode ours(In.Text, options, In.CodePage);
     r.Segments = ours.Segments();
     const auto ecl = static_cast<QrCode::Ecc>(In.Level);
@@ -175,8 +174,7 @@ Result Compare(const Input& In, VersionRule Rule)
         }
         try {
             const QrCode theirs = QrCode::encodeSegments(segs, ecl, minVersion, 40, In.MaskItem - 1, false);
-            return fail("ours found no version, qrcodegen chose version " +
-                        std::to_string(theirs.getVersion()));
+            return fail("ours found no version, qrcodegen chose version " + std::to_string(theirs.getVersion()));
         } catch (const qrcodegen::data_too_long&) {
             return r;
         }
@@ -187,8 +185,7 @@ Result Compare(const Input& In, VersionRule Rule)
     if (ours.Level() != In.Level)
         return fail("ours used level " + std::to_string(ours.Level()));
     if (ours.Version() < minVersion || ours.Size() != 4 * ours.Version() + 17)
-        return fail("ours gave version " + std::to_string(ours.Version()) + " size " +
-                    std::to_string(ours.Size()));
+        return fail("ours gave version " + std::to_string(ours.Version()) + " size " + std::to_string(ours.Size()));
     const std::string why = RebuildSegments(ours, segs);
     if (!why.empty())
         return fail("segments of ours not usable: " + why);
@@ -217,10 +214,10 @@ Result Compare(const Input& In, VersionRule Rule)
                 const int mine = ours.Matrix()[x].Get(y);
                 const int theirModule = theirs.getModule(x, y) ? 1 : 0;
                 if (mine != theirModule)
-                    return fail("first differing module at column " + std::to_string(x) + ", row " +
-                                std::to_string(y) + ": ours " + std::to_string(mine) + ", qrcodegen " +
-                                std::to_string(theirModule) + " (version " + std::to_string(n / 4 - 4) +
-                                ", segments " + ModeLetters(r.Segments) + ")");
+                    return fail("first differing module at column " + std::to_string(x) + ", row " + std::to_string(y) +
+                                ": ours " + std::to_string(mine) + ", qrcodegen " + std::to_string(theirModule) +
+                                " (version " + std::to_string(n / 4 - 4) + ", segments " + ModeLetters(r.Segments) +
+                                ")");
                 ++r.Modules;
             }
         }
@@ -353,8 +350,7 @@ std::vector<HandCase> HandCases()
         {Kanji(3) + "\x88"s, kShiftJis, 0, 8, 0, 1, nullptr, "lone lead byte at the end"},
         {"\x00\x01\xFF"s, kLatin1, 2, 1, 0, 1, "B", "NUL and 0xFF bytes"},
         {Kanji(6) + Digits(14) + Kanji(6), kShiftJis, 1, 2, 0, 3, "KNK", "digits between Kanji runs"},
-        {Digits(40) + Alnum(30) + Lower(20) + Kanji(12), kShiftJis, 0, 3, 0, 5, "NABK",
-         "one long run of each mode"},
+        {Digits(40) + Alnum(30) + Lower(20) + Kanji(12), kShiftJis, 0, 3, 0, 5, "NABK", "one long run of each mode"},
         {Alnum(20) + Digits(30) + Alnum(20), kUtf8, 2, 4, 0, 4, "ANA", "long digit run inside alphanumerics"},
         {"a1B2c3D4e5F6g7H8", kUtf8, 0, 5, 0, 1, "B", "alternating classes fold into one byte segment"},
         {"https://EXAMPLE.COM/" + Digits(60), kUtf8, 1, 6, 0, 4, nullptr, "URL head then digits"},
@@ -371,15 +367,16 @@ std::vector<HandCase> MergeCases()
         // text, code page, level, mask item, version item, expected version, modes, why
         // Letters, digits, Kanji: the merges run left to right, so all of it
         // becomes one byte segment of 271 bytes, 2188 bits, within 10-L (2192).
-        {Lower(267) + "68" + "\x88\x9F", kShiftJis, 0, 1, 0, 10, "B",
-         "letters, digits, Kanji at the 10-L capacity"},
-        {Lower(1363) + "68" + "\x88\x9F", kShiftJis, 0, 2, 0, 26, "B",
-         "letters, digits, Kanji at the 26-L capacity"},
+        {Lower(267) + "68" + "\x88\x9F", kShiftJis, 0, 1, 0, 10, "B", "letters, digits, Kanji at the 10-L capacity"},
+        {Lower(1363) + "68" + "\x88\x9F", kShiftJis, 0, 2, 0, 26, "B", "letters, digits, Kanji at the 26-L capacity"},
         // Kanji, digits, letters: the same bytes reversed. The merge passes
         // only ever compare a pair with the segment before it by its header,
         // so once the digits have joined the letters the Kanji in front stays
         // apart: 2199 bits, one version more than a single byte segment.
-        {"\x88\x9F" "68" + Lower(267), kShiftJis, 0, 3, 0, 11, "KB",
+        {"\x88\x9F"
+         "68" +
+             Lower(267),
+         kShiftJis, 0, 3, 0, 11, "KB",
          "Kanji, digits, letters: a pass does not look back (qrcodegen takes our segments as they are: only the "
          "expected version shows it)"},
     };
@@ -476,12 +473,24 @@ std::string MakeLongText(Rng& R, Style S, int Version, int Level)
     while (cost <= needed) {
         CharClass c;
         switch (S) {
-        case StyleNumeric: c = ClassDigit; break;
-        case StyleAlnum: c = ClassAlnum; break;
-        case StyleBytes: c = ClassByte; break;
-        case StyleKanji: c = ClassKanji; break;
-        case StyleMixedShiftJis: c = static_cast<CharClass>(R.Below(4)); break;
-        default: c = static_cast<CharClass>(R.Below(3)); break;
+        case StyleNumeric:
+            c = ClassDigit;
+            break;
+        case StyleAlnum:
+            c = ClassAlnum;
+            break;
+        case StyleBytes:
+            c = ClassByte;
+            break;
+        case StyleKanji:
+            c = ClassKanji;
+            break;
+        case StyleMixedShiftJis:
+            c = static_cast<CharClass>(R.Below(4));
+            break;
+        default:
+            c = static_cast<CharClass>(R.Below(3));
+            break;
         }
         const bool mixed = S == StyleMixedShiftJis || S == StyleMixedUtf8;
         const int run = mixed ? 1 + R.Below(maxRun) : 1 << 20;
@@ -598,8 +607,7 @@ const std::vector<RandomCase>& RandomCases()
                     for (const int mask : {k, k + 4}) {
                         c.Index = index++;
                         c.MaskItem = mask + 1;
-                        c.Length = mask < 4 ? c.Brim
-                                            : 1 + static_cast<size_t>(rng.Below(static_cast<int>(c.Brim)));
+                        c.Length = mask < 4 ? c.Brim : 1 + static_cast<size_t>(rng.Below(static_cast<int>(c.Brim)));
                         out.push_back(c);
                     }
                 }

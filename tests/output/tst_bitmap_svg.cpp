@@ -57,7 +57,7 @@ TEST(OutputGeometry, ModuleSizeRoundsHalvesToEven)
     EXPECT_EQ(OutputModuleSize(600, 6, 96), 38);  // 37.5
     EXPECT_EQ(OutputModuleSize(240, 3, 96), 8);   // 7.5
     EXPECT_EQ(OutputModuleSize(96, 6, 96), 6);
-    EXPECT_EQ(OutputModuleSize(10, 1, 96), 1);    // 0.104: never 0, which the library would draw as 3
+    EXPECT_EQ(OutputModuleSize(10, 1, 96), 1);  // 0.104: never 0, which the library would draw as 3
     EXPECT_EQ(BitmapPixelsPerMeter(300), 11812);
     EXPECT_EQ(BitmapPixelsPerMeter(96), 3780);
 }
@@ -72,8 +72,8 @@ TEST(Bitmap, ThreeHundredDpiVersionTwo_identify_zbar)
     ASSERT_TRUE(bmp) << Describe(error);
     EXPECT_EQ(bmp->left(2), QByteArray("BM"));
     EXPECT_EQ(At(*bmp, 2), bmp->size());
-    EXPECT_EQ(At(*bmp, 18), 491);  // width
-    EXPECT_EQ(At(*bmp, 22), 491);  // height
+    EXPECT_EQ(At(*bmp, 18), 491);                                      // width
+    EXPECT_EQ(At(*bmp, 22), 491);                                      // height
     EXPECT_EQ(qFromLittleEndian<uint16_t>(bmp->constData() + 28), 1);  // bits per pixel
     EXPECT_EQ(At(*bmp, 38), 11812);
     EXPECT_EQ(At(*bmp, 42), 11812);
@@ -92,7 +92,8 @@ TEST(Bitmap, ThreeHundredDpiVersionTwo_identify_zbar)
 
     const QString path = WriteTemporary(dir, "v2.bmp", *bmp);
     // Pixels per metre, as ImageMagick reads them.
-    EXPECT_EQ(RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%w %h %[fx:round(resolution.x*100)] %[fx:round(resolution.y*100)] %z", path}),
+    EXPECT_EQ(RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format",
+                                      "%w %h %[fx:round(resolution.x*100)] %[fx:round(resolution.y*100)] %z", path}),
               "491 491 11812 11812 1");
     EXPECT_EQ(RunProgram("zbarimg", {"--nodbus", "-q", "--raw", path}), "Tarnwick v2");
 }
@@ -102,7 +103,8 @@ TEST(Bitmap, ColourForEveryColourButBlack_identify_zbar)
     QTemporaryDir dir;
     const COLORREF green = 0x00208020;
     TOutputError error;
-    const std::optional<QByteArray> bmp = Bytes(WriteBitmap(Symbol(QStringLiteral("colour"), 0, 3, green), 150, false, &error));
+    const std::optional<QByteArray> bmp =
+        Bytes(WriteBitmap(Symbol(QStringLiteral("colour"), 0, 3, green), 150, false, &error));
     ASSERT_TRUE(bmp) << Describe(error);
     EXPECT_GE(qFromLittleEndian<uint16_t>(bmp->constData() + 28), 24);
     EXPECT_EQ(At(*bmp, 38), BitmapPixelsPerMeter(150));
@@ -112,7 +114,9 @@ TEST(Bitmap, ColourForEveryColourButBlack_identify_zbar)
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
     const QString path = WriteTemporary(dir, "green.bmp", *bmp);
     EXPECT_EQ(RunProgram("zbarimg", {"--nodbus", "-q", "--raw", path}), "colour");
-    EXPECT_EQ(RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%[fx:round(resolution.x*100)]", path}), "5906");
+    EXPECT_EQ(
+        RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%[fx:round(resolution.x*100)]", path}),
+        "5906");
 }
 
 TEST(Bitmap, NoSymbolOrTooLargeWritesNothing)
@@ -139,7 +143,9 @@ TEST(Png, ResolutionInPhys_identify_zbar)
     const std::optional<QByteArray> png = Bytes(WritePng(Symbol(QStringLiteral("png 600"), 0, 2), 600, true, &error));
     ASSERT_TRUE(png) << Describe(error);
     const QString path = WriteTemporary(dir, "s.png", *png);
-    EXPECT_EQ(RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%[fx:round(resolution.x*100)]", path}), "23622");
+    EXPECT_EQ(
+        RunProgram("identify", {"-units", "PixelsPerCentimeter", "-format", "%[fx:round(resolution.x*100)]", path}),
+        "23622");
     EXPECT_EQ(RunProgram("zbarimg", {"--nodbus", "-q", "--raw", path}), "png 600");
 }
 

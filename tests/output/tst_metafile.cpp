@@ -17,15 +17,18 @@
 namespace {
 
 // An output's bytes as the Qt-based checks here hold them.
-inline QByteArray Bytes(const TBytes& In) { return QByteArray(reinterpret_cast<const char*>(In.data()), static_cast<qsizetype>(In.size())); }
+inline QByteArray Bytes(const TBytes& In)
+{
+    return QByteArray(reinterpret_cast<const char*>(In.data()), static_cast<qsizetype>(In.size()));
+}
 
-constexpr uint32_t kHeader = 1;             // EMR_HEADER
-constexpr uint32_t kEof = 0x0E;             // EMR_EOF
-constexpr uint32_t kSelectObject = 0x25;    // EMR_SELECTOBJECT
-constexpr uint32_t kCreateBrush = 0x27;     // EMR_CREATEBRUSHINDIRECT
-constexpr uint32_t kDeleteObject = 0x28;    // EMR_DELETEOBJECT
-constexpr uint32_t kBitBlt = 0x4C;          // EMR_BITBLT
-constexpr uint32_t kPatCopy = 0x00F00021;   // PATCOPY
+constexpr uint32_t kHeader = 1;               // EMR_HEADER
+constexpr uint32_t kEof = 0x0E;               // EMR_EOF
+constexpr uint32_t kSelectObject = 0x25;      // EMR_SELECTOBJECT
+constexpr uint32_t kCreateBrush = 0x27;       // EMR_CREATEBRUSHINDIRECT
+constexpr uint32_t kDeleteObject = 0x28;      // EMR_DELETEOBJECT
+constexpr uint32_t kBitBlt = 0x4C;            // EMR_BITBLT
+constexpr uint32_t kPatCopy = 0x00F00021;     // PATCOPY
 constexpr uint32_t kWhiteBrush = 0x80000000;  // WHITE_BRUSH stock object
 
 int32_t I32(const QByteArray& B, qsizetype Offset) { return qFromLittleEndian<int32_t>(B.constData() + Offset); }
@@ -244,8 +247,8 @@ TEST_P(MetafileRecords, OneBlockTransferPerRectangle)
             EXPECT_EQ(F32(b, o + 52 + 4 * k), identity[k]);
         for (int k = 0; k < 6; ++k)  // background colour, usage, bitmap offsets and sizes
             EXPECT_EQ(U32(b, o + 76 + 4 * k), 0u);
-        bounds = {std::min(bounds.left, want.left), std::min(bounds.top, want.top),
-                  std::max(bounds.right, want.right), std::max(bounds.bottom, want.bottom)};
+        bounds = {std::min(bounds.left, want.left), std::min(bounds.top, want.top), std::max(bounds.right, want.right),
+                  std::max(bounds.bottom, want.bottom)};
     }
     EXPECT_EQ(I32(b, 8), bounds.left);
     EXPECT_EQ(I32(b, 12), bounds.top);
@@ -265,20 +268,37 @@ TEST_P(MetafileRecords, OneBlockTransferPerRectangle)
     EXPECT_EQ(U32(b, records[n - 2].Offset + 8), 1u);
     EXPECT_EQ(records[n - 1].Type, kEof);
     EXPECT_EQ(records[n - 1].Size, 20u);
-    EXPECT_EQ(U32(b, records[n - 1].Offset + 8), 0u);   // no palette
-    EXPECT_EQ(U32(b, b.size() - 4), 20u);               // SizeLast
+    EXPECT_EQ(U32(b, records[n - 1].Offset + 8), 0u);  // no palette
+    EXPECT_EQ(U32(b, b.size() - 4), 20u);              // SizeLast
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MetafileRecords,
-    ::testing::Values(
-        RecordCase{"v1_black_96dpi", "HELLO", 0, 3, 0x00000000, 96, {1920, 1080, 508, 286}, 1},
-        RecordCase{"v7_colour_rotated_left_600dpi", "metafile", QRPackOptions(QR_LEVEL_Q, 0, 7, QR_ROTATE_LEFT, 0), 4,
-                   0x00804020, 600, {1920, 1080, 508, 286}, 7},
-        RecordCase{"v40_half_turn_150dpi_own_96dpi_device", "forty", QRPackOptions(QR_LEVEL_L, 3, 40, QR_ROTATE_HALF, 0), 2,
-                   0x000000C0, 150, {960, 960, 254, 254}, 40},
-        RecordCase{"v3_rotated_right_odd_device", "example.org/q?x=1", QRPackOptions(QR_LEVEL_H, 0, 3, QR_ROTATE_RIGHT, 0),
-                   5, 0x00006000, 200, {1366, 768, 344, 194}, 3}),
+    ::testing::Values(RecordCase{"v1_black_96dpi", "HELLO", 0, 3, 0x00000000, 96, {1920, 1080, 508, 286}, 1},
+                      RecordCase{"v7_colour_rotated_left_600dpi",
+                                 "metafile",
+                                 QRPackOptions(QR_LEVEL_Q, 0, 7, QR_ROTATE_LEFT, 0),
+                                 4,
+                                 0x00804020,
+                                 600,
+                                 {1920, 1080, 508, 286},
+                                 7},
+                      RecordCase{"v40_half_turn_150dpi_own_96dpi_device",
+                                 "forty",
+                                 QRPackOptions(QR_LEVEL_L, 3, 40, QR_ROTATE_HALF, 0),
+                                 2,
+                                 0x000000C0,
+                                 150,
+                                 {960, 960, 254, 254},
+                                 40},
+                      RecordCase{"v3_rotated_right_odd_device",
+                                 "example.org/q?x=1",
+                                 QRPackOptions(QR_LEVEL_H, 0, 3, QR_ROTATE_RIGHT, 0),
+                                 5,
+                                 0x00006000,
+                                 200,
+                                 {1366, 768, 344, 194},
+                                 3}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.Name); });
 
 TEST(Metafile, NoSymbolGivesNothingAndSaysWhy)

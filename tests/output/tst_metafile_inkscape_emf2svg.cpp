@@ -7,7 +7,6 @@
 // Needs inkscape, emf2svg-conv, rsvg-convert and zbarimg (scripts/install-deps).
 #include <gtest/gtest.h>
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,8 +19,8 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <iostream>
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,15 +72,18 @@ QProcessEnvironment ChildEnvironment()
         e.remove(QStringLiteral("DISPLAY"));
         e.remove(QStringLiteral("WAYLAND_DISPLAY"));
         const QString home = QStringLiteral(RENDERER_HOME);
-        const std::pair<const char*, const char*> dirs[] = {
-            {"HOME", ""}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_CACHE_HOME", "/cache"},
-            {"XDG_DATA_HOME", "/data"}, {"XDG_RUNTIME_DIR", "/runtime"}};
+        const std::pair<const char*, const char*> dirs[] = {{"HOME", ""},
+                                                            {"XDG_CONFIG_HOME", "/config"},
+                                                            {"XDG_CACHE_HOME", "/cache"},
+                                                            {"XDG_DATA_HOME", "/data"},
+                                                            {"XDG_RUNTIME_DIR", "/runtime"}};
         for (const auto& [name, sub] : dirs) {
             const QString dir = home + QString::fromLatin1(sub);
             QDir().mkpath(dir);
             e.insert(QString::fromLatin1(name), dir);
         }
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(home + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return e;
     }();
     return env;
@@ -198,8 +200,9 @@ std::string ReadZbarimg(const QImage& Image, const QString& Path)
 {
     if (!Image.save(Path, "PNG"))
         return "<could not save " + Path.toStdString() + ">";
-    const ProgramRun run = RunProgram(QStringLiteral(ZBARIMG_EXECUTABLE), {QStringLiteral("--nodbus"), QStringLiteral("--raw"),
-                                                                      QStringLiteral("-q"), Path});
+    const ProgramRun run =
+        RunProgram(QStringLiteral(ZBARIMG_EXECUTABLE),
+                   {QStringLiteral("--nodbus"), QStringLiteral("--raw"), QStringLiteral("-q"), Path});
     if (run.ExitCode != 0)
         return "<zbarimg exit " + std::to_string(run.ExitCode) + ">";
     QByteArray text = run.Out;
@@ -334,12 +337,11 @@ TEST_P(MetafileRenderers, InkscapePngReadsBackAtTheFrameSize)
     const RenderCase& c = GetParam();
     PixelsPerUnit = c.ExportDpi / c.Dpi;
     const QString png = Path("inkscape.png");
-    const ProgramRun run = RunProgram(QStringLiteral(INKSCAPE_EXECUTABLE),
-                               {EmfPath, QStringLiteral("--export-type=png"),
-                                QStringLiteral("--export-dpi=%1").arg(c.ExportDpi),
-                                QStringLiteral("--export-background=white"),
-                                QStringLiteral("--export-background-opacity=1"),
-                                QStringLiteral("--export-filename=%1").arg(png)});
+    const ProgramRun run =
+        RunProgram(QStringLiteral(INKSCAPE_EXECUTABLE),
+                   {EmfPath, QStringLiteral("--export-type=png"), QStringLiteral("--export-dpi=%1").arg(c.ExportDpi),
+                    QStringLiteral("--export-background=white"), QStringLiteral("--export-background-opacity=1"),
+                    QStringLiteral("--export-filename=%1").arg(png)});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage image(png);
     ASSERT_FALSE(image.isNull()) << run.Err.toStdString();
@@ -368,9 +370,10 @@ TEST_P(MetafileRenderers, InkscapeSvgPageIsTheFrameInMillimetres)
 {
     const RenderCase& c = GetParam();
     const QString svg = Path("inkscape.svg");
-    const ProgramRun run = RunProgram(QStringLiteral(INKSCAPE_EXECUTABLE),
-                               {EmfPath, QStringLiteral("--export-type=svg"), QStringLiteral("--export-plain-svg"),
-                                QStringLiteral("--export-filename=%1").arg(svg)});
+    const ProgramRun run =
+        RunProgram(QStringLiteral(INKSCAPE_EXECUTABLE),
+                   {EmfPath, QStringLiteral("--export-type=svg"), QStringLiteral("--export-plain-svg"),
+                    QStringLiteral("--export-filename=%1").arg(svg)});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const SvgFacts facts = ReadSvg(svg);
     const double widthMm = Number(facts.Width, QStringLiteral("mm"));
@@ -391,7 +394,8 @@ TEST_P(MetafileRenderers, Emf2svgThroughRsvgReadsBackPixelExact)
 {
     const RenderCase& c = GetParam();
     const QString svg = Path("emf2svg.svg");
-    const ProgramRun conv = RunProgram(QStringLiteral(EMF2SVG_EXECUTABLE), {QStringLiteral("-i"), EmfPath, QStringLiteral("-o"), svg});
+    const ProgramRun conv =
+        RunProgram(QStringLiteral(EMF2SVG_EXECUTABLE), {QStringLiteral("-i"), EmfPath, QStringLiteral("-o"), svg});
     ASSERT_EQ(conv.ExitCode, 0) << conv.Err.toStdString();
     const SvgFacts facts = ReadSvg(svg);
     EXPECT_EQ(facts.Fills, QSet<QString>{ColorName(c.Color)});
@@ -414,7 +418,8 @@ TEST_P(MetafileRenderers, Emf2svgThroughRsvgReadsBackPixelExact)
     ASSERT_FALSE(asWritten.isNull());
     EXPECT_EQ(asWritten.width(), static_cast<int>(width));
     EXPECT_EQ(asWritten.height(), static_cast<int>(height));
-    EXPECT_EQ(Mismatches(asWritten, Rects, Head.BoundsLeft, Head.BoundsTop, 1), 0) << "pixels unlike the library's rectangles";
+    EXPECT_EQ(Mismatches(asWritten, Rects, Head.BoundsLeft, Head.BoundsTop, 1), 0)
+        << "pixels unlike the library's rectangles";
     const QHash<QRgb, int> dark = DarkColours(asWritten);
     EXPECT_EQ(dark.size(), 1);
     EXPECT_EQ(MostCommon(dark), QColor(ColorName(c.Color)).rgb());
@@ -428,7 +433,8 @@ TEST_P(MetafileRenderers, Emf2svgThroughRsvgReadsBackPixelExact)
     ASSERT_FALSE(whole.isNull());
     EXPECT_EQ(whole.width(), Head.BoundsRight - Head.BoundsLeft + 1);
     EXPECT_EQ(whole.height(), Head.BoundsBottom - Head.BoundsTop + 1);
-    EXPECT_EQ(Mismatches(whole, Rects, Head.BoundsLeft, Head.BoundsTop, 1), 0) << "pixels unlike the library's rectangles";
+    EXPECT_EQ(Mismatches(whole, Rects, Head.BoundsLeft, Head.BoundsTop, 1), 0)
+        << "pixels unlike the library's rectangles";
     ExpectDecodes(whole, "emf2svg-page.png");
 }
 

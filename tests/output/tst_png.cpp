@@ -36,8 +36,8 @@ std::string Output(const std::string& Command)
 
 void Write(const std::string& Path, const TBytes& Bytes)
 {
-    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
-                                                static_cast<std::streamsize>(Bytes.size()));
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
 }
 
 // A folder of its own for a test's files, removed afterwards.
@@ -99,8 +99,8 @@ struct TRasterCase {
     const char* Name;
     int32_t Width;
     int32_t Height;
-    double Repeat;   // how likely a row is the row above again
-    int32_t MaxRun;  // fresh rows are runs of one byte, 1..MaxRun long
+    double Repeat;      // how likely a row is the row above again
+    int32_t MaxRun;     // fresh rows are runs of one byte, 1..MaxRun long
     size_t EchoAt = 0;  // when not 0, the first row's first bytes again there
     COLORREF Dark = 0;  // 0 in the palette
 };
@@ -148,29 +148,28 @@ TEST_P(PngRaster, ReadBackByLibpngAndPngcheck)
     ExpectPngcheckPasses(*png);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PngRaster,
-    ::testing::Values(TRasterCase{"OnePixel", 1, 1, 0, 1},
-                      TRasterCase{"OnePixelColoured", 1, 1, 0, 1, 0, 0x00FF0000},
-                      // Rows of one byte: a repeated row and the one before are
-                      // two bytes, too short for a copy.
-                      TRasterCase{"OnePixelWide", 1, 300, 0.6, 1},
-                      TRasterCase{"OneRow", 3001, 1, 0, 600},
-                      // Rows that are not whole bytes.
-                      TRasterCase{"OddWidth", 13, 200, 0.5, 2},
-                      // Long runs of repeated rows: copies of many matches.
-                      TRasterCase{"LongRuns", 100, 5000, 0.995, 20},
-                      TRasterCase{"LongRowsLongRuns", 7200, 800, 0.99, 300},
-                      // Rows of 259 bytes with their filter byte: two or three
-                      // rows in a run end in a copy of 259 or 260 bytes, split.
-                      TRasterCase{"SplitCopies", 2064, 60, 0.5, 600},
-                      // Rows longer than the window: repeated rows sent as runs.
-                      TRasterCase{"RowsBeyondWindow", 270000, 12, 0.6, 900},
-                      // Bytes that began the row again further on than the window reaches.
-                      TRasterCase{"EchoBeyondWindow", 288000, 2, 0, 4000, 33000},
-                      TRasterCase{"Random", 77, 120, 0.3, 3},
-                      TRasterCase{"RandomColoured", 77, 120, 0.3, 3, 0, 0x00C08040}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PngRaster,
+                         ::testing::Values(TRasterCase{"OnePixel", 1, 1, 0, 1},
+                                           TRasterCase{"OnePixelColoured", 1, 1, 0, 1, 0, 0x00FF0000},
+                                           // Rows of one byte: a repeated row and the one before are
+                                           // two bytes, too short for a copy.
+                                           TRasterCase{"OnePixelWide", 1, 300, 0.6, 1},
+                                           TRasterCase{"OneRow", 3001, 1, 0, 600},
+                                           // Rows that are not whole bytes.
+                                           TRasterCase{"OddWidth", 13, 200, 0.5, 2},
+                                           // Long runs of repeated rows: copies of many matches.
+                                           TRasterCase{"LongRuns", 100, 5000, 0.995, 20},
+                                           TRasterCase{"LongRowsLongRuns", 7200, 800, 0.99, 300},
+                                           // Rows of 259 bytes with their filter byte: two or three
+                                           // rows in a run end in a copy of 259 or 260 bytes, split.
+                                           TRasterCase{"SplitCopies", 2064, 60, 0.5, 600},
+                                           // Rows longer than the window: repeated rows sent as runs.
+                                           TRasterCase{"RowsBeyondWindow", 270000, 12, 0.6, 900},
+                                           // Bytes that began the row again further on than the window reaches.
+                                           TRasterCase{"EchoBeyondWindow", 288000, 2, 0, 4000, 33000},
+                                           TRasterCase{"Random", 77, 120, 0.3, 3},
+                                           TRasterCase{"RandomColoured", 77, 120, 0.3, 3, 0, 0x00C08040}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Rasters that are no picture, are not 1-bit, or whose rows are shorter than
 // the picture is wide, are refused with a reason rather than read past.
@@ -181,8 +180,8 @@ TEST(PngRaster, RefusedWithAReason)
         size_t Stride, Bytes;
         bool Monochrome = true;
     };
-    for (const TBad bad : {TBad{0, 5, 4, 20}, TBad{5, 0, 4, 0}, TBad{40, 2, 4, 8}, TBad{8, 3, 4, 8},
-                           TBad{4, 4, 12, 48, false}}) {
+    for (const TBad bad :
+         {TBad{0, 5, 4, 20}, TBad{5, 0, 4, 0}, TBad{40, 2, 4, 8}, TBad{8, 3, 4, 8}, TBad{4, 4, 12, 48, false}}) {
         TRaster raster;
         raster.Width = bad.Width;
         raster.Height = bad.Height;
@@ -244,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Widths that are and are not whole bytes of 1-bit pixels.
         TSymbolCase{"MonochromeOddWidth", u"our png", 0, 6, 0, 300, "Bilevel"},
-        TSymbolCase{"MonochromeDefault", u"https://shop.example.com/products/item-004711?ref=5f3a9c1e", 0, 6, 0,
-                    300, "Bilevel"},
+        TSymbolCase{"MonochromeDefault", u"https://shop.example.com/products/item-004711?ref=5f3a9c1e", 0, 6, 0, 300,
+                    "Bilevel"},
         TSymbolCase{"MonochromeLarge", u"version ten", QRPackOptions(0, 0, 10, 0, 0), 6, 0, 600, "Bilevel"},
         TSymbolCase{"ColourFiltered", u"colour rows filtered", 0, 4, 0x00204080, 150, "Palette"},
         TSymbolCase{"ColourRotated", u"turned", QRPackOptions(2, 0, 0, 3, 0), 3, 0x000000C0, 96, "Palette"},
@@ -255,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSymbolCase{"MonochromeVersion15", u"fifteen", QRPackOptions(0, 0, 15, 0, 0), 1, 0, 192, "Bilevel"},
         // Large: long copies, and rows far apart in the window.
         TSymbolCase{"MonochromeVersion40", u"forty", QRPackOptions(0, 0, 40, 1, 0), 6, 0, 300, "Bilevel"},
-        TSymbolCase{"ColourVersion25", u"twenty-five", QRPackOptions(3, 0, 25, 0, 0), 6, 0x00123456, 300,
-                    "Palette"}),
+        TSymbolCase{"ColourVersion25", u"twenty-five", QRPackOptions(3, 0, 25, 0, 0), 6, 0x00123456, 300, "Palette"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- checksums -------------------------------------------------------------------

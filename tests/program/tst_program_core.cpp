@@ -8,16 +8,16 @@
 #include <map>
 #include <string>
 
+#include "Tarnwick.h"
 #include "encoder/CodePage.h"
 #include "program/Controls.h"
 #include "program/Language.h"
 #include "program/Numbers.h"
 #include "program/OutputFailures.h"
-#include "tests/support/ReplacedCharacterCases.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "program/Texts.h"
-#include "Tarnwick.h"
+#include "tests/support/ReplacedCharacterCases.h"
 
 using namespace tasselgrid;
 
@@ -67,10 +67,9 @@ TEST(Numbers, WholeNumbersOnly)
         std::optional<int> ModuleSize;  // nullopt: refused
         std::optional<int> Dpi;
     } const cases[] = {
-        {u"6", 6, 6},         {u"0", 0, std::nullopt}, {u"0000", 0, std::nullopt}, {u"9999", 9999, 9999},
-        {u"10000", {}, {}},   {u"-5", {}, {}},             {u"+5", {}, {}},            {u"1.5", {}, {}},
-        {u" 7", {}, {}},      {u"7 ", {}, {}},             {u"x7", {}, {}},            {u"\uFF15", {}, {}},
-        {u"0300", 300, 300},
+        {u"6", 6, 6},    {u"0", 0, std::nullopt}, {u"0000", 0, std::nullopt}, {u"9999", 9999, 9999}, {u"10000", {}, {}},
+        {u"-5", {}, {}}, {u"+5", {}, {}},         {u"1.5", {}, {}},           {u" 7", {}, {}},       {u"7 ", {}, {}},
+        {u"x7", {}, {}}, {u"\uFF15", {}, {}},     {u"0300", 300, 300},
     };
     for (const auto& c : cases) {
         const TModuleSizeField size = ReadModuleSize(c.Text);
@@ -129,7 +128,8 @@ struct TFailureCase {
 
 const TFailureCase kFailureCases[] = {
     {{TOutputFailure::NoSymbol, 0, 0, 600, "the text is empty"},
-     u"无法以 600 dpi 生成条码：图像过大。", u"The symbol cannot be made at 600 dpi: it would be too large."},
+     u"无法以 600 dpi 生成条码：图像过大。",
+     u"The symbol cannot be made at 600 dpi: it would be too large."},
     {{TOutputFailure::BitmapTooLarge, 70000, 70016},
      u"70000 × 70016 像素的位图过大，无法生成。请降低输出精度或模块尺寸。",
      u"The bitmap of 70000 × 70016 pixels is too large to make; lower the resolution or the module size."},
@@ -138,16 +138,19 @@ const TFailureCase kFailureCases[] = {
      u"There is not enough memory for a bitmap of 12 × 34 pixels; lower the resolution or the module size."},
     {{TOutputFailure::PngNoMemory}, u"内存不足，无法编码 PNG 图像。", u"There is not enough memory to encode the PNG."},
     {{TOutputFailure::PngFailed, 0, 0, 0, "the picture is too large."},
-     u"无法编码 PNG 图像：the picture is too large.", u"The PNG could not be encoded: the picture is too large."},
+     u"无法编码 PNG 图像：the picture is too large.",
+     u"The PNG could not be encoded: the picture is too large."},
     {{TOutputFailure::MetafileTooLarge, 1041474, 1041490, 9999},
-     u"图元文件头无法容纳 9999 dpi 下 1041474 × 1041490 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
+     u"图元文件头无法容纳 9999 dpi 下 1041474 × 1041490 像素的图像（32 "
+     u"位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
      u"A metafile cannot hold 1041474 × 1041490 pixels at 9999 dpi (its header's 32-bit fields would overflow); "
      u"none was made. Lower the resolution or the module size."},
     {{TOutputFailure::MetafileTooLong, 37, 41, 300},
      u"图元文件头无法容纳 300 dpi 下 37 × 41 像素的图像（32 位字段会溢出），未生成图元文件。请降低输出精度或模块尺寸。",
      u"A metafile cannot hold 37 × 41 pixels at 300 dpi (its header's 32-bit fields would overflow); none was made. "
      u"Lower the resolution or the module size."},
-    {{TOutputFailure::NoReferenceSize}, u"无法生成图元文件：无法获取屏幕尺寸。",
+    {{TOutputFailure::NoReferenceSize},
+     u"无法生成图元文件：无法获取屏幕尺寸。",
      u"The metafile could not be made: the screen's size is unknown."},
 };
 
@@ -259,8 +262,8 @@ TEST(ReplacedCharacters, CodePageChosenAsTheLibraryChooses)
             return found == environment.end() ? nullptr : found->second.c_str();
         };
         const int ours = CodePageFromEnvironment(get);
-        const int library = tarnwick::CodePageFromSettings(get("TARNWICK_CODEPAGE"), get("LC_ALL"), get("LC_CTYPE"),
-                                                           get("LANG"));
+        const int library =
+            tarnwick::CodePageFromSettings(get("TARNWICK_CODEPAGE"), get("LC_ALL"), get("LC_CTYPE"), get("LANG"));
         EXPECT_EQ(ours, library) << (get("LANG") != nullptr ? get("LANG") : "") << " "
                                  << (get("TARNWICK_CODEPAGE") != nullptr ? get("TARNWICK_CODEPAGE") : "");
     }
@@ -274,6 +277,7 @@ TEST(ReplacedCharacters, TheNoteNamesTheHanziSwitchOnlyWhenItHelps)
     EXPECT_EQ(ReplacedCharactersNote({1252, 3, 2}, TLanguage::English),
               u"Code page 1252 lacks 3 of these characters: the symbol holds “?” or a look-alike instead. "
               u"Ticking “Hanzi compression” keeps 2 of them.");
-    EXPECT_EQ(ReplacedCharactersNote({1252, 3, 2}, TLanguage::Chinese),
-              u"代码页 1252 无法表示其中 3 个字符，条码中以“?”或近似字符代替。勾选“启用中国汉字压缩模式”可保留其中 2 个。");
+    EXPECT_EQ(
+        ReplacedCharactersNote({1252, 3, 2}, TLanguage::Chinese),
+        u"代码页 1252 无法表示其中 3 个字符，条码中以“?”或近似字符代替。勾选“启用中国汉字压缩模式”可保留其中 2 个。");
 }

@@ -23,9 +23,9 @@ TEST(SaveNames, ExtensionOfTheLastComponent)
         std::u16string_view Extension;
     } const cases[] = {
         {u"a.png", u"png"},
-        {u"/tmp/a.b/c", u""},          // a dot in a folder is no extension
-        {u"C:\\a.b\\c", u""},          // nor with Windows separators
-        {u"C:\\a\\c.tar.EMF", u"EMF"}, // the last dot only, case kept
+        {u"/tmp/a.b/c", u""},           // a dot in a folder is no extension
+        {u"C:\\a.b\\c", u""},           // nor with Windows separators
+        {u"C:\\a\\c.tar.EMF", u"EMF"},  // the last dot only, case kept
         {u"hello.", u""},
         {u"hello", u""},
         {u"", u""},
@@ -45,28 +45,28 @@ TEST(SaveNames, TheNameChoosesTheFormat)
         std::size_t Format;
     } const cases[] = {
         // why                                    vector name               chosen written                 format
-        {"own extension, default filter",         false, u"/d/a.bmp",       0, u"/d/a.bmp",                0},
-        {"the extension beats the filter",        false, u"/d/a.png",       0, u"/d/a.png",                1},
-        {"any case",                              false, u"/d/a.PnG",       0, u"/d/a.PnG",                1},
-        {"the extension beats the filter, vector", true, u"/d/a.emf",       1, u"/d/a.emf",                0},
-        {"no extension: the filter's",            true, u"/d/hello600",     1, u"/d/hello600.svg",         1},
-        {"no extension, default filter",          false, u"/d/hello",       0, u"/d/hello.bmp",            0},
-        {"a trailing dot is not doubled",         true, u"/d/hello.",       0, u"/d/hello.emf",            0},
-        {"another dialog's extension",            true, u"/d/hello600.png", 0, u"/d/hello600.png.emf",     0},
-        {"another dialog's extension, svg",       true, u"/d/hello600.png", 1, u"/d/hello600.png.svg",     1},
-        {"an unknown extension",                  false, u"/d/c.pic",       0, u"/d/c.pic.bmp",            0},
-        {"a dot in a folder only",                false, u"/d.png/c",       1, u"/d.png/c.png",            1},
-        {"a filter out of range is the first",    false, u"/d/c",           7, u"/d/c.bmp",                0},
+        {"own extension, default filter", false, u"/d/a.bmp", 0, u"/d/a.bmp", 0},
+        {"the extension beats the filter", false, u"/d/a.png", 0, u"/d/a.png", 1},
+        {"any case", false, u"/d/a.PnG", 0, u"/d/a.PnG", 1},
+        {"the extension beats the filter, vector", true, u"/d/a.emf", 1, u"/d/a.emf", 0},
+        {"no extension: the filter's", true, u"/d/hello600", 1, u"/d/hello600.svg", 1},
+        {"no extension, default filter", false, u"/d/hello", 0, u"/d/hello.bmp", 0},
+        {"a trailing dot is not doubled", true, u"/d/hello.", 0, u"/d/hello.emf", 0},
+        {"another dialog's extension", true, u"/d/hello600.png", 0, u"/d/hello600.png.emf", 0},
+        {"another dialog's extension, svg", true, u"/d/hello600.png", 1, u"/d/hello600.png.svg", 1},
+        {"an unknown extension", false, u"/d/c.pic", 0, u"/d/c.pic.bmp", 0},
+        {"a dot in a folder only", false, u"/d.png/c", 1, u"/d.png/c.png", 1},
+        {"a filter out of range is the first", false, u"/d/c", 7, u"/d/c.bmp", 0},
     };
     for (const auto& c : cases) {
-        const TSaveName chosen = ChooseSaveFormat(c.Name, c.Vector ? TSaveFormats(kVector) : TSaveFormats(kBitmap),
-                                                  c.Chosen);
+        const TSaveName chosen =
+            ChooseSaveFormat(c.Name, c.Vector ? TSaveFormats(kVector) : TSaveFormats(kBitmap), c.Chosen);
         EXPECT_EQ(Narrow(chosen.Name), Narrow(c.Written)) << c.Why;
         EXPECT_EQ(chosen.Format, c.Format) << c.Why;
         // What was written is chosen again as it is: a dialog may apply the
         // rule before its overwrite prompt and the window after it.
-        const TSaveName again = ChooseSaveFormat(chosen.Name, c.Vector ? TSaveFormats(kVector) : TSaveFormats(kBitmap),
-                                                 1 - chosen.Format);
+        const TSaveName again =
+            ChooseSaveFormat(chosen.Name, c.Vector ? TSaveFormats(kVector) : TSaveFormats(kBitmap), 1 - chosen.Format);
         EXPECT_EQ(Narrow(again.Name), Narrow(chosen.Name)) << c.Why;
         EXPECT_EQ(again.Format, chosen.Format) << c.Why;
     }
@@ -83,14 +83,14 @@ TEST(SaveNames, OfferedNameIsOneOfTheDialogsFormats)
         std::size_t Filter;
     } const cases[] = {
         // why                                 vector previous              offered               filter
-        {"nothing saved yet",                  true, u"",                   u"",                  0},
-        {"a bitmap's name in the vector one",  true, u"/d/hello600.png",    u"/d/hello600.emf",   0},
-        {"a metafile's name in the bitmap one", false, u"/d/hello600.emf",  u"/d/hello600.bmp",   0},
-        {"own second format keeps its filter", false, u"/d/hello600.png",   u"/d/hello600.png",   1},
-        {"own first format",                   true, u"/d/a.EMF",           u"/d/a.EMF",          0},
-        {"svg after svg",                      true, u"/d/a.svg",           u"/d/a.svg",          1},
-        {"no extension",                       false, u"/d.x/hello",        u"/d.x/hello.bmp",    0},
-        {"only the last extension goes",       false, u"/d/a.tar.svg",      u"/d/a.tar.bmp",      0},
+        {"nothing saved yet", true, u"", u"", 0},
+        {"a bitmap's name in the vector one", true, u"/d/hello600.png", u"/d/hello600.emf", 0},
+        {"a metafile's name in the bitmap one", false, u"/d/hello600.emf", u"/d/hello600.bmp", 0},
+        {"own second format keeps its filter", false, u"/d/hello600.png", u"/d/hello600.png", 1},
+        {"own first format", true, u"/d/a.EMF", u"/d/a.EMF", 0},
+        {"svg after svg", true, u"/d/a.svg", u"/d/a.svg", 1},
+        {"no extension", false, u"/d.x/hello", u"/d.x/hello.bmp", 0},
+        {"only the last extension goes", false, u"/d/a.tar.svg", u"/d/a.tar.bmp", 0},
     };
     for (const auto& c : cases) {
         const TSaveName offered = OfferedSaveName(c.Previous, c.Vector ? TSaveFormats(kVector) : TSaveFormats(kBitmap));

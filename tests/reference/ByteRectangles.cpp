@@ -14,9 +14,18 @@ uint8_t* RotateMatrix(uint8_t* Matrix, int N, int Rotation, uint8_t* Scratch)
         for (int y = 0; y < N; ++y) {
             int tx = x, ty = y;
             switch (Rotation) {
-            case 1: tx = y; ty = N - 1 - x; break;           // quarter turn left
-            case 2: tx = N - 1 - y; ty = x; break;           // quarter turn right
-            default: tx = N - 1 - x; ty = N - 1 - y; break;  // half turn
+            case 1:
+                tx = y;
+                ty = N - 1 - x;
+                break;  // quarter turn left
+            case 2:
+                tx = N - 1 - y;
+                ty = x;
+                break;  // quarter turn right
+            default:
+                tx = N - 1 - x;
+                ty = N - 1 - y;
+                break;  // half turn
             }
             Scratch[tx * kMaxSide + ty] = Matrix[x * kMaxSide + y];
         }

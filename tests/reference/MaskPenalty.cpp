@@ -101,8 +101,7 @@ int32_t PenaltyBalance(const uint8_t* Matrix, int N)
 
 int32_t MaskPenalty(const uint8_t* Matrix, int N)
 {
-    return PenaltyRuns(Matrix, N) + PenaltyBlocks(Matrix, N) + PenaltyFinders(Matrix, N) +
-           PenaltyBalance(Matrix, N);
+    return PenaltyRuns(Matrix, N) + PenaltyBlocks(Matrix, N) + PenaltyFinders(Matrix, N) + PenaltyBalance(Matrix, N);
 }
 
 }  // namespace tarnwick

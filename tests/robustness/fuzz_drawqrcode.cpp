@@ -19,8 +19,8 @@
 #include <cstring>
 #include <memory>
 
-#include "tests/robustness/FuzzCheck.h"
 #include "Tarnwick.h"
+#include "tests/robustness/FuzzCheck.h"
 
 namespace {
 
@@ -68,10 +68,7 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool Untouched(const RECT& r)
-{
-    return r.left == kFill && r.top == kFill && r.right == kFill && r.bottom == kFill;
-}
+bool Untouched(const RECT& r) { return r.left == kFill && r.top == kFill && r.right == kFill && r.bottom == kFill; }
 
 // Large buffers live outside the stack; libFuzzer runs one input at a time.
 RECT gRects[kRectSlots];
@@ -150,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gPainter.Created = gPainter.Deleted = gPainter.Fills = 0;
     TarnwickDC dc{&gPainter, CreateBrush, FillRect, DeleteBrush};
 
-    const uint32_t result = DrawQRCode(&dc, text.get(), nullBounds ? nullptr : &bounds, gRects, moduleSize,
-                                       kColor, options);
+    const uint32_t result =
+        DrawQRCode(&dc, text.get(), nullBounds ? nullptr : &bounds, gRects, moduleSize, kColor, options);
     const int left = nullBounds ? 0 : left0;
     const int top = nullBounds ? 0 : top0;
 
@@ -234,8 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Asking for the count only gives the same word, and so do the bits the
     // option word ignores.
     RECT again{left0, top0, kFill, kFill};
-    const uint32_t second = DrawQRCode(nullptr, text.get(), nullBounds ? nullptr : &again, nullptr, moduleSize,
-                                       kColor, options ^ 0xF80000FEu);
+    const uint32_t second = DrawQRCode(nullptr, text.get(), nullBounds ? nullptr : &again, nullptr, moduleSize, kColor,
+                                       options ^ 0xF80000FEu);
     CHECK(second == result);
     if (!nullBounds)
         CHECK(SameRect(again, bounds));

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/robustness/FuzzCheck.h"
 #include "output/Png.h"
+#include "tests/robustness/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

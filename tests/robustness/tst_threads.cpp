@@ -62,7 +62,8 @@ std::vector<Case> MakeCases()
         Utf16("中华人民共和国 GB2312 汉字"),
         Utf16("日本語のテキスト"),
         Utf16("Mixed 12345678 ALNUM abc \xF0\x9F\x98\x80"),
-        std::u16string(u"A\xD800" u"B"),  // an unpaired surrogate
+        std::u16string(u"A\xD800"
+                       u"B"),  // an unpaired surrogate
     };
     int i = 0;
     for (const auto& text : texts) {

@@ -27,7 +27,10 @@ inline const TCase kCases[] = {
     {"1252: best fit for infinity", u"x∞", 1252, 1, 0},
     {"1252: Cyrillic, which GBK holds but is no Hanzi", u"Привет", 1252, 6, 0},
     {"1252: a Han character beyond GBK", u"a\U00020000b", 1252, 1, 0},
-    {"1252: an unpaired surrogate", u"a\xD800" u"b", 1252, 1, 0},
+    {"1252: an unpaired surrogate",
+     u"a\xD800"
+     u"b",
+     1252, 1, 0},
     {"932: e-acute lacking", u"Héllo", 932, 1, 0},
     {"932: Kanji", u"漢字テスト", 932, 0, 0},
     {"932: a simplified Hanzi", u"汉字", 932, 1, 1},

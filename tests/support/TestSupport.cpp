@@ -24,8 +24,7 @@ void FillRect(void* user, const RECT* r, COLORREF color)
 
 }  // namespace
 
-PixelCanvas::PixelCanvas(int W, int H)
-    : Width(W), Height(H), Pixels(static_cast<size_t>(W) * H, 0xFFFFFFFFu)
+PixelCanvas::PixelCanvas(int W, int H) : Width(W), Height(H), Pixels(static_cast<size_t>(W) * H, 0xFFFFFFFFu)
 {
     DC.user = this;
     DC.create_brush = CreateBrush;

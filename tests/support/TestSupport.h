@@ -33,10 +33,14 @@ struct Cell {
 constexpr Cell Turned(int X, int Y, int N, int Rotation)
 {
     switch (Rotation) {
-    case 1: return {Y, N - 1 - X};
-    case 2: return {N - 1 - Y, X};
-    case 3: return {N - 1 - X, N - 1 - Y};
-    default: return {X, Y};
+    case 1:
+        return {Y, N - 1 - X};
+    case 2:
+        return {N - 1 - Y, X};
+    case 3:
+        return {N - 1 - X, N - 1 - Y};
+    default:
+        return {X, Y};
     }
 }
 

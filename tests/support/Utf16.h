@@ -15,9 +15,16 @@ inline std::u16string Utf16(std::string_view Utf8)
         const auto b = static_cast<uint8_t>(Utf8[i]);
         uint32_t c = b;
         int extra = 0;
-        if (b >= 0xF0) { c = b & 0x07; extra = 3; }
-        else if (b >= 0xE0) { c = b & 0x0F; extra = 2; }
-        else if (b >= 0xC0) { c = b & 0x1F; extra = 1; }
+        if (b >= 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else if (b >= 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if (b >= 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        }
         ++i;
         for (int k = 0; k < extra && i < Utf8.size(); ++k, ++i)
             c = c << 6 | (static_cast<uint8_t>(Utf8[i]) & 0x3F);

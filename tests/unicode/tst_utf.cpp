@@ -95,7 +95,10 @@ const Utf8Case kUtf8Cases[] = {
     {"four bytes", "\xF0\x9F\x98\x80", true, U"\U0001F600"},
     {"U+10FFFF", "\xF4\x8F\xBF\xBF", true, U"\U0010FFFF"},
     {"U+D7FF and U+E000, either side of the surrogates", "\xED\x9F\xBF\xEE\x80\x80", true, U"\uD7FF\uE000"},
-    {"a continuation byte alone", "a\x80" "b", false, U"a?b"},
+    {"a continuation byte alone",
+     "a\x80"
+     "b",
+     false, U"a?b"},
     {"an overlong '/' in two bytes", "\xC0\xAF", false, U"??"},
     {"an overlong '/' in three bytes", "\xE0\x80\xAF", false, U"???"},
     {"an overlong form in four bytes", "\xF0\x8F\xBF\xBF", false, U"????"},
@@ -103,7 +106,10 @@ const Utf8Case kUtf8Cases[] = {
     {"an encoded pair", "\xED\xA0\xBD\xED\xB8\x80", false, U"??????"},
     {"past U+10FFFF", "\xF4\x90\x80\x80", false, U"????"},
     {"F5 and FF begin nothing", "\xF5\x80\xFF", false, U"???"},
-    {"cut short before ASCII: one maximal subpart", "\xE2\x82" "A", false, U"?A"},
+    {"cut short before ASCII: one maximal subpart",
+     "\xE2\x82"
+     "A",
+     false, U"?A"},
     {"cut short at the end", "a\xF0\x9F\x98", false, U"a?"},
     {"a lead byte before a valid character", "\xC3\xC3\xA9", false, U"?\u00e9"},
 };
@@ -156,8 +162,7 @@ TEST(Utf, AgreesWithPythonCodecs)
     std::vector<std::string> arguments;
     std::vector<std::string> ours;
     std::vector<std::string> why;
-    const auto add = [&](const std::string& Kind, const std::string& Input, const std::string& Ours,
-                         const char* Why) {
+    const auto add = [&](const std::string& Kind, const std::string& Input, const std::string& Ours, const char* Why) {
         arguments.push_back(Kind + ":" + Input);
         ours.push_back(Ours);
         why.push_back(Kind + ", " + Why);

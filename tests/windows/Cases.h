@@ -28,22 +28,26 @@ inline constexpr int kCodePages[] = {1252, 932, 936};
 inline unsigned CodePageBit(int CodePage)
 {
     switch (CodePage) {
-    case 1252: return On1252;
-    case 932: return On932;
-    case 936: return On936;
-    default: return 0;
+    case 1252:
+        return On1252;
+    case 932:
+        return On932;
+    case 936:
+        return On936;
+    default:
+        return 0;
     }
 }
 
 struct Case {
-    std::string Name;        // one word, no blanks
+    std::string Name;  // one word, no blanks
     std::u16string Text;
-    bool NullText = false;   // pass a null Text pointer
+    bool NullText = false;  // pass a null Text pointer
     uint32_t Options = 0;
     int32_t ModuleSize = 3;
     int32_t Left = 0;
     int32_t Top = 0;
-    bool NullBounds = false; // pass a null Bounds pointer
+    bool NullBounds = false;  // pass a null Bounds pointer
     COLORREF Color = 0;
     unsigned CodePages = OnAll;
 };
@@ -94,30 +98,35 @@ inline std::vector<Case> MakeCases()
     add("alphanumeric", u"HELLO WORLD $%*+-./: 0123", Opt(QR_LEVEL_M), OnAll, 0x0000FF);
     add("byte_ascii", u"Hello, world! <tarnwick@example.org> ~{|}", Opt(QR_LEVEL_Q), OnAll, 0x00FF00);
     add("mixed_modes", u"ABCDEF0123456789012345abcdefgh0123456789ABCDEFGHIJ", Opt(QR_LEVEL_H), OnAll, 0xFF0000);
-    add("byte_1252", u"Gr\u00fc\u00dfe aus K\u00f6ln: 10 \u20ac \u2013 \u201cZitat\u201d \u2026 \u0152uvre \u00bd \u00a9",
+    add("byte_1252",
+        u"Gr\u00fc\u00dfe aus K\u00f6ln: 10 \u20ac \u2013 \u201cZitat\u201d \u2026 \u0152uvre \u00bd \u00a9",
         Opt(QR_LEVEL_M), On1252, 0x123456);
-    add("unpaired_surrogates", u"A\xD800" u"B\xDC00" u"C", Opt(QR_LEVEL_L));
+    add("unpaired_surrogates",
+        u"A\xD800"
+        u"B\xDC00"
+        u"C",
+        Opt(QR_LEVEL_L));
 
     // Kanji mode under 932 only; the same text goes in bytes under 936.
     add("kanji_text", u"\u6f22\u5b57\u30e2\u30fc\u30c9\u3000\u30c6\u30b9\u30c8\uff1a\u8328\u57ce\u770c",
         Opt(QR_LEVEL_M), On932 | On936, 0x202020);
-    add("kanji_ten", u"\u6f22\u5b57\u8328\u57ce\u770c\u8155\u7199\u582f\u69c7\u9059", Opt(QR_LEVEL_L),
-        On932 | On936);
+    add("kanji_ten", u"\u6f22\u5b57\u8328\u57ce\u770c\u8155\u7199\u582f\u69c7\u9059", Opt(QR_LEVEL_L), On932 | On936);
     add("kanji_halfwidth_kana", u"\uff83\uff7d\uff84 12345 \u6f22\u5b57", Opt(QR_LEVEL_Q), On932, 0x0000FF);
     add("kanji_rotated", u"\u6f22\u5b57\u30e2\u30fc\u30c9 0123456789", Opt(QR_LEVEL_H, 4, 5, QR_ROTATE_LEFT),
         On932 | On936, 0x00FF00, 2, 11, 7);
 
     // Chinese text: bytes under 936 without the switch; with it, the
     // Chinese-character mode under every code page.
-    add("hanzi_without_switch", u"\u4e2d\u6587\u6c49\u5b57\u6d4b\u8bd5\uff1a\u4e8c\u7ef4\u7801", Opt(QR_LEVEL_M), On936);
+    add("hanzi_without_switch", u"\u4e2d\u6587\u6c49\u5b57\u6d4b\u8bd5\uff1a\u4e8c\u7ef4\u7801", Opt(QR_LEVEL_M),
+        On936);
     add("hanzi_switch", u"\u4e2d\u6587\u6c49\u5b57\u6d4b\u8bd5\u4e8c\u7ef4\u7801\u7f16",
         Opt(QR_LEVEL_M, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true), OnAll, 0x0000FF);
     add("hanzi_switch_mixed", u"GB2312 \u6c49\u5b57 0123456789012 \u6a21\u5f0f ABCDEF",
         Opt(QR_LEVEL_Q, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true), OnAll, 0xFF0000);
     add("hanzi_switch_gbk_only", u"\u4e42\u4e02\u6c49\u5b57",
         Opt(QR_LEVEL_L, QR_MASK_AUTO, QR_VERSION_AUTO, QR_ROTATE_NONE, true));
-    add("hanzi_switch_kanji_text", u"\u6f22\u5b57\u8328\u57ce",
-        Opt(QR_LEVEL_H, 3, 2, QR_ROTATE_HALF, true), OnAll, 0x00FF00, 1, 5, 9);
+    add("hanzi_switch_kanji_text", u"\u6f22\u5b57\u8328\u57ce", Opt(QR_LEVEL_H, 3, 2, QR_ROTATE_HALF, true), OnAll,
+        0x00FF00, 1, 5, 9);
 
     // A double-byte character whose lead byte fails its pair test goes into
     // byte mode whole: its trail byte never starts a segment or a pair of its
@@ -146,8 +155,7 @@ inline std::vector<Case> MakeCases()
 
     // Levels.
     for (uint32_t level : {QR_LEVEL_L, QR_LEVEL_M, QR_LEVEL_Q, QR_LEVEL_H})
-        add("level_" + std::to_string(level), u"TARNWICK 0123456789 levels", Opt(level), OnAll,
-            0x010203 * (level + 1));
+        add("level_" + std::to_string(level), u"TARNWICK 0123456789 levels", Opt(level), OnAll, 0x010203 * (level + 1));
 
     // Fixed masks, items 1 to 8.
     for (uint32_t mask = 1; mask <= 8; ++mask)

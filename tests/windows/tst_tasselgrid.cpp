@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "winapp/ControlIds.h"
+#include "Tarnwick.h"
 #include "output/OutputSymbol.h"
 #include "program/Controls.h"
 #include "program/ReplacedCharacters.h"
-#include "Tarnwick.h"
 #include "program/TextData.h"
 #include "program/Texts.h"
+#include "winapp/ControlIds.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ void Check(bool Ok, const std::string& What)
 
 std::string Utf8(const std::wstring& Text)
 {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -72,8 +72,8 @@ struct TCase {
 
 const TCase kCases[] = {
     // text                     L  M  V  R  hanzi module dpi    colour  why
-    {L"Tarnwick 1",             0, 0, 0, 0, false, L"6", L"300", 0, "the window's defaults"},
-    {L"HELLO WORLD 12345",      3, 4, 5, 2, false, L"4", L"150", 0, "fixed mask and version, a quarter turn right"},
+    {L"Tarnwick 1", 0, 0, 0, 0, false, L"6", L"300", 0, "the window's defaults"},
+    {L"HELLO WORLD 12345", 3, 4, 5, 2, false, L"4", L"150", 0, "fixed mask and version, a quarter turn right"},
     {L"https://example.org/q?a=1&b=2", 1, 0, 2, 1, false, L"5", L"96", 9, "a colour: a 24-bit bitmap, turned left"},
     {L"\u4e2d\u6587\u6761\u7801 QR", 2, 1, 0, 3, true, L"4", L"200", 0, "Chinese-character mode, a half turn"},
 };
@@ -743,8 +743,8 @@ int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Lang
     if (dc != nullptr) {
         // The module size counts logical pixels, 96 an inch at every scaling.
         const int screenDpi = 96;
-        const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), nullptr, nullptr, 3,
-                                           0, 0);
+        const uint32_t result =
+            DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Text.c_str()), nullptr, nullptr, 3, 0, 0);
         std::printf("PRINT printer=%s dpi=%d dpi_y=%d offset_x=%d offset_y=%d page_w=%d page_h=%d printable_w=%d "
                     "printable_h=%d modules=%d preview_module=6 screen_dpi=%d\n",
                     Utf8(printer).c_str(), GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
@@ -768,8 +768,9 @@ int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Lang
     SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &ignored);
     const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
     if (Mode == L"refused-size") {
-        Check(Holds(texts, moduleSizeMessage), "Print with \"-5\" as the module size: refused with the field's message" +
-                                                   (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
+        Check(Holds(texts, moduleSizeMessage),
+              "Print with \"-5\" as the module size: refused with the field's message" +
+                  (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
     } else if (Mode != L"ok" && Mode != L"ok-144" && Mode != L"ctrl-p") {
         // The printer's refusal: its name, then the system's reason, which is
         // not ours to know; the page too small: the sizes, which the script
@@ -781,12 +782,14 @@ int PrintCase(const std::wstring& Text, const std::wstring& Mode, TLanguage Lang
                                                            {std::u16string(printer, printer + wcslen(printer))});
         bool found = false;
         for (const std::wstring& t : texts) {
-            found = found || (t.size() > head.size() && t.compare(0, head.size(), std::wstring(head.begin(), head.end())) == 0);
+            found = found ||
+                    (t.size() > head.size() && t.compare(0, head.size(), std::wstring(head.begin(), head.end())) == 0);
             if (!t.empty() && t != L"OK")
                 std::printf("PRINT message=%s\n", Utf8(t).c_str());
         }
-        Check(found, (refused ? "a refused job: the printer's refusal reported" : "a symbol too large for the page: said") +
-                         (texts.empty() ? std::string(", no message came") : ", not " + Utf8(texts.back())));
+        Check(found,
+              (refused ? "a refused job: the printer's refusal reported" : "a symbol too large for the page: said") +
+                  (texts.empty() ? std::string(", no message came") : ", not " + Utf8(texts.back())));
     } else {
         Check(texts.empty(), "printed without a message" + (texts.empty() ? std::string() : ": " + Utf8(texts.back())));
     }
@@ -813,7 +816,9 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
         return PrintCase(argv[2], argv[3], std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT ok|ok-144|ctrl-p|refused|too-large|refused-size zh|en\n");
+        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       "
+                    "tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT "
+                    "ok|ok-144|ctrl-p|refused|too-large|refused-size zh|en\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
@@ -861,10 +866,9 @@ int wmain(int argc, wchar_t** argv)
     // Windows' rules, printed as "name ID TEXT".
     {
         using tasselgrid::TText;
-        const std::pair<int, int> labelled[] = {{IdMemo1Label, IdMemo1}, {IdLabel1, IdComboBox1},
-                                                {IdLabel4, IdComboBox3}, {IdLabel5, IdComboBox4},
-                                                {IdLabel2, IdClBox1},    {IdLabel3, IdComboBox2},
-                                                {IdEdit4Label, IdEdit4}, {IdEdit6Label, IdEdit6}};
+        const std::pair<int, int> labelled[] = {
+            {IdMemo1Label, IdMemo1}, {IdLabel1, IdComboBox1}, {IdLabel4, IdComboBox3}, {IdLabel5, IdComboBox4},
+            {IdLabel2, IdClBox1},    {IdLabel3, IdComboBox2}, {IdEdit4Label, IdEdit4}, {IdEdit6Label, IdEdit6}};
         for (const auto& [label, control] : labelled) {
             HWND before = GetWindow(Control(control), GW_HWNDPREV);
             Check(before != nullptr && before == Control(label),
@@ -891,10 +895,11 @@ int wmain(int argc, wchar_t** argv)
         }
         // The English captions carry the Qt window's access keys; the Chinese ones stay as designed.
         const bool english = language == TLanguage::English;
-        const std::pair<int, const wchar_t*> keys[] = {
-            {IdLabel1, L"&Error correction:"}, {IdEdit4Label, L"Module &size [pt]:"},
-            {IdCkBox2, L"Han&zi compression"}, {IdButton1, L"&Bitmap..."},
-            {IdButton3, L"&Copy vector to clipboard"}};
+        const std::pair<int, const wchar_t*> keys[] = {{IdLabel1, L"&Error correction:"},
+                                                       {IdEdit4Label, L"Module &size [pt]:"},
+                                                       {IdCkBox2, L"Han&zi compression"},
+                                                       {IdButton1, L"&Bitmap..."},
+                                                       {IdButton3, L"&Copy vector to clipboard"}};
         for (const auto& [id, caption] : keys) {
             const std::wstring shown = TextOf(Control(id));
             Check(english ? shown == caption : shown.find(L'&') == std::wstring::npos,
@@ -910,9 +915,8 @@ int wmain(int argc, wchar_t** argv)
         Check(GetForegroundWindow() == Main, "the window is in the foreground for the keys");
         HWND memo = Control(IdMemo1);
         const std::wstring before = TextOf(memo);
-        std::vector<int> order = {IdMemo1,  IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1,  IdComboBox2,
-                                  IdEdit4,  IdCkBox2,    IdCkBox3,    IdCkBox1,    IdEdit6,   IdButton1,
-                                  IdButton2, IdButton3};
+        std::vector<int> order = {IdMemo1,  IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1,  IdComboBox2, IdEdit4,
+                                  IdCkBox2, IdCkBox3,    IdCkBox1,    IdEdit6,     IdButton1, IdButton2,   IdButton3};
         if (IsWindowEnabled(Control(IdButton4)))
             order.push_back(IdButton4);
         order.push_back(IdLabel17);
@@ -952,7 +956,8 @@ int wmain(int argc, wchar_t** argv)
         // Each press starts there: a button clicked keeps the focus, and keys
         // reach the foreground window only.
         const auto focusIn = [&](const std::string& When) {
-            Check(Bring(process.dwThreadId, memo), When + ": the window in the foreground, the focus in the text field");
+            Check(Bring(process.dwThreadId, memo),
+                  When + ": the window in the foreground, the focus in the text field");
         };
         const struct {
             std::initializer_list<WORD> Keys;
@@ -971,7 +976,8 @@ int wmain(int argc, wchar_t** argv)
             const std::u16string filter(tasselgrid::Text(save.Filter, language));
             // The dialog's list of file types shows its one filter.
             const std::wstring shown = dialog != nullptr ? TextOf(GetDlgItem(dialog, 0x470)) : L"";
-            Check(dialog != nullptr && NameBox(dialog) != nullptr && shown == std::wstring(filter.begin(), filter.end()),
+            Check(dialog != nullptr && NameBox(dialog) != nullptr &&
+                      shown == std::wstring(filter.begin(), filter.end()),
                   name + " opens the save dialog of " + Utf8(std::wstring(filter.begin(), filter.end())) +
                       (dialog == nullptr ? std::string(", none came") : ", not " + Utf8(shown)));
             if (dialog == nullptr)
@@ -1011,8 +1017,8 @@ int wmain(int argc, wchar_t** argv)
             Check(!IsWindow(notice), "Ctrl+Shift+C: Enter closes the notice");
         }
         const std::vector<BYTE> pressed = ClipboardMetafile();
-        Check(!pressed.empty() && pressed == copied, "Ctrl+Shift+C: the clipboard holds the button's metafile, " +
-                                                          std::to_string(pressed.size()) + " bytes");
+        Check(!pressed.empty() && pressed == copied,
+              "Ctrl+Shift+C: the clipboard holds the button's metafile, " + std::to_string(pressed.size()) + " bytes");
 
         // Ctrl+C with the whole text selected: the text, no metafile, no notice.
         focusIn("Ctrl+C");
@@ -1032,9 +1038,9 @@ int wmain(int argc, wchar_t** argv)
                 CloseClipboard();
             }
         }
-        Check(!memoText.empty() && text == memoText && !metafile,
-              "Ctrl+C in the text field copies its text alone, \"" + Utf8(text).substr(0, 40) + "\"" +
-                  (metafile ? " and a metafile" : ""));
+        Check(!memoText.empty() && text == memoText && !metafile, "Ctrl+C in the text field copies its text alone, \"" +
+                                                                      Utf8(text).substr(0, 40) + "\"" +
+                                                                      (metafile ? " and a metafile" : ""));
         Check(WaitForDialog(process.dwProcessId, 10) == nullptr, "Ctrl+C: no message");
 
         // Printing is offered only with a printer at the start.
@@ -1116,8 +1122,8 @@ int wmain(int argc, wchar_t** argv)
             const int w = frame.right - frame.left, h = frame.bottom - frame.top;
             const int left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
             const RECT suggested = {left, top, left + w, top + h};
-            void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
-                                          PAGE_READWRITE);
+            void* remote =
+                VirtualAllocEx(process.hProcess, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
             WriteProcessMemory(process.hProcess, remote, &suggested, sizeof suggested, nullptr);
             SendMessageW(Main, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(remote));
             VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
@@ -1128,7 +1134,8 @@ int wmain(int argc, wchar_t** argv)
             GetWindowRect(Main, &placed);
             Check(placed.left == suggested.left && placed.top == suggested.top, "the suggested rectangle taken" + at);
             Check(now.right == MulDiv(720, Dpi, 96) && now.bottom == MulDiv(520, Dpi, 96),
-                  "the client area scaled" + at + ": " + std::to_string(now.right) + " x " + std::to_string(now.bottom));
+                  "the client area scaled" + at + ": " + std::to_string(now.right) + " x " +
+                      std::to_string(now.bottom));
             RECT combo;
             GetWindowRect(Control(IdComboBox1), &combo);
             MapWindowPoints(nullptr, Main, reinterpret_cast<POINT*>(&combo), 2);
@@ -1175,7 +1182,8 @@ int wmain(int argc, wchar_t** argv)
             const char* Why;
         } shrinks[] = {
             {{L"https://example.org/tasselgrid/a-long-path/and?query=with-many-characters-1234567890", L"6", 0},
-             {L"Q", L"6", 0}, "a shorter text"},
+             {L"Q", L"6", 0},
+             "a shorter text"},
             {{L"Q", L"9", 0}, {L"Q", L"4", 0}, "a smaller module size"},
             {{L"Q", L"6", 8}, {L"Q", L"6", 1}, "a lower version"},
         };
@@ -1206,8 +1214,8 @@ int wmain(int argc, wchar_t** argv)
             for (int y = old.top; y < old.bottom; ++y)
                 for (int x = old.left; x < old.right; ++x)
                     black += !PtInRect(&after, POINT{x, y}) && PixelAt(pixels, x, y) == 0;
-            Check(black == 0, name + ": nothing of the old symbol around the new one, " + std::to_string(black) +
-                                  " black pixels");
+            Check(black == 0,
+                  name + ": nothing of the old symbol around the new one, " + std::to_string(black) + " black pixels");
             ScreenToRead(stem + L"-screen.bmp", std::u16string(u"Q"));
         }
     }
@@ -1249,8 +1257,9 @@ int wmain(int argc, wchar_t** argv)
             for (int button : {IdButton1, IdButton2, IdButton3}) {
                 PostMessageW(Control(button), BM_CLICK, 0, 0);
                 const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
-                Check(Holds(texts, message), name + ": output " + std::to_string(button) + " refused with its message" +
-                                                 (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
+                Check(Holds(texts, message),
+                      name + ": output " + std::to_string(button) + " refused with its message" +
+                          (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
             }
             Check(FileCount(folder) == files, name + ": nothing written");
             SetField(refusal.Field, refusal.Accepted);
@@ -1340,8 +1349,8 @@ int wmain(int argc, wchar_t** argv)
         // the screen's millimetres, the frame the symbol's size at d.
         const std::vector<BYTE> emf = ReadFile(stem + L".emf");
         const int dpi = _wtoi(c.Dpi);
-        TOutputSymbol symbol{std::u16string(reinterpret_cast<const char16_t*>(c.Text)),
-                             tasselgrid::GetOptions(indexes), _wtoi(c.Module), 0, 96};
+        TOutputSymbol symbol{std::u16string(reinterpret_cast<const char16_t*>(c.Text)), tasselgrid::GetOptions(indexes),
+                             _wtoi(c.Module), 0, 96};
         const TOutputLayout layout = LayOutSymbol(symbol, dpi);
         Check(I32(emf, 0) == 1 && I32(emf, 40) == 0x464D4520, name + ": an Enhanced Metafile");  // EMR_HEADER, " EMF"
         const double deviceDpiX = I32(emf, 72) * 25.4 / I32(emf, 80);
@@ -1351,8 +1360,8 @@ int wmain(int argc, wchar_t** argv)
         const double frame = layout.Width() * 2540.0 / dpi;
         Check(std::abs(I32(emf, 32) - frame) <= 2 && std::abs(I32(emf, 36) - frame) <= 2 && I32(emf, 24) == 0 &&
                   I32(emf, 28) == 0,
-              name + ": the frame is the symbol's size at the resolution, " + std::to_string(I32(emf, 32)) +
-                  " for " + std::to_string(frame));
+              name + ": the frame is the symbol's size at the resolution, " + std::to_string(I32(emf, 32)) + " for " +
+                  std::to_string(frame));
 
         Check(PressAndConfirm(process.dwProcessId, IdButton3), name + ": the clipboard notice shown and closed");
         Check(ClipboardMetafile() == emf, name + ": the clipboard holds the file's metafile bits");
@@ -1362,8 +1371,8 @@ int wmain(int argc, wchar_t** argv)
             std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(*p));
             hex += unit;
         }
-        std::printf("case %d %s %d %d %d %d %d %s %s %d\n", index, hex.c_str(), c.Level, c.Mask, c.Version,
-                    c.Rotation, c.Hanzi ? 1 : 0, Utf8(c.Module).c_str(), Utf8(c.Dpi).c_str(), c.Colour);
+        std::printf("case %d %s %d %d %d %d %d %s %s %d\n", index, hex.c_str(), c.Level, c.Mask, c.Version, c.Rotation,
+                    c.Hanzi ? 1 : 0, Utf8(c.Module).c_str(), Utf8(c.Dpi).c_str(), c.Colour);
         std::fflush(stdout);
     }
 
@@ -1417,7 +1426,8 @@ int wmain(int argc, wchar_t** argv)
         Check(TextOf(memo) == tooLong, "too long a text: the field keeps it");
         HWND mark = Control(IdOutOfDateMark);
         const std::u16string markText(tasselgrid::Text(TText::OutOfDateMark, language));
-        Check(mark != nullptr && IsWindowVisible(mark) && TextOf(mark) == std::wstring(markText.begin(), markText.end()),
+        Check(mark != nullptr && IsWindowVisible(mark) &&
+                  TextOf(mark) == std::wstring(markText.begin(), markText.end()),
               "too long a text: the preview marked out of date");
         Check(Shown(TextOf(Control(IdLabel4))) == maskBefore && Shown(TextOf(Control(IdLabel5))) == versionBefore,
               "too long a text: the status still that of the symbol shown");
@@ -1433,23 +1443,27 @@ int wmain(int argc, wchar_t** argv)
         PostMessageW(Control(IdButton1), BM_CLICK, 0, 0);
         Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the bitmap refused with the message");
         PostMessageW(Control(IdButton2), BM_CLICK, 0, 0);
-        Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the metafile refused with the message");
+        Check(Holds(AnswerBox(process.dwProcessId), capacity),
+              "too long a text: the metafile refused with the message");
         PostMessageW(Control(IdButton3), BM_CLICK, 0, 0);
-        Check(Holds(AnswerBox(process.dwProcessId), capacity), "too long a text: the clipboard refused with the message");
+        Check(Holds(AnswerBox(process.dwProcessId), capacity),
+              "too long a text: the clipboard refused with the message");
         Check(FileCount(folder) == files, "too long a text: nothing written");
 
         const wchar_t* fitting = L"TASSELGRID";
         SetField(IdMemo1, fitting);
         Check(!IsWindowVisible(mark), "a fitting text again: the mark gone");
-        const uint32_t result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(fitting), nullptr, nullptr, 3, 0,
-                                           lastOptions);
+        const uint32_t result =
+            DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(fitting), nullptr, nullptr, 3, 0, lastOptions);
         const std::u16string mask = tasselgrid::MaskStatus(language, static_cast<int>(QRResultMask(result)));
         const std::u16string version = tasselgrid::VersionStatus(language, static_cast<int>(QRResultVersion(result)));
         Check(result != 0 && Shown(TextOf(Control(IdLabel4))) == std::wstring(mask.begin(), mask.end()) &&
                   Shown(TextOf(Control(IdLabel5))) == std::wstring(version.begin(), version.end()),
               "a fitting text again: the status of its symbol");
-        Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"), "a fitting text again: the bitmap saved");
-        Check(SaveScreen(stem + L"-after-screen.bmp", process.hProcess), "a fitting text again: a picture of the display");
+        Check(SaveThroughDialog(process.dwProcessId, IdButton1, stem + L".bmp"),
+              "a fitting text again: the bitmap saved");
+        Check(SaveScreen(stem + L"-after-screen.bmp", process.hProcess),
+              "a fitting text again: a picture of the display");
         const std::vector<BYTE> after = ReadFile(stem + L"-after-screen.bmp");
         const std::vector<BYTE> afterPixels(after.size() > 54 ? after.begin() + 54 : after.end(), after.end());
         GetWindowRect(Control(IdPreview), &area);
@@ -1475,7 +1489,8 @@ int wmain(int argc, wchar_t** argv)
             TypeAndSave(dialog, png);
             AwaitSaved(process.dwProcessId, dialog, png + L".bmp", {});
         }
-        Check(IsBitmap(ReadFile(png + L".bmp")), "a PNG's name in the bitmap dialog: the bitmap under its own extension");
+        Check(IsBitmap(ReadFile(png + L".bmp")),
+              "a PNG's name in the bitmap dialog: the bitmap under its own extension");
         Check(ReadFile(png) == pngBytes, "a PNG's name in the bitmap dialog: the PNG untouched");
 
         dialog = OpenSaveDialog(process.dwProcessId, IdButton2);
@@ -1541,14 +1556,15 @@ int wmain(int argc, wchar_t** argv)
             CloseClipboard();
         }
         const std::u16string side = tasselgrid::DecimalText(177LL * OutputModuleSize(9999, 9999, 96) + 16);
-        const std::u16string expected = tasselgrid::FormatText(TText::MetafileTooLarge, language, {side, side, u"9999"});
+        const std::u16string expected =
+            tasselgrid::FormatText(TText::MetafileTooLarge, language, {side, side, u"9999"});
         const size_t files = FileCount(folder);
         for (int button : {IdButton2, IdButton3}) {
             PostMessageW(Control(button), BM_CLICK, 0, 0);
             const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
-            Check(Holds(texts, expected), "too large a metafile: refused with the message (button " +
-                                              std::to_string(button) + ")" +
-                                              (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
+            Check(Holds(texts, expected),
+                  "too large a metafile: refused with the message (button " + std::to_string(button) + ")" +
+                      (texts.empty() ? std::string(", none came") : ", not " + Utf8(texts.back())));
         }
         // The bitmap writer refuses it too, in the window's language rather
         // than in its own English.
@@ -1585,8 +1601,8 @@ int wmain(int argc, wchar_t** argv)
             RECT area;
             GetClientRect(Main, &area);
             Check(area.right == 1080 && area.bottom == 780, "at 144 dpi: a client area of 1080 x 780, not " +
-                                                               std::to_string(area.right) + " x " +
-                                                               std::to_string(area.bottom));
+                                                                std::to_string(area.right) + " x " +
+                                                                std::to_string(area.bottom));
             const TCase& c = kCases[0];
             SetField(IdMemo1, c.Text);
             SetField(IdEdit4, c.Module);

@@ -22,8 +22,8 @@
 
 #include "tests/windows/Cases.h"
 #if defined(TST_REPLACED_CHARACTERS)
-#include "tests/support/ReplacedCharacterCases.h"
 #include "program/ReplacedCharacters.h"
+#include "tests/support/ReplacedCharacterCases.h"
 #endif
 
 using namespace tarnwick_windows;
@@ -194,8 +194,7 @@ void* PatchImport(HMODULE Module, const char* Dll, const char* Function, void* H
     const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (dir.VirtualAddress == 0)
         return nullptr;
-    for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name != 0;
-         ++desc) {
+    for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name != 0; ++desc) {
         if (_stricmp(reinterpret_cast<const char*>(base + desc->Name), Dll) != 0 || desc->OriginalFirstThunk == 0)
             continue;
         auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
@@ -234,10 +233,7 @@ bool HookGdi(HMODULE Module)
 }
 
 // COLORREF is 0x00BBGGRR; a 32-bit DIB pixel is 0x00RRGGBB.
-uint32_t PixelOf(COLORREF Color)
-{
-    return (Color & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF);
-}
+uint32_t PixelOf(COLORREF Color) { return (Color & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF); }
 
 // GDI keeps coordinates within 27 bits; beyond that only the values compare.
 bool Paintable(const RECT& R)
@@ -308,8 +304,8 @@ void CheckPainting(Test& T, DrawQRCodeFn Draw, const Case& C, const Expected& E,
 {
     RECT area{0, 0, 40, 40};  // where a symbol would go; nothing may appear there on a failed call
     if (E.Result != 0) {
-        const int32_t side = (17 + 4 * static_cast<int32_t>(QRResultVersion(E.Result))) *
-                             (C.ModuleSize == 0 ? 3 : C.ModuleSize);
+        const int32_t side =
+            (17 + 4 * static_cast<int32_t>(QRResultVersion(E.Result))) * (C.ModuleSize == 0 ? 3 : C.ModuleSize);
         const int32_t left = C.NullBounds ? 0 : C.Left;
         const int32_t top = C.NullBounds ? 0 : C.Top;
         if (static_cast<int64_t>(left) + side > INT32_MAX || static_cast<int64_t>(top) + side > INT32_MAX)
@@ -336,17 +332,17 @@ void CheckPainting(Test& T, DrawQRCodeFn Draw, const Case& C, const Expected& E,
     GdiFlush();
     ++Painted;
 
-    T.Expect(result == E.Result, "painting call: result " + std::to_string(result) + ", expected " +
-                                      std::to_string(E.Result));
+    T.Expect(result == E.Result,
+             "painting call: result " + std::to_string(result) + ", expected " + std::to_string(E.Result));
     if (!C.NullBounds)
         T.Expect(Same(bounds, E.Bounds), "painting call: bounds " + Str(bounds) + ", expected " + Str(E.Bounds));
     T.Expect(GetCurrentObject(dc.DC(), OBJ_BRUSH) == brushBefore, "the DC's brush changed");
     // One brush of the colour, one FillRect per rectangle with it, then the brush deleted;
     // no GDI call at all on a failed call.
     const int calls = E.Result != 0 ? 1 : 0;
-    T.Expect(gLog.Creates == calls && gLog.Deletes == calls,
-             "CreateSolidBrush " + std::to_string(gLog.Creates) + " times, DeleteObject " +
-                 std::to_string(gLog.Deletes) + " times");
+    T.Expect(gLog.Creates == calls && gLog.Deletes == calls, "CreateSolidBrush " + std::to_string(gLog.Creates) +
+                                                                 " times, DeleteObject " +
+                                                                 std::to_string(gLog.Deletes) + " times");
     T.Expect(gLog.Fills == static_cast<int>(E.Rects.size()),
              "FillRect " + std::to_string(gLog.Fills) + " times for " + std::to_string(E.Rects.size()) + " rectangles");
     T.Expect(calls == 0 || gLog.Color == C.Color, "brush colour " + std::to_string(gLog.Color));
@@ -367,8 +363,8 @@ void CheckPainting(Test& T, DrawQRCodeFn Draw, const Case& C, const Expected& E,
     for (int row = 0; row < dc.Height(); ++row)
         for (int column = 0; column < dc.Width(); ++column) {
             const uint32_t pixel = dc.Bits()[static_cast<size_t>(row) * dc.Width() + column];
-            const bool ok = covered[static_cast<size_t>(row) * dc.Width() + column] ? (pixel & 0x00FFFFFF) == ink
-                                                                                     : pixel == paper;
+            const bool ok =
+                covered[static_cast<size_t>(row) * dc.Width() + column] ? (pixel & 0x00FFFFFF) == ink : pixel == paper;
             if (!ok && wrong++ == 0)
                 first = "(" + std::to_string(dc.X(column)) + "," + std::to_string(dc.Y(row)) + ")";
         }
@@ -422,8 +418,8 @@ void CheckModeRules(DrawQRCodeFn Draw, int CodePage)
         if ((rule.CodePages & CodePageBit(CodePage)) == 0)
             continue;
         Test t(rule.Name);
-        const uint32_t result = Draw(nullptr, reinterpret_cast<const WCHAR*>(rule.Text.c_str()), nullptr, nullptr, 1,
-                                     0, QRPackOptions(QR_LEVEL_L, QR_MASK_AUTO, QR_VERSION_AUTO, 0, rule.Hanzi));
+        const uint32_t result = Draw(nullptr, reinterpret_cast<const WCHAR*>(rule.Text.c_str()), nullptr, nullptr, 1, 0,
+                                     QRPackOptions(QR_LEVEL_L, QR_MASK_AUTO, QR_VERSION_AUTO, 0, rule.Hanzi));
         t.Expect(QRResultVersion(result) == rule.Version,
                  "version " + std::to_string(QRResultVersion(result)) + ", expected " + std::to_string(rule.Version));
     }

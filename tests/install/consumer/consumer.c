@@ -1,21 +1,21 @@
 /* An outside program built against an installed Tarnwick: it draws one
  * symbol through DrawQRCode into a bitmap of its own and writes it as a PBM
  * file, which a real decoder then reads back. */
+#include <Tarnwick.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <Tarnwick.h>
 
 enum { kModule = 4, kQuiet = 4 * kModule };
 
 struct Canvas {
     int width, height;
-    unsigned char *dark;
+    unsigned char* dark;
 };
 
-static void fill(void *user, const RECT *r, COLORREF color)
+static void fill(void* user, const RECT* r, COLORREF color)
 {
-    struct Canvas *canvas = user;
+    struct Canvas* canvas = user;
     (void)color;
     for (int y = r->top; y < r->bottom; ++y)
         for (int x = r->left; x < r->right; ++x)
@@ -23,7 +23,7 @@ static void fill(void *user, const RECT *r, COLORREF color)
                 canvas->dark[y * canvas->width + x] = 1;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         fprintf(stderr, "usage: consumer OUT.pbm\n");
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
 
     struct Canvas canvas = {bounds.right + kQuiet, bounds.bottom + kQuiet, NULL};
     canvas.dark = calloc((size_t)canvas.width * (size_t)canvas.height, 1);
-    RECT *rects = malloc(QRResultCount(probe) * sizeof *rects);
+    RECT* rects = malloc(QRResultCount(probe) * sizeof *rects);
     if (canvas.dark == NULL || rects == NULL)
         return 1;
     TarnwickDC dc = {&canvas, NULL, fill, NULL};
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    FILE *out = fopen(argv[1], "wb");
+    FILE* out = fopen(argv[1], "wb");
     if (out == NULL)
         return 1;
     fprintf(out, "P1\n%d %d\n", canvas.width, canvas.height);

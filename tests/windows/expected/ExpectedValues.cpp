@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/windows/Cases.h"
 #include "Tarnwick.h"
+#include "tests/windows/Cases.h"
 
 using namespace tarnwick_windows;
 
@@ -35,8 +35,8 @@ int main(int argc, char** argv)
         const uint32_t result = DrawQRCode(nullptr, TextOf(c), c.NullBounds ? nullptr : &bounds, rects.data(),
                                            c.ModuleSize, c.Color, c.Options);
         const uint32_t count = result == 0 ? 0 : QRResultCount(result);
-        std::printf("case %zu %s %u %d %d %d %d %u", i, c.Name.c_str(), result, bounds.left, bounds.top,
-                    bounds.right, bounds.bottom, count);
+        std::printf("case %zu %s %u %d %d %d %d %u", i, c.Name.c_str(), result, bounds.left, bounds.top, bounds.right,
+                    bounds.bottom, count);
         for (uint32_t r = 0; r < count; ++r)
             std::printf(" %d %d %d %d", rects[r].left, rects[r].top, rects[r].right, rects[r].bottom);
         std::printf("\n");
