@@ -350,6 +350,15 @@ std::string CrLf(std::string_view Text)
     return out;
 }
 
+std::string Lf(std::string_view Text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < Text.size(); ++i)
+        if (!(Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n'))
+            out += Text[i];
+    return out;
+}
+
 bool HasLineBreak(std::string_view Text) { return Text.find_first_of("\r\n") != std::string_view::npos; }
 
 std::optional<std::string> PhoneNumber(std::string_view Typed)

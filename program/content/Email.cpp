@@ -166,6 +166,8 @@ std::optional<TFieldValues> ReadEmail(std::string_view Text)
             return std::nullopt;
         const std::string_view name = field.substr(0, equals), encoded = field.substr(equals + 1);
         std::optional<std::string> value = name == "cc" ? list(encoded) : PercentDecoded(encoded);
+        if (value && name == "body")
+            value = Lf(*value);
         if (!value || (name != "cc" && name != "subject" && name != "body"))
             return std::nullopt;
         values[std::string(name)] = std::move(*value);

@@ -22,6 +22,8 @@ TContentResult Made(std::string Text);
 // Each line break (CR LF, LF or a lone CR) as CR LF.
 std::string CrLf(std::string_view Text);
 bool HasLineBreak(std::string_view Text);
+// Each CR LF as LF, as readers give multi-line values back.
+std::string Lf(std::string_view Text);
 
 TContentResult BuildLink(const TFieldValues& Values);
 TContentResult BuildWifi(const TFieldValues& Values);

@@ -24,8 +24,7 @@ std::optional<TFieldValues> ReadSms(std::string_view Text)
     const std::size_t colon = Text.find(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    return TFieldValues{{"number", std::string(Text.substr(0, colon))},
-                        {"message", std::string(Text.substr(colon + 1))}};
+    return TFieldValues{{"number", std::string(Text.substr(0, colon))}, {"message", Lf(Text.substr(colon + 1))}};
 }
 
 }  // namespace tasselgrid::content

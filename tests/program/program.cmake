@@ -10,3 +10,7 @@ endforeach()
 # The names of save dialogs, which both programs follow.
 tarnwick_test(tst_save_names program/tst_save_names.cpp)
 target_link_libraries(tst_save_names PRIVATE tasselgrid_program)
+
+# The content kinds: fields to the exact text, refusals, and reading back.
+tarnwick_test(tst_content_kinds program/tst_content_kinds.cpp)
+target_link_libraries(tst_content_kinds PRIVATE tasselgrid_program)
