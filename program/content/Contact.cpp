@@ -81,9 +81,10 @@ TContentResult Vcard(const TFieldValues& Values)
     for (const TPhone& email : kEmails)
         if (const std::string& address = Value(Values, email.Field); !address.empty())
             text += FoldLine("EMAIL;TYPE=" + std::string(email.VcardType) + ":" + EscapeText(address));
-    // URL is of the uri type, which has no escapes.
+    // URL is of the uri type, but readers split its value at commas as they
+    // split any other: escaped as TEXT, it reads back whole.
     if (const std::string& url = Value(Values, "url"); !url.empty())
-        text += FoldLine("URL:" + url);
+        text += FoldLine("URL:" + EscapeText(url));
     std::string adr = "ADR:;";  // post office box, extended address
     bool address = false;
     for (const std::string_view part : kAddressParts) {
@@ -158,7 +159,7 @@ std::optional<TFieldValues> ReadVcard(std::string_view Text)
         } else if (name == "ADR") {
             structured(kAddressParts, 2);
         } else if (name == "URL") {
-            values["url"] = value;
+            values["url"] = UnescapeText(value);
         } else {
             bool known = false;
             for (const auto& [property, field] : {std::pair{"FN", "name"}, std::pair{"ORG", "org"},

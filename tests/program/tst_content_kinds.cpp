@@ -123,6 +123,8 @@ const std::vector<TMadeCase> kMade = {
      "NOTE:This fax number is operational 0800 to 1715\\nEST\\, Mon-Fri.\r\n" + kVcardEnd},
     {"separators and backslash", K::Contact, {{"family", "O;Brien, \\Jr"}, {"note", "a\r\nb\rc\\n"}},
      kVcardBegin + "N:O\\;Brien\\, \\\\Jr;;;;\r\nFN:O\\;Brien\\, \\\\Jr\r\nNOTE:a\\nb\\nc\\\\n\r\n" + kVcardEnd},
+    {"web address escaped as TEXT", K::Contact, {{"org", "A"}, {"url", "https://x.org/a,b;c"}},
+     kVcardBegin + "N:;;;;\r\nFN:A\r\nORG:A\r\nURL:https://x.org/a\\,b\\;c\r\n" + kVcardEnd},
     {"organisation alone", K::Contact, {{"org", "Acme"}}, kVcardBegin + "N:;;;;\r\nFN:Acme\r\nORG:Acme\r\n" + kVcardEnd},
     {"non-Latin name", K::Contact, {{"family", "张"}, {"given", "伟"}, {"name", "张伟"}}, kVcardBegin + "N:张;伟;;;\r\nFN:张伟\r\n" + kVcardEnd},
     {"200-character note folded", K::Contact, {{"org", "A"}, {"note", kX200}}, kVcardBegin + "N:;;;;\r\nFN:A\r\nORG:A\r\n" + FoldedX200("NOTE:") + kVcardEnd},
