@@ -440,6 +440,25 @@ TEST(ContentKinds, LookAlikesAreNotReadAsTheKind)
     EXPECT_FALSE(ReadContent("broken \xC3").has_value());
 }
 
+// Every cut of every text, and each with a byte changed: reading never
+// fails in a way a sanitizer sees, and what it reads makes that very text.
+TEST(ContentKinds, ReadingDamagedTextsIsSafe)
+{
+    for (const TMadeCase& c : kMade) {
+        for (std::size_t length = 0; length <= c.Text.size(); ++length) {
+            for (const char replacement : {'\0', ';', '\\', ':', '"', '\n'}) {
+                std::string text = c.Text.substr(0, length);
+                if (replacement != '\0' && length > 0)
+                    text[length - 1] = replacement;
+                const std::optional<TContent> read = ReadContent(text);
+                if (read) {
+                    EXPECT_EQ(BuildContent(read->Kind, read->Values).Text, text) << c.Why;
+                }
+            }
+        }
+    }
+}
+
 TEST(ContentKinds, EventFillsItsIdentifierAndStamp)
 {
     const TContentResult first = BuildContent(K::Event, {{"start", "2026-05-01 09:00"}});
