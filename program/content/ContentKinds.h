@@ -116,7 +116,8 @@ struct TContent {
 // The kind and values that give exactly Text, for a dialog opened again on a
 // text a builder made; nothing when no builder makes it. Kinds other than
 // Text are tried first, so that plain text that happens to be a link reads
-// back as a link; any other text reads back as Text.
+// back as a link; any other text reads back as Text. Values read back hold
+// their line breaks as LF; a text a builder made holds them as CR LF.
 std::optional<TContent> ReadContent(std::string_view Text);
 // The values of Kind that give exactly Text, or nothing.
 std::optional<TFieldValues> ReadContentAs(TContentKind Kind, std::string_view Text);

@@ -48,7 +48,7 @@ std::optional<TFieldValues> ReadEvent(std::string_view Text);
 // spaces are dropped. Nothing when anything else is in it.
 std::optional<std::string> PhoneNumber(std::string_view Typed);
 
-// A URL's characters: nothing at or below the space, no DEL.
+// A URL's characters: no space or control character, ASCII or not.
 bool IsPlainUrl(std::string_view Url);
 
 // An e-mail address as far as a form can tell: one "@" with something on

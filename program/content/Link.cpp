@@ -1,6 +1,7 @@
 // A link: the address as typed, with its scheme. Nothing is added silently:
 // an address without a scheme is refused with https:// offered.
 #include "program/content/KindBuilders.h"
+#include "unicode/Utf.h"
 
 namespace tasselgrid::content {
 
@@ -26,9 +27,14 @@ bool HasScheme(std::string_view Url)
 
 bool IsPlainUrl(std::string_view Url)
 {
-    for (const char c : Url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+    // The spaces an input method types too (no-break, ideographic) and the
+    // C1 controls, as well as ASCII's.
+    for (std::size_t at = 0; at < Url.size();) {
+        const char32_t c = unicode::DecodeUtf8(Url, at);
+        if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 ||
+            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF)
             return false;
+    }
     return true;
 }
 

@@ -195,6 +195,8 @@ const std::vector<TRefusedCase> kRefused = {
     {"no link", K::Link, {{"url", ""}}, "url", R::Required, ""},
     {"no scheme", K::Link, {{"url", "example.com/x"}}, "url", R::LinkNoScheme, "https://example.com/x"},
     {"space in link", K::Link, {{"url", "https://exa mple.com"}}, "url", R::LinkSpaces, ""},
+    {"ideographic space in link", K::Link, {{"url", "https://例子.测试/a　b"}}, "url", R::LinkSpaces, ""},
+    {"no-break space in link", K::Link, {{"url", "https://x.org/a\u00A0b"}}, "url", R::LinkSpaces, ""},
     {"tab in link", K::Link, {{"url", "https://x\ty"}}, "url", R::LinkSpaces, ""},
     {"line break in link", K::Link, {{"url", "https://x\ny"}}, "url", R::OneLine, ""},
 
