@@ -108,7 +108,7 @@ def check_event(values, text, problems):
     # vobject reads the same event as a second opinion. icalendar 4.0.3
     # unescapes "\\n" before "\\\\" (parser.unescape_char), so it takes an
     # escaped backslash followed by "n" for a line break: vobject alone
-    # judges those values.
+    # judges those values (fixed upstream later, collective/icalendar#935).
     second = vobject.readOne(text).vevent
     for prop, name in (("SUMMARY", "summary"), ("LOCATION", "location"), ("DESCRIPTION", "description")):
         if v(name):
