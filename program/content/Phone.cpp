@@ -5,6 +5,29 @@
 
 namespace tasselgrid::content {
 
+std::optional<std::string> PhoneNumber(std::string_view Typed)
+{
+    std::string number;
+    bool digit = false;
+    for (const char c : Typed) {
+        if (c == ' ')
+            continue;
+        if (c == '+' && number.empty()) {
+            number += c;
+        } else if (c >= '0' && c <= '9') {
+            number += c;
+            digit = true;
+        } else if (c == '-' || c == '.' || c == '(' || c == ')') {
+            number += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    return number;
+}
+
 TContentResult BuildPhone(const TFieldValues& Values)
 {
     const std::string& typed = Value(Values, "number");
