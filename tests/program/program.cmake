@@ -10,3 +10,16 @@ endforeach()
 # The names of save dialogs, which both programs follow.
 tarnwick_test(tst_save_names program/tst_save_names.cpp)
 target_link_libraries(tst_save_names PRIVATE tasselgrid_program)
+
+# The content kinds: fields to the exact text, refusals, and reading back.
+tarnwick_test(tst_content_kinds program/tst_content_kinds.cpp)
+target_link_libraries(tst_content_kinds PRIVATE tasselgrid_program)
+
+# The content kinds' texts read by outside parsers: python3-vobject and
+# python3-icalendar, which Debian installs for its own interpreter, and
+# zxing-cpp reading the symbols.
+find_program(SYSTEM_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+tarnwick_test(tst_content_kinds_outside_readers program/tst_content_kinds_outside_readers.cpp)
+target_link_libraries(tst_content_kinds_outside_readers PRIVATE tasselgrid_program ZXing::ZXing)
+target_compile_definitions(tst_content_kinds_outside_readers PRIVATE ZX_USE_UTF8
+  SYSTEM_PYTHON3="${SYSTEM_PYTHON3}" READERS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/content_kinds_readers.py")
