@@ -48,6 +48,10 @@ std::optional<TFieldValues> ReadEvent(std::string_view Text);
 // spaces are dropped. Nothing when anything else is in it.
 std::optional<std::string> PhoneNumber(std::string_view Typed);
 
+// The "number" field of tel: and SMS by that rule: the number as Text, or
+// the refusal of an empty or malformed one.
+TContentResult NumberField(const TFieldValues& Values);
+
 // A URL's characters: no space or control character, ASCII or not.
 bool IsPlainUrl(std::string_view Url);
 

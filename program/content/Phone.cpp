@@ -28,7 +28,7 @@ std::optional<std::string> PhoneNumber(std::string_view Typed)
     return number;
 }
 
-TContentResult BuildPhone(const TFieldValues& Values)
+TContentResult NumberField(const TFieldValues& Values)
 {
     const std::string& typed = Value(Values, "number");
     if (typed.empty())
@@ -36,7 +36,13 @@ TContentResult BuildPhone(const TFieldValues& Values)
     const std::optional<std::string> number = PhoneNumber(typed);
     if (!number)
         return Refuse("number", TContentRule::PhoneNumber);
-    return Made("tel:" + *number);
+    return Made(*number);
+}
+
+TContentResult BuildPhone(const TFieldValues& Values)
+{
+    const TContentResult number = NumberField(Values);
+    return number.Text ? Made("tel:" + *number.Text) : number;
 }
 
 std::optional<TFieldValues> ReadPhone(std::string_view Text)

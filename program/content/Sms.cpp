@@ -7,13 +7,8 @@ namespace tasselgrid::content {
 
 TContentResult BuildSms(const TFieldValues& Values)
 {
-    const std::string& typed = Value(Values, "number");
-    if (typed.empty())
-        return Refuse("number", TContentRule::Required);
-    const std::optional<std::string> number = PhoneNumber(typed);
-    if (!number)
-        return Refuse("number", TContentRule::PhoneNumber);
-    return Made("SMSTO:" + *number + ":" + CrLf(Value(Values, "message")));
+    const TContentResult number = NumberField(Values);
+    return number.Text ? Made("SMSTO:" + *number.Text + ":" + CrLf(Value(Values, "message"))) : number;
 }
 
 std::optional<TFieldValues> ReadSms(std::string_view Text)
