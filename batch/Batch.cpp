@@ -195,8 +195,6 @@ int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row
     const std::optional<std::u16string> text = DecodeText(Row.Text, &problem);
     if (!text)
         return Out.Fail(problem.Status, problem.Message);
-    if (text->empty())
-        return Out.Fail(kNoSymbol, "the text is empty: there is nothing to encode");
     std::error_code failure;
     const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
@@ -208,25 +206,14 @@ int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row
 // One row made: its file, or why not. Only what went wrong is told.
 TRowResult MakeRow(const TBatchRequest& Request, const TBatchRow& Row)
 {
-    const std::string number = "row " + std::to_string(Row.Number) + ": ";
+    TReport report;
+    report.Row = "row " + std::to_string(Row.Number) + ": ";
     std::string problem;
     const std::optional<std::string> path = RowFileName(Request.Template, Row, &problem);
-    if (!path)
-        return {kBadUsage, number + problem + "\n"};
-    TReport report;
-    const int status = MakeRowFile(report, Request, Row, *path);
+    const int status = path ? MakeRowFile(report, Request, Row, *path) : report.Fail(kBadUsage, problem);
     if (status == kWritten)
         return {kWritten, {}};
-    std::string told;
-    for (size_t start = 0; start < report.Text.size();) {
-        const size_t end = report.Text.find('\n', start);
-        std::string line = report.Text.substr(start, end - start);
-        if (line.starts_with("tarnwick: "))
-            line.erase(0, 10);
-        told += number + line + "\n";
-        start = end + 1;
-    }
-    return {status, std::move(told)};
+    return {status, std::move(report.Text)};
 }
 
 // A block of rows made on up to Threads threads, each taking the next row

@@ -7,12 +7,18 @@
 
 enum ExitStatus { kWritten = 0, kNoSymbol = 1, kBadUsage = 2, kVerifyFailed = 3, kFileError = 4 };
 
+// Whoever makes the report says how its lines begin: the tool names itself
+// before its failures and warnings; a batch row puts its number before every
+// line, and the tool's name before the row's.
 struct TReport {
+    std::string Name;  // before failures and warnings
+    std::string Row;   // before every line
     std::string Text;
-    void Say(const std::string& Line) { Text += Line + '\n'; }
+    void Say(const std::string& Line) { Text += Row + Line + '\n'; }
+    void Warn(const std::string& Message) { Say(Name + "warning: " + Message); }
     int Fail(int Status, const std::string& Message)
     {
-        Say("tarnwick: " + Message);
+        Say(Name + Message);
         return Status;
     }
 };

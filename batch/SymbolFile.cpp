@@ -40,8 +40,8 @@ std::string CapacityExplanation(uint32_t Level)
 
 std::string ReplacedWarning(const tasselgrid::TReplacedCharacters& Replaced)
 {
-    std::string line = "tarnwick: warning: code page " + std::to_string(Replaced.CodePage) + " lacks " +
-                       std::to_string(Replaced.Count) + (Replaced.Count == 1 ? " character" : " characters") +
+    std::string line = "code page " + std::to_string(Replaced.CodePage) + " lacks " + std::to_string(Replaced.Count) +
+                       (Replaced.Count == 1 ? " character" : " characters") +
                        " of the text: the symbol holds \"?\" or a look-alike instead";
     if (Replaced.KeptByHanzi > 0)
         line += "; --hanzi keeps " + std::to_string(Replaced.KeptByHanzi) + " of them";
@@ -52,7 +52,7 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
                    const TCheckWritten& Check)
 {
     if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Settings.Options); replaced.Count > 0)
-        Out.Say(ReplacedWarning(replaced));
+        Out.Warn(ReplacedWarning(replaced));
     // One encoding makes the layout, the rectangles and the summary.
     const TOutputSymbol symbol{Text, Settings.Options, Settings.ModuleSize, Settings.Color, kScreenDpi};
     const TOutputPicture picture = LayOutPicture(symbol, Settings.Dpi);

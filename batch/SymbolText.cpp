@@ -26,5 +26,9 @@ std::optional<std::u16string> DecodeText(std::string_view Bytes, TTextProblem* P
         *Problem = {2, "the text contains a NUL character, which cannot be encoded"};
         return std::nullopt;
     }
+    if (text->empty()) {
+        *Problem = {1, "the text is empty: there is nothing to encode"};
+        return std::nullopt;
+    }
     return text;
 }

@@ -14,13 +14,13 @@ inline constexpr size_t kMaxTextBytes = 4 * 7089;
 
 // What went wrong with a text, and the exit status for it.
 struct TTextProblem {
-    int Status = 0;  // 1: too long to be a symbol; 2: not text; 4: cannot be read
+    int Status = 0;  // 1: empty or too long to be a symbol; 2: not text; 4: cannot be read
     std::string Message;
 };
 
 // Strict UTF-8 to UTF-16, less a leading byte order mark. Nothing, with
 // Problem set, for malformed bytes, a NUL (the library reads the text up to
-// its first NUL) or more than kMaxTextBytes.
+// its first NUL), more than kMaxTextBytes, or no text at all.
 std::optional<std::u16string> DecodeText(std::string_view Bytes, TTextProblem* Problem);
 
 // The message for a text over the limit.

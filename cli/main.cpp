@@ -71,7 +71,7 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
     if (Line.Format)
         return MakeSymbolFile(Out, SymbolSettings(Line), Text, Line.OutputPath, VerifyWritten(Line));
     if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Line.Options()); replaced.Count > 0)
-        Out.Say(ReplacedWarning(replaced));
+        Out.Warn(ReplacedWarning(replaced));
     uint32_t result = 0;
     const std::optional<TModuleMatrix> modules = SymbolModules(Text, Line.Options(), &result);
     if (!modules)
@@ -95,6 +95,7 @@ namespace {
 int Run(const TCommandLine& Line)
 {
     TReport out;
+    out.Name = "tarnwick: ";
     const int status = [&] {
         TTextProblem problem;
         std::optional<std::string> bytes = Line.ReadsStandardInput() ? ReadStandardInput(&problem) : Line.Text;
@@ -103,8 +104,6 @@ int Run(const TCommandLine& Line)
         const std::optional<std::u16string> text = DecodeText(*bytes, &problem);
         if (!text)
             return out.Fail(problem.Status, problem.Message);
-        if (text->empty())
-            return out.Fail(kNoSymbol, "the text is empty: there is nothing to encode");
         if (!Line.CheckPath.empty())
             return VerifyFile(
                 out, Line.CheckPath,
