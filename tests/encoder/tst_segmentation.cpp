@@ -6,11 +6,13 @@
 #include "Tarnwick.h"
 #include "encoder/QRCode.h"
 #include "tests/support/SplitMix64.h"
+#include "tests/support/TestSupport.h"
 
 namespace tarnwick {
 namespace {
 
 using Seg = TQRCode::Segment;
+using test::Repeat;
 constexpr uint8_t N = ModeNumeric, A = ModeAlphanumeric, B = ModeByte, K = ModeKanji, H = ModeHanzi;
 
 // A smallest-allowed version in the group makes short texts use its count lengths.
@@ -25,14 +27,6 @@ std::vector<Seg> Segment(const std::string& Bytes, int Group, int CodePage = 650
     const TQRCode code(Bytes, OptionsForGroup(Group, Hanzi), CodePage);
     EXPECT_TRUE(code.Encoded()) << Bytes;
     return code.Segments();
-}
-
-std::string Repeat(const std::string& S, int Times)
-{
-    std::string out;
-    for (int i = 0; i < Times; ++i)
-        out += S;
-    return out;
 }
 
 struct SegmentCase {

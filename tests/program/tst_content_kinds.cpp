@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "program/content/ContentKinds.h"
+#include "tests/support/TestSupport.h"
 
 using namespace tasselgrid;
 using K = TContentKind;
+using tarnwick::test::Repeat;
 using R = TContentRule;
 
 namespace {
-
-std::string Repeat(std::string_view Piece, int Count)
-{
-    std::string out;
-    for (int i = 0; i < Count; ++i)
-        out += Piece;
-    return out;
-}
 
 const std::string kX200 = Repeat("x", 200);
 const std::string kHan200 = Repeat("汉", 200);  // three octets each in UTF-8

@@ -19,16 +19,9 @@
 
 using namespace tasselgrid;
 using K = TContentKind;
+using tarnwick::test::Repeat;
 
 namespace {
-
-std::string Repeat(std::string_view Piece, int Count)
-{
-    std::string out;
-    for (int i = 0; i < Count; ++i)
-        out += Piece;
-    return out;
-}
 
 const TFieldValues kStamp = {{"uid", "20260501T090000Z-1@example.com"}, {"dtstamp", "20260501T090000Z"}};
 

@@ -24,6 +24,15 @@ inline std::ostream& operator<<(std::ostream& os, const RECT& r)
 
 namespace tarnwick::test {
 
+// Piece written Times times over: the long and hostile texts of test tables.
+inline std::string Repeat(std::string_view Piece, int Times)
+{
+    std::string out;
+    for (int i = 0; i < Times; ++i)
+        out += Piece;
+    return out;
+}
+
 // Where module (X, Y) of an N x N symbol lands after a turn: 1 a quarter turn
 // left, 2 a quarter turn right, 3 a half turn, as seen with y pointing down.
 struct Cell {
