@@ -248,6 +248,17 @@ constexpr TTextRow kTexts[] = {
     {TText::NoteWpa3Only, u"较旧的手机无法读取仅 WPA3 的网络。", u"Older phones do not read WPA3-only networks."},
     {TText::NoteNotUtf8, u"条码将以代码页 %1 保存非 ASCII 字符，大多数手机会读错。",
      u"The symbol will hold the non-ASCII characters in code page %1, and most phones will read them wrongly."},
+
+    {TText::ContentButton, u"内容…", u"Content…"},
+    {TText::ContentDialogCaption, u"内容", u"Content"},
+    {TText::ContentKindCaption, u"类型：", u"Kind:"},
+    {TText::ContentTextCaption, u"条码中的文本：", u"Text in the symbol:"},
+    {TText::ShowPassword, u"显示", u"Show"},
+    {TText::ContentTextEdited, u"条码数据在这些字段生成后已被修改，因此字段从空白开始；按“确定”将替换条码数据。",
+     u"The text to encode was changed after these fields made it, so they start empty; OK replaces that text."},
+    {TText::UseSuggestion, u"改用 %1", u"Use %1"},
+    {TText::DialogOk, u"确定", u"OK"},
+    {TText::DialogCancel, u"取消", u"Cancel"},
 };
 
 // Every name has its row, in the order of the names, so that a lookup is an index.

@@ -214,6 +214,16 @@ enum class TText {
     // Remarks beside a kind's fields.
     NoteWpa3Only,
     NoteNotUtf8,  // %1 the code page
+    // The content dialog.
+    ContentButton,
+    ContentDialogCaption,
+    ContentKindCaption,
+    ContentTextCaption,
+    ShowPassword,
+    ContentTextEdited,
+    UseSuggestion,  // %1 the suggested value
+    DialogOk,
+    DialogCancel,
     Count
 };
 

@@ -144,7 +144,9 @@ bool IsStamp(std::string_view Text)
     return Text.size() == 16 && Text.back() == 'Z' && ParseIcal(Text.substr(0, 15), true).has_value();
 }
 
-std::string Now()
+}  // namespace
+
+std::string NowStamp()
 {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const auto days = std::chrono::floor<std::chrono::days>(now);
@@ -169,8 +171,6 @@ std::string NewUid()
                   random() & 0xFFF, (random() & 0x3FFF) | 0x8000, random() & 0xFFFF, random());
     return text;
 }
-
-}  // namespace
 
 TContentResult BuildEvent(const TFieldValues& Values)
 {
@@ -200,7 +200,7 @@ TContentResult BuildEvent(const TFieldValues& Values)
     std::string text = FoldLine("BEGIN:VCALENDAR") + FoldLine("VERSION:2.0") +
                        FoldLine("PRODID:" + std::string(kProductId)) + FoldLine("BEGIN:VEVENT") +
                        FoldLine("UID:" + EscapeText(uid.empty() ? NewUid() : uid)) +
-                       FoldLine("DTSTAMP:" + (stamp.empty() ? Now() : stamp));
+                       FoldLine("DTSTAMP:" + (stamp.empty() ? NowStamp() : stamp));
     const std::string zone = utc ? "Z" : "";
     if (allDay) {
         text += FoldLine("DTSTART;VALUE=DATE:" + Ical(*start));

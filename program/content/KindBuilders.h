@@ -52,6 +52,11 @@ std::optional<std::string> PhoneNumber(std::string_view Typed);
 // the refusal of an empty or malformed one.
 TContentResult NumberField(const TFieldValues& Values);
 
+// An event's automatic fields: a new random UID, and the clock's time in UTC
+// as YYYYMMDDTHHMMSSZ.
+std::string NewUid();
+std::string NowStamp();
+
 // A URL's characters: no space or control character, ASCII or not.
 bool IsPlainUrl(std::string_view Url);
 

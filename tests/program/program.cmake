@@ -23,3 +23,7 @@ tarnwick_test(tst_content_kinds_outside_readers program/tst_content_kinds_outsid
 target_link_libraries(tst_content_kinds_outside_readers PRIVATE tasselgrid_program ZXing::ZXing)
 target_compile_definitions(tst_content_kinds_outside_readers PRIVATE ZX_USE_UTF8
   SYSTEM_PYTHON3="${SYSTEM_PYTHON3}" READERS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/content_kinds_readers.py")
+
+# The content dialog's shared logic and where added buttons go.
+tarnwick_test(tst_content_form program/tst_content_form.cpp)
+target_link_libraries(tst_content_form PRIVATE tasselgrid_program)
