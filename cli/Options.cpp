@@ -703,3 +703,12 @@ std::string TCommandLine::FieldOption(std::string_view Field) const
         return "--password-file";
     return "--" + std::string(Field);
 }
+
+bool TCommandLine::HoldsSecret() const
+{
+    if (!Content)
+        return false;
+    const auto fields = tasselgrid::KindInfo(*Content).Fields;
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const TContentField& Field) { return Field.Type == TFieldType::Secret; });
+}

@@ -45,6 +45,8 @@ struct TCommandLine {
 
     uint32_t Options() const { return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0); }
     bool ReadsStandardInput() const { return !Content && (!Text || *Text == "-") && CheckPath != "-"; }
+    // Whether the text made may hold a password, which no message may show.
+    bool HoldsSecret() const;
     // How a message names a field given on the command line.
     std::string FieldOption(std::string_view Field) const;
 };

@@ -63,8 +63,9 @@ TCheckWritten VerifyWritten(const TCommandLine& Line)
 {
     if (!Line.Verify)
         return {};
-    return [Hanzi = Line.Hanzi, Level = Line.Level](TReport& Out, const std::string& Path, const std::u16string& Text) {
-        return VerifyFile(Out, Path, {Text, Hanzi, Level});
+    return [Hanzi = Line.Hanzi, Level = Line.Level, Secret = Line.HoldsSecret()](TReport& Out, const std::string& Path,
+                                                                                 const std::u16string& Text) {
+        return VerifyFile(Out, Path, {Text, Hanzi, Level, Secret});
     };
 }
 
@@ -88,8 +89,9 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
     const std::optional<TModuleMatrix> grid = ParseTerminalText(drawing, Line.Invert);
     if (!grid)
         return Out.Fail(kVerifyFailed, "verify: the terminal drawing cannot be read back");
-    return Report(Out, "the terminal drawing",
-                  VerifyPicture(MatrixImage(*grid, kTerminalPixels), {Text, Line.Hanzi, Line.Level}));
+    return Report(
+        Out, "the terminal drawing",
+        VerifyPicture(MatrixImage(*grid, kTerminalPixels), {Text, Line.Hanzi, Line.Level, Line.HoldsSecret()}));
 }
 
 std::optional<tasselgrid::TFieldValues> ContentFields(TReport& Out, const TCommandLine& Line, int* Status)
@@ -147,9 +149,9 @@ int Run(const TCommandLine& Line)
         if (!text)
             return out.Fail(problem.Status, problem.Message);
         if (!Line.CheckPath.empty())
-            return VerifyFile(
-                out, Line.CheckPath,
-                {*text, Line.Hanzi, Line.LevelGiven ? std::optional<uint32_t>(Line.Level) : std::nullopt});
+            return VerifyFile(out, Line.CheckPath,
+                              {*text, Line.Hanzi, Line.LevelGiven ? std::optional<uint32_t>(Line.Level) : std::nullopt,
+                               Line.HoldsSecret()});
         return MakeSymbol(out, Line, *text);
     }();
     std::fputs(out.Text.c_str(), stderr);
