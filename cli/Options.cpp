@@ -364,29 +364,22 @@ bool ReadArguments(const std::vector<std::string>& Arguments, TCommandLine& Line
             *Error = Fill("%1 takes no value", name);
             return false;
         }
-        // An optional value is the next argument unless that is an option.
-        const bool mayGo = option != nullptr && option->ValueOptional;
-        if (takesValue && !value && mayGo && (i + 1 == Arguments.size() || Arguments[i + 1].starts_with("-")))
-            value = std::string();
-        if (field != nullptr && !value && takesValue && i + 1 < Arguments.size())
-            value = Arguments[++i];
-        if (field != nullptr) {
-            if (takesValue && !value) {
+        if (takesValue && !value) {
+            // An optional value is the next argument unless that is an option.
+            const bool optional = option != nullptr && option->ValueOptional;
+            if (i + 1 < Arguments.size() && !(optional && Arguments[i + 1].starts_with("-"))) {
+                value = Arguments[++i];
+            } else if (!optional) {
                 *Error = Fill("%1 needs a value (tarnwick --help describes it)", name);
                 return false;
             }
+        }
+        if (field != nullptr) {
             if (std::optional<std::string> refused = TakeField(Line, *field, value.value_or(std::string()))) {
                 *Error = std::move(*refused);
                 return false;
             }
             continue;
-        }
-        if (!option->Value.empty() && !value) {
-            if (i + 1 == Arguments.size()) {
-                *Error = Fill("%1 needs a value (tarnwick --help describes it)", name);
-                return false;
-            }
-            value = Arguments[++i];
         }
         if (std::optional<std::string> refused = option->Take(Line, value.value_or(std::string()), name)) {
             *Error = std::move(*refused);
