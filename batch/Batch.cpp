@@ -368,9 +368,13 @@ TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TB
         !CheckNamesApart(Request, source, std::move(hashes), &stop))
         return stopped();
     if (!ignored.empty()) {
+        // A few of them by name: a line, not a screenful.
+        constexpr size_t kNamed = 8;
         std::string columns;
-        for (const std::string& column : ignored)
-            columns += (columns.empty() ? "'" : ", '") + Escaped(column) + "'";
+        for (size_t i = 0; i < std::min(ignored.size(), kNamed); ++i)
+            columns += (columns.empty() ? "'" : ", '") + Escaped(ignored[i]) + "'";
+        if (ignored.size() > kNamed)
+            columns += " and " + std::to_string(ignored.size() - kNamed) + " more";
         Listener.Told("warning: --batch " + Request.Input + ": the header's " +
                       (ignored.size() == 1 ? "column " : "columns ") + columns + " name" +
                       (ignored.size() == 1 ? "s" : "") + " no field of the content and " +

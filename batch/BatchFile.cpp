@@ -210,7 +210,7 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
             ++fieldsFound;
             return true;
         }
-        if (!(nameFound && NameIndex_ == Index))
+        if (!field.empty() && !(nameFound && NameIndex_ == Index))
             Ignored_.push_back(field.size() > kShownHeader ? field.substr(0, kShownHeader) + "..." : field);
         return true;
     };

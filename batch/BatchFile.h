@@ -53,7 +53,8 @@ public:
     // names none of Fields, or the quoting is broken.
     bool ReadHeader(TBatchProblem* Problem);
 
-    // The header's columns that are neither a field nor the name column.
+    // The header's columns that are neither a field nor the name column
+    // (nor unnamed), each cut to 64 bytes.
     const std::vector<std::string>& IgnoredColumns() const { return Ignored_; }
 
     // The next row; nothing at the end of the file, or with Problem set when
