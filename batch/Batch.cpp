@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "batch/BatchFile.h"
+#include "batch/ContentText.h"
 #include "batch/RowNames.h"
 #include "batch/SymbolText.h"
 #include "batch/Text.h"
+#include "program/CodePageConversion.h"
 
 namespace {
 
@@ -33,8 +35,25 @@ struct TStop {
 
 struct TRowResult {
     int Status = 0;
-    std::string Messages;  // the lines of a failed row, each under its row's number
+    std::string Messages;               // the lines of a failed row, each under its row's number
+    std::vector<std::string> Warnings;  // a content's remarks, told once for all rows after them
 };
+
+// The content's fields, as the file's columns are asked for; none for texts.
+std::vector<std::string> FieldColumns(const TBatchRequest& Request)
+{
+    std::vector<std::string> names;
+    if (Request.Content)
+        for (const tasselgrid::TContentField& field : tasselgrid::KindInfo(*Request.Content).Fields)
+            names.emplace_back(field.Name);
+    return names;
+}
+
+// The code page the symbols hold their text in: GBK with the Hanzi switch.
+int SymbolCodePage(const TBatchRequest& Request)
+{
+    return (Request.Symbol.Options & QR_OPT_HANZI) != 0 ? 936 : tasselgrid::ProcessCodePage();
+}
 
 // Two independent 64-bit hashes of a file name: rows whose names differ
 // almost never share both, and any that do are compared by name.
@@ -82,7 +101,10 @@ public:
     }
 
     // The rows on the first reading, a pipe's bytes kept as they are read.
-    TBatchFile First() const { return {Source_, Request_.Column, Request_.NameColumn, Request_.Tsv, Kept_.get()}; }
+    TBatchFile First() const
+    {
+        return {Source_, Request_.Column, Request_.NameColumn, Request_.Tsv, Kept_.get(), FieldColumns(Request_)};
+    }
 
     // Once the first reading is done: whether what was kept is all there.
     bool Kept(TStop* Stop) const
@@ -102,7 +124,7 @@ public:
             Fail(kFileError, "cannot read " + Request_.Input + " again: " + std::strerror(errno), Stop);
             return std::nullopt;
         }
-        return TBatchFile(reread, Request_.Column, Request_.NameColumn, Request_.Tsv);
+        return TBatchFile(reread, Request_.Column, Request_.NameColumn, Request_.Tsv, nullptr, FieldColumns(Request_));
     }
 
     // Why reading stopped: the file's form, or reading it.
@@ -131,13 +153,14 @@ private:
 // The first reading: the number of rows, and a hash of each name when names
 // come from the file ({n} alone names every row apart).
 bool CountRows(const TBatchRequest& Request, const TRowSource& Source, size_t* Rows, std::vector<TNameHash>* Hashes,
-               TStop* Stop)
+               std::vector<std::string>* Ignored, TStop* Stop)
 {
     const bool named = Request.Template.find("{name}") != std::string::npos;
     TBatchFile file = Source.First();
     TBatchProblem problem;
     if (!file.ReadHeader(&problem))
         return Source.Failed(problem, Stop);
+    *Ignored = file.IgnoredColumns();
     *Rows = 0;
     while (const std::optional<TBatchRow> row = file.Next(&problem)) {
         ++*Rows;
@@ -186,13 +209,44 @@ bool CheckNamesApart(const TBatchRequest& Request, const TRowSource& Source, std
     return true;
 }
 
-// A row's file at Path, its text decoded and its folders made first.
-int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row, const std::string& Path)
+// A row's content: the row's columns, and the request's fields where they are empty.
+TContentMade MakeRowContent(const TBatchRequest& Request, const TBatchRow& Row, int CodePage)
 {
-    if (Row.TextCut)
+    tasselgrid::TFieldValues values = Request.Fields;
+    const std::vector<std::string> names = FieldColumns(Request);
+    for (size_t j = 0; j < names.size() && j < Row.Fields.size(); ++j)
+        if (!Row.Fields[j].empty())
+            values[names[j]] = Row.Fields[j];
+    // A refused field is named where its value came from: the row's column,
+    // else the option; one given nowhere is the column the row leaves empty.
+    const auto nameOf = [&](std::string_view Field) -> std::string {
+        const auto column = std::find(names.begin(), names.end(), Field);
+        const bool inRow = column != names.end() && !Row.Fields.at(static_cast<size_t>(column - names.begin())).empty();
+        if (!inRow && Request.Fields.contains(Field)) {
+            const auto option = Request.FieldOptions.find(Field);
+            return option != Request.FieldOptions.end() ? option->second : "--" + std::string(Field);
+        }
+        return "column '" + std::string(Field) + "'";
+    };
+    return MakeContentText(*Request.Content, values, nameOf, CodePage);
+}
+
+// A row's file at Path, its text decoded and its folders made first.
+int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row, const std::string& Path,
+                std::vector<std::string>* Warnings)
+{
+    if (Row.TextCut || Row.FieldCut)
         return Out.Fail(kNoSymbol, TooLongMessage());
+    std::string built;
+    if (Request.Content) {
+        TContentMade made = MakeRowContent(Request, Row, SymbolCodePage(Request));
+        if (!made.Text)
+            return Out.Fail(kBadUsage, made.Refusal);
+        built = std::move(*made.Text);
+        *Warnings = std::move(made.Warnings);
+    }
     TTextProblem problem;
-    const std::optional<std::u16string> text = DecodeText(Row.Text, &problem);
+    const std::optional<std::u16string> text = DecodeText(Request.Content ? built : Row.Text, &problem);
     if (!text)
         return Out.Fail(problem.Status, problem.Message);
     std::error_code failure;
@@ -210,10 +264,11 @@ TRowResult MakeRow(const TBatchRequest& Request, const TBatchRow& Row)
     report.Row = "row " + std::to_string(Row.Number) + ": ";
     std::string problem;
     const std::optional<std::string> path = RowFileName(Request.Template, Row, &problem);
-    const int status = path ? MakeRowFile(report, Request, Row, *path) : report.Fail(kBadUsage, problem);
+    std::vector<std::string> warnings;
+    const int status = path ? MakeRowFile(report, Request, Row, *path, &warnings) : report.Fail(kBadUsage, problem);
     if (status == kWritten)
-        return {kWritten, {}};
-    return {status, std::move(report.Text)};
+        return {kWritten, {}, std::move(warnings)};
+    return {status, std::move(report.Text), {}};
 }
 
 // A block of rows made on up to Threads threads, each taking the next row
@@ -247,6 +302,8 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
     std::vector<TBatchRow> block;
     std::vector<TRowResult> results;
     std::string told;
+    // Each remark once, after the rows: how many rows it concerns, the first of them.
+    std::vector<std::pair<std::string, std::pair<size_t, size_t>>> warned;
     for (bool more = true; more;) {
         block.clear();
         while (block.size() < kBlockRows) {
@@ -259,7 +316,16 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
         }
         MakeBlock(Request, block, threads, results, Progress);
         told.clear();
-        for (const TRowResult& r : results) {
+        for (size_t i = 0; i < results.size(); ++i) {
+            const TRowResult& r = results[i];
+            for (const std::string& warning : r.Warnings) {
+                auto seen =
+                    std::find_if(warned.begin(), warned.end(), [&](const auto& w) { return w.first == warning; });
+                if (seen == warned.end())
+                    warned.push_back({warning, {block[i].Number, 0}});
+                else
+                    ++seen->second.second;
+            }
             told += r.Messages;
             result.Status = std::max(result.Status, r.Status);
             (r.Status == kWritten ? result.Written : result.Failed) += 1;
@@ -267,6 +333,13 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
         if (!told.empty())
             Listener.Told(told);
     }
+    told.clear();
+    for (const auto& [warning, rows] : warned)
+        told += "warning: row " + std::to_string(rows.first) +
+                (rows.second == 0 ? std::string() : " and " + std::to_string(rows.second) + " more") + ": " + warning +
+                "\n";
+    if (!told.empty())
+        Listener.Told(told);
     return result;
 }
 
@@ -290,9 +363,23 @@ TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TB
         return stopped();
     size_t rows = 0;
     std::vector<TNameHash> hashes;
-    if (!CountRows(Request, source, &rows, &hashes, &stop) ||
+    std::vector<std::string> ignored;
+    if (!CountRows(Request, source, &rows, &hashes, &ignored, &stop) ||
         !CheckNamesApart(Request, source, std::move(hashes), &stop))
         return stopped();
+    if (!ignored.empty()) {
+        // A few of them by name: a line, not a screenful.
+        constexpr size_t kNamed = 8;
+        std::string columns;
+        for (size_t i = 0; i < std::min(ignored.size(), kNamed); ++i)
+            columns += (columns.empty() ? "'" : ", '") + Escaped(ignored[i]) + "'";
+        if (ignored.size() > kNamed)
+            columns += " and " + std::to_string(ignored.size() - kNamed) + " more";
+        Listener.Told("warning: --batch " + Request.Input + ": the header's " +
+                      (ignored.size() == 1 ? "column " : "columns ") + columns + " name" +
+                      (ignored.size() == 1 ? "s" : "") + " no field of the content and " +
+                      (ignored.size() == 1 ? "is" : "are") + " left out\n");
+    }
 
     std::optional<TBatchFile> file = source.Again(&stop);
     if (!file)

@@ -5,9 +5,12 @@
 
 #include <atomic>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "batch/SymbolFile.h"
+#include "program/content/ContentKinds.h"
 
 // What to make: where the rows come from, how their files are named, and
 // the options every row gets.
@@ -19,6 +22,14 @@ struct TBatchRequest {
     std::string Template;    // the files' names (RowFileName); its folders are made as rows need them
     TSymbolSettings Symbol;  // every row's
     TCheckWritten Check;     // when set, each row's file is checked once written
+    // A content kind: each row's text is built from the kind's fields, a CSV
+    // or TSV whose header names columns after them (Column stays empty).
+    // Fields fill the fields whose column a row leaves empty or the header
+    // lacks; FieldOptions names them in messages ("--ssid"; by default "--"
+    // and the field's name), a column is named as the column.
+    std::optional<tasselgrid::TContentKind> Content;
+    tasselgrid::TFieldValues Fields;
+    std::map<std::string, std::string, std::less<>> FieldOptions;
 };
 
 // How far a running batch has come: written by the batch, read by a front

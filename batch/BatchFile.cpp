@@ -7,8 +7,19 @@
 
 #include "batch/Text.h"
 
-TBatchFile::TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy)
-    : Source_(Source), Copy_(Copy), Column_(std::move(Column)), NameColumn_(std::move(NameColumn)), Tsv_(Tsv)
+namespace {
+
+// A header column that holds no field.
+constexpr size_t kNoField = static_cast<size_t>(-1);
+// Header names kept for the message that leaves them out.
+constexpr size_t kShownHeader = 64;
+
+}  // namespace
+
+TBatchFile::TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy,
+                       std::vector<std::string> Fields)
+    : Source_(Source), Copy_(Copy), Column_(std::move(Column)), NameColumn_(std::move(NameColumn)), Tsv_(Tsv),
+      Fields_(std::move(Fields))
 {
 }
 
@@ -158,11 +169,15 @@ TBatchFile::TRead TBatchFile::ReadRecord(const std::function<TSink(size_t)>& Sin
 
 bool TBatchFile::ReadHeader(TBatchProblem* Problem)
 {
-    if (Column_.empty())
+    if (Column_.empty() && Fields_.empty())
         return true;
-    // Each header field is kept only as far as it can equal a wanted one.
+    // Each header field is kept only as far as it can equal a wanted one, or
+    // be shown as one left out.
     std::string field;
-    const size_t keep = std::max(Column_.size(), NameColumn_.size()) + 1;
+    size_t keep = std::max(Column_.size(), NameColumn_.size()) + 1;
+    if (!Fields_.empty())
+        keep = std::max(keep, kShownHeader + 1);
+    size_t fieldsFound = 0;
     bool textFound = false, nameFound = false;
     std::string twice;
     const auto sink = [&](size_t) {
@@ -181,6 +196,22 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
             *found = true;
             *at = Index;
         }
+        if (Fields_.empty())
+            return true;
+        FieldAt_.resize(Index + 1, kNoField);
+        for (size_t j = 0; j < Fields_.size(); ++j) {
+            if (field != Fields_[j])
+                continue;
+            if (std::find(FieldAt_.begin(), FieldAt_.end(), j) != FieldAt_.end()) {
+                twice = Fields_[j];
+                return false;
+            }
+            FieldAt_[Index] = j;
+            ++fieldsFound;
+            return true;
+        }
+        if (!field.empty() && !(nameFound && NameIndex_ == Index))
+            Ignored_.push_back(field.size() > kShownHeader ? field.substr(0, kShownHeader) + "..." : field);
         return true;
     };
     TRead read;
@@ -199,6 +230,14 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
             *Problem = {2, "the header row has no column '" + Escaped(*wanted) + "'"};
             return false;
         }
+    if (!Fields_.empty() && fieldsFound == 0) {
+        std::string names;
+        for (const std::string& name : Fields_)
+            names += (names.empty() ? "" : ", ") + name;
+        *Problem = {2, "the header row names no field of the content: its columns are named after the fields (" +
+                           names + ")"};
+        return false;
+    }
     return true;
 }
 
@@ -208,7 +247,9 @@ std::optional<TBatchRow> TBatchFile::Next(TBatchProblem* Problem)
     for (;;) {
         TBatchRow row;
         TRead read;
-        if (Column_.empty()) {
+        if (!Fields_.empty()) {
+            read = ReadFieldRecord(row, Problem);
+        } else if (Column_.empty()) {
             read = ReadLine(row, Problem);
         } else {
             const bool named = !NameColumn_.empty();
@@ -232,4 +273,24 @@ std::optional<TBatchRow> TBatchFile::Next(TBatchProblem* Problem)
         row.Number = ++Rows_;
         return row;
     }
+}
+
+TBatchFile::TRead TBatchFile::ReadFieldRecord(TBatchRow& Row, TBatchProblem* Problem)
+{
+    Row.Fields.assign(Fields_.size(), std::string());
+    const bool named = !NameColumn_.empty();
+    const auto field = [&](size_t Index) { return Index < FieldAt_.size() ? FieldAt_[Index] : kNoField; };
+    const auto sink = [&](size_t Index) {
+        if (const size_t j = field(Index); j != kNoField)
+            return TSink{&Row.Fields[j], kMaxFieldBytes, &Row.FieldCut};
+        if (named && Index == NameIndex_)
+            return TSink{&Row.Name, kMaxNameBytes, nullptr};
+        return TSink{};
+    };
+    const TRead read = ReadRecord(
+        sink, [](size_t) { return true; }, Problem);
+    // A field's column may name the files too.
+    if (const size_t j = field(NameIndex_); named && j != kNoField)
+        Row.Name = Row.Fields[j].substr(0, kMaxNameBytes);
+    return read;
 }

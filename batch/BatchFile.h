@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/SymbolText.h"
 
@@ -20,6 +21,11 @@ struct TBatchRow {
     std::string Text;      // UTF-8, still undecoded; cut after kMaxFieldBytes
     std::string Name;      // the name column's value, when there is one; cut after kMaxNameBytes
     bool TextCut = false;  // the text went on past kMaxFieldBytes
+    // With field columns: each field's value, in the order they were asked
+    // for, empty where the header has no such column; each cut after
+    // kMaxFieldBytes, FieldCut set when one went on past it.
+    std::vector<std::string> Fields;
+    bool FieldCut = false;
 };
 
 // Why reading stopped early: the file's form (exit status 2) or reading it (4).
@@ -33,14 +39,23 @@ struct TBatchProblem {
 // end at CR, LF or CR LF. A leading byte order mark is dropped; blank lines
 // are skipped and not counted. Every byte read is also written to Copy when
 // one is given (standard input, kept for a second reading).
+//
+// With Fields (and no Column), a CSV or TSV whose columns are named after
+// some of Fields: each row's Fields hold their values. Other columns are
+// left out (IgnoredColumns names them).
 class TBatchFile {
 public:
-    TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy = nullptr);
+    TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy = nullptr,
+               std::vector<std::string> Fields = {});
 
     // The header row of a CSV or TSV (nothing to do for lines). False, with
     // Problem set, when the file is empty, a column is missing or named twice,
-    // or the quoting is broken.
+    // names none of Fields, or the quoting is broken.
     bool ReadHeader(TBatchProblem* Problem);
+
+    // The header's columns that are neither a field nor the name column
+    // (nor unnamed), each cut to 64 bytes.
+    const std::vector<std::string>& IgnoredColumns() const { return Ignored_; }
 
     // The next row; nothing at the end of the file, or with Problem set when
     // the quoting is broken or the file cannot be read.
@@ -57,6 +72,8 @@ private:
     // One line, or one record of a CSV or TSV whose field I goes to Sink(I);
     // Done(I) is called once field I is complete.
     TRead ReadLine(TBatchRow& Row, TBatchProblem* Problem);
+    // One record of field columns into Row.Fields (and its name).
+    TRead ReadFieldRecord(TBatchRow& Row, TBatchProblem* Problem);
     TRead ReadRecord(const std::function<TSink(size_t)>& Sink, const std::function<bool(size_t)>& Done,
                      TBatchProblem* Problem);
     int Peek();
@@ -67,6 +84,9 @@ private:
     std::FILE* Copy_;
     std::string Column_, NameColumn_;
     bool Tsv_;
+    std::vector<std::string> Fields_;
+    std::vector<size_t> FieldAt_;  // the header's column I holds field FieldAt_[I]; kNoField: none
+    std::vector<std::string> Ignored_;
     size_t TextIndex_ = 0, NameIndex_ = 0;
     size_t Line_ = 1;
     size_t Rows_ = 0;

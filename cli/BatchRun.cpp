@@ -69,6 +69,20 @@ int RunBatch(const TCommandLine& Line)
     request.Template = Line.OutputPath;
     request.Symbol = SymbolSettings(Line);
     request.Check = VerifyWritten(Line);
+    if (Line.Content) {
+        TReport out;
+        out.Name = "tarnwick: ";
+        int status = kBadUsage;
+        std::optional<tasselgrid::TFieldValues> fields = ContentFields(out, Line, &status);
+        if (!fields) {
+            std::fputs(out.Text.c_str(), stderr);
+            return status;
+        }
+        request.Content = Line.Content;
+        request.Fields = std::move(*fields);
+        for (const auto& [field, value] : request.Fields)
+            request.FieldOptions[field] = Line.FieldOption(field);
+    }
     TBatchProgress progress;
     TToolListener listener(progress);
     const TBatchResult result = RunBatch(request, listener, progress);

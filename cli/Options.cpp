@@ -1,7 +1,15 @@
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
+
+#include "unicode/Utf.h"
+
+using tasselgrid::TContentField;
+using tasselgrid::TContentKind;
+using tasselgrid::TContentKindInfo;
+using tasselgrid::TFieldType;
 
 namespace {
 
@@ -64,6 +72,7 @@ struct TOption {
     std::string_view Value;  // the value as --help names it; empty for a flag
     std::string_view Help;   // --help's lines, each ended by "\n" (at most 56 characters)
     TTake Take;
+    bool ValueOptional = false;  // the value may be left out ("--content [KIND]")
 };
 
 std::optional<std::string> Refuse(const std::string& Message) { return Message; }
@@ -222,6 +231,35 @@ constexpr TOption kOptions[] = {
          Line.Tsv = true;
          return std::nullopt;
      }},
+    {"", "--content", "KIND",
+     "make the text from the KIND's fields, given as the\n"
+     "options below named after them, or in a --batch CSV's\n"
+     "columns; alone, list the kinds; with a KIND and no\n"
+     "field (nor -o, --check, --batch), list its fields\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         Line.ContentGiven = true;
+         if (V.empty())
+             return std::nullopt;
+         Line.Content = tasselgrid::FindKind(V);
+         if (!Line.Content) {
+             std::string kinds;
+             for (const TContentKindInfo& kind : tasselgrid::ContentKinds())
+                 kinds += (kinds.empty() ? "" : ", ") + std::string(kind.Name);
+             return "--content takes one of " + kinds + ", not " + Quoted(V);
+         }
+         return std::nullopt;
+     },
+     true},
+    {"", "--password-file", "FILE",
+     "the Wi-Fi password from the first line of FILE (- for\n"
+     "standard input), where --password would show it to\n"
+     "every user of the machine\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         if (V.empty())
+             return Refuse("--password-file needs the name of a file, or - for standard input");
+         Line.PasswordFile = V;
+         return std::nullopt;
+     }},
     {"-h", "--help", "", "show this help\n",
      [](TCommandLine& Line, const std::string&, const std::string&) -> std::optional<std::string> {
          Line.Help = true;
@@ -263,6 +301,30 @@ const TOption* FindOption(std::string_view Name)
     return nullptr;
 }
 
+// A content field's option: "--ssid" is the field "ssid" of whichever kinds
+// have it (a name means the same in every kind that has it). Null when no
+// kind has such a field.
+const TContentField* FindFieldOption(std::string_view Name)
+{
+    if (!Name.starts_with("--"))
+        return nullptr;
+    Name.remove_prefix(2);
+    for (const TContentKindInfo& kind : tasselgrid::ContentKinds())
+        if (const TContentField* field = tasselgrid::FindField(kind.Kind, Name))
+            return field;
+    return nullptr;
+}
+
+// A field given as an option: its value (a switch "true"), once only.
+std::optional<std::string> TakeField(TCommandLine& Line, const TContentField& Field, std::string Value)
+{
+    const std::string name(Field.Name);
+    if (Line.Fields.contains(name))
+        return "--" + name + " is given twice: give it once";
+    Line.Fields[name] = Field.Type == TFieldType::Switch ? "true" : std::move(Value);
+    return std::nullopt;
+}
+
 // The options and texts of the command line, each value checked on its own.
 bool ReadArguments(const std::vector<std::string>& Arguments, TCommandLine& Line, int* Texts, std::string* Error)
 {
@@ -292,20 +354,32 @@ bool ReadArguments(const std::vector<std::string>& Arguments, TCommandLine& Line
             value = argument.substr(2);
         }
         const TOption* const option = FindOption(name);
-        if (option == nullptr) {
+        const TContentField* const field = option == nullptr ? FindFieldOption(name) : nullptr;
+        if (option == nullptr && field == nullptr) {
             *Error = Fill("unknown option %1 (tarnwick --help lists them)", Quoted(name));
             return false;
         }
-        if (option->Value.empty() && value) {
+        const bool takesValue = option != nullptr ? !option->Value.empty() : field->Type != TFieldType::Switch;
+        if (!takesValue && value) {
             *Error = Fill("%1 takes no value", name);
             return false;
         }
-        if (!option->Value.empty() && !value) {
-            if (i + 1 == Arguments.size()) {
+        if (takesValue && !value) {
+            // An optional value is the next argument unless that is an option.
+            const bool optional = option != nullptr && option->ValueOptional;
+            if (i + 1 < Arguments.size() && !(optional && Arguments[i + 1].starts_with("-"))) {
+                value = Arguments[++i];
+            } else if (!optional) {
                 *Error = Fill("%1 needs a value (tarnwick --help describes it)", name);
                 return false;
             }
-            value = Arguments[++i];
+        }
+        if (field != nullptr) {
+            if (std::optional<std::string> refused = TakeField(Line, *field, value.value_or(std::string()))) {
+                *Error = std::move(*refused);
+                return false;
+            }
+            continue;
         }
         if (std::optional<std::string> refused = option->Take(Line, value.value_or(std::string()), name)) {
             *Error = std::move(*refused);
@@ -320,7 +394,7 @@ std::optional<std::string> CheckBatch(TCommandLine& Line, int Texts)
 {
     if ((!Line.Column.empty() || !Line.NameColumn.empty() || Line.Tsv) && Line.BatchPath.empty())
         return Refuse("--column, --name-column and --tsv go with --batch");
-    if (!Line.NameColumn.empty() && Line.Column.empty())
+    if (!Line.NameColumn.empty() && Line.Column.empty() && !Line.Content)
         return Refuse("--name-column needs --column: names come from a CSV or TSV");
     if (Line.BatchPath.empty())
         return std::nullopt;
@@ -335,6 +409,60 @@ std::optional<std::string> CheckBatch(TCommandLine& Line, int Texts)
     return std::nullopt;
 }
 
+// The kinds that have a field, as --content would name them: "wifi" or "link, contact".
+std::string KindsWith(std::string_view Field)
+{
+    std::string kinds;
+    for (const TContentKindInfo& kind : tasselgrid::ContentKinds())
+        if (tasselgrid::FindField(kind.Kind, Field) != nullptr)
+            kinds += (kinds.empty() ? "" : " or ") + std::string("--content ") + std::string(kind.Name);
+    return kinds;
+}
+
+// --content, its fields and --password-file; what it lists instead of making a symbol.
+std::optional<std::string> CheckContent(TCommandLine& Line, int Texts)
+{
+    const bool anyField = !Line.Fields.empty() || !Line.PasswordFile.empty();
+    if (!Line.ContentGiven) {
+        if (!Line.Fields.empty()) {
+            const std::string& field = Line.Fields.begin()->first;
+            return "--" + field + " is a field of a content kind: give " + KindsWith(field);
+        }
+        if (!Line.PasswordFile.empty())
+            return Refuse("--password-file is for the password of " + KindsWith("password"));
+        return std::nullopt;
+    }
+    if (!Line.Content) {
+        if (anyField || Texts > 0 || !Line.BatchPath.empty() || !Line.CheckPath.empty() || !Line.OutputPath.empty())
+            return Refuse("--content needs a KIND (tarnwick --content lists them)");
+        Line.Listing = TContentListing::Kinds;
+        return std::nullopt;
+    }
+    const std::string kind(tasselgrid::KindInfo(*Line.Content).Name);
+    for (const auto& [field, value] : Line.Fields)
+        if (tasselgrid::FindField(*Line.Content, field) == nullptr)
+            return "--" + field + " is not a field of --content " + kind + " (tarnwick --content " + kind +
+                   " lists them; " + KindsWith(field) + " has it)";
+    if (!Line.PasswordFile.empty()) {
+        if (tasselgrid::FindField(*Line.Content, "password") == nullptr)
+            return Refuse("--password-file is for the password of " + KindsWith("password") + ", not --content " +
+                          kind);
+        if (Line.Fields.contains("password"))
+            return Refuse("--password and --password-file both give the password: give one of them");
+        if (Line.PasswordFile == "-" && (Line.BatchPath == "-" || Line.CheckPath == "-"))
+            return Refuse("--password-file - and --batch - or --check - would all read standard input: give a file "
+                          "for one of them");
+    }
+    if (Texts > 0)
+        return Refuse("--content makes the text from its fields: give no TEXT as well");
+    if (!Line.Column.empty())
+        return Refuse("--column names the text column of a batch; with --content the columns are named after the "
+                      "fields, and none holds the text");
+    if (!anyField && Line.BatchPath.empty() && Line.CheckPath.empty() && Line.OutputPath.empty())
+        Line.Listing = TContentListing::Fields;
+    return std::nullopt;
+}
+
 // --check, which reads a file and writes none.
 std::optional<std::string> CheckCheck(const TCommandLine& Line)
 {
@@ -342,7 +470,7 @@ std::optional<std::string> CheckCheck(const TCommandLine& Line)
         return Refuse("--check reads a file and writes none: leave out -o");
     if (Line.FormatGiven)
         return Refuse("--check tells the format by the file's content: leave out --format");
-    if (Line.CheckPath == "-" && (!Line.Text || *Line.Text == "-"))
+    if (Line.CheckPath == "-" && !Line.Content && (!Line.Text || *Line.Text == "-"))
         return Refuse("--check - reads the picture from standard input: give the TEXT as an argument");
     if (FileFormatOfPath(Line.CheckPath) == TFileFormat::Svg)
         return Refuse("--check reads PNG, BMP or EMF, not SVG");
@@ -372,7 +500,23 @@ std::optional<std::string> ChooseFormat(TCommandLine& Line)
     return std::nullopt;
 }
 
-// "  -o FILE, --output FILE" and the help beside it, or below when it is too wide.
+// "  -o FILE, --output FILE" and the help beside it, or below when it is too
+// wide; Help is whole lines.
+std::string HelpRow(const std::string& Names, std::string_view Help)
+{
+    std::string text = "  " + Names;
+    text += text.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - text.size(), ' ')
+                                           : "\n" + std::string(kHelpColumn, ' ');
+    for (size_t start = 0; start < Help.size();) {
+        const size_t end = Help.find('\n', start);
+        if (start > 0)
+            text += std::string(kHelpColumn, ' ');
+        text += Help.substr(start, end + 1 - start);
+        start = end + 1;
+    }
+    return text;
+}
+
 std::string OptionHelp(const TOption& Option)
 {
     std::string names;
@@ -383,18 +527,83 @@ std::string OptionHelp(const TOption& Option)
             names += ", ";
         names += name;
         if (!Option.Value.empty())
-            names += " " + std::string(Option.Value);
+            names += Option.ValueOptional ? " [" + std::string(Option.Value) + "]" : " " + std::string(Option.Value);
     }
-    std::string text = "  " + names;
-    text += text.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - text.size(), ' ')
-                                           : "\n" + std::string(kHelpColumn, ' ');
-    for (size_t start = 0; start < Option.Help.size();) {
-        const size_t end = Option.Help.find('\n', start);
-        if (start > 0)
-            text += std::string(kHelpColumn, ' ');
-        text += Option.Help.substr(start, end + 1 - start);
+    return HelpRow(names, Option.Help);
+}
+
+std::string English(tasselgrid::TText Name)
+{
+    return unicode::Utf16ToUtf8(tasselgrid::Text(Name, tasselgrid::TLanguage::English));
+}
+
+// Words as lines of at most the help's width beside the names, each ended
+// by "\n": the first after Lead, the others after as many spaces.
+std::string Wrapped(std::string_view Words, const std::string& Lead = {})
+{
+    constexpr size_t width = kHelpWidth - kHelpColumn;
+    std::string text, line = Lead;
+    for (size_t start = 0; start < Words.size();) {
+        size_t end = Words.find(' ', start);
+        if (end == std::string_view::npos)
+            end = Words.size();
+        const std::string_view word = Words.substr(start, end - start);
+        if (line.size() > Lead.size() && line.size() + 1 + word.size() > width) {
+            text += line + "\n";
+            line = std::string(Lead.size(), ' ');
+        }
+        line += (line.size() > Lead.size() ? " " : "") + std::string(word);
         start = end + 1;
     }
+    return text + line + "\n";
+}
+
+// A field's row: its option, the value it takes, and its meaning in English
+// (a choice's names and meanings, one a line below).
+std::string FieldHelp(const TContentField& Field)
+{
+    std::string names = "--" + std::string(Field.Name);
+    std::string help = English(Field.Caption);
+    switch (Field.Type) {
+    case TFieldType::Switch:
+        break;
+    case TFieldType::Choice: {
+        std::string values;
+        for (const tasselgrid::TFieldChoice& choice : Field.Choices)
+            values += (values.empty() ? "" : "|") + std::string(choice.Name);
+        names += " " + values;
+        help = Wrapped(help + " (default " + std::string(Field.Choices.front().Name) + "):");
+        size_t longest = 0;
+        for (const tasselgrid::TFieldChoice& choice : Field.Choices)
+            longest = std::max(longest, choice.Name.size());
+        for (const tasselgrid::TFieldChoice& choice : Field.Choices) {
+            std::string lead = "  " + std::string(choice.Name);
+            lead.resize(longest + 4, ' ');
+            help += Wrapped(English(choice.Caption), lead);
+        }
+        return HelpRow(names, help);
+    }
+    case TFieldType::Secret:
+        names += " VALUE";
+        help += "; --password-file keeps it off the command line";
+        break;
+    case TFieldType::Lines:
+        names += " VALUE";
+        help += " (may hold line breaks)";
+        break;
+    case TFieldType::Line:
+    case TFieldType::Automatic:
+        names += " VALUE";
+        break;
+    }
+    return HelpRow(names, Wrapped(help));
+}
+
+std::string KindFieldsHelp(const TContentKindInfo& Kind)
+{
+    std::string text;
+    for (const TContentField& field : Kind.Fields)
+        text += FieldHelp(field);
     return text;
 }
 
@@ -411,7 +620,8 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arg
     std::optional<std::string> refused;
     if (texts > 1)
         refused = "give the text as one argument (in quotes if it has spaces), or on standard input";
-    else if (!(refused = CheckBatch(line, texts)))
+    else if (!(refused = CheckContent(line, texts)) && line.Listing == TContentListing::None &&
+             !(refused = CheckBatch(line, texts)))
         refused = line.CheckPath.empty() ? ChooseFormat(line) : CheckCheck(line);
     if (refused) {
         *Error = std::move(*refused);
@@ -439,6 +649,9 @@ std::string UsageText()
                        "Options:\n";
     for (const TOption& option : kOptions)
         text += OptionHelp(option);
+    // The fields, a kind at a time, as options of the list above.
+    for (const TContentKindInfo& kind : tasselgrid::ContentKinds())
+        text += " --content " + std::string(kind.Name) + " (" + English(kind.Caption) + "):\n" + KindFieldsHelp(kind);
     return text + "\n"
                   "One line on standard error reports the symbol, e.g.\n"
                   "  version 2, mask 5, level M, 25 x 25 modules, 40.2 x 40.2 mm at 300 dpi\n"
@@ -455,4 +668,40 @@ std::string UsageText()
                   "  3  verification failed: the picture does not read back as the text, or\n"
                   "     the file to check is too large or malformed\n"
                   "  4  a file could not be read or written\n";
+}
+
+std::string KindsText()
+{
+    std::string text = "Content kinds (tarnwick --content KIND lists a kind's fields):\n";
+    for (const TContentKindInfo& kind : tasselgrid::ContentKinds()) {
+        std::string name(kind.Name);
+        name.resize(10, ' ');
+        text += "  " + name + English(kind.Caption) + "\n";
+    }
+    return text;
+}
+
+std::string FieldsText(TContentKind Kind)
+{
+    const TContentKindInfo& kind = tasselgrid::KindInfo(Kind);
+    return "--content " + std::string(kind.Name) + " (" + English(kind.Caption) +
+           ") makes the text from these fields, each given\n"
+           "as its option, or in a --batch CSV or TSV in the column of its name (\"" +
+           std::string(kind.Fields.front().Name) + "\").\nA field left out is empty.\n" + KindFieldsHelp(kind);
+}
+
+std::string TCommandLine::FieldOption(std::string_view Field) const
+{
+    if (Field == "password" && !PasswordFile.empty())
+        return "--password-file";
+    return "--" + std::string(Field);
+}
+
+bool TCommandLine::HoldsSecret() const
+{
+    if (!Content)
+        return false;
+    const auto fields = tasselgrid::KindInfo(*Content).Fields;
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const TContentField& Field) { return Field.Type == TFieldType::Secret; });
 }

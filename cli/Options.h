@@ -4,10 +4,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Tarnwick.h"
 #include "output/OutputFile.h"
+#include "program/content/ContentKinds.h"
+
+// What --content prints instead of making a symbol.
+enum class TContentListing { None, Kinds, Fields };
 
 struct TCommandLine {
     std::string OutputPath;                  // empty when -o is absent; "-" is the terminal too
@@ -32,13 +37,28 @@ struct TCommandLine {
     std::string Column;               // --column: the header of the text column of a CSV or TSV
     std::string NameColumn;           // --name-column: the header of the column that names the files
     bool Tsv = false;                 // --tsv, or a .tsv batch file: tab-separated rather than CSV
+    bool ContentGiven = false;        // --content, with or without a kind
+    std::optional<tasselgrid::TContentKind> Content;  // its kind: the text is made from the fields
+    tasselgrid::TFieldValues Fields;                  // the fields given as options (a switch as "true")
+    std::string PasswordFile;                         // --password-file ("-": standard input)
+    TContentListing Listing = TContentListing::None;
 
     uint32_t Options() const { return QRPackOptions(Level, MaskItem, VersionItem, Rotation, Hanzi ? 1 : 0); }
-    bool ReadsStandardInput() const { return (!Text || *Text == "-") && CheckPath != "-"; }
+    bool ReadsStandardInput() const { return !Content && (!Text || *Text == "-") && CheckPath != "-"; }
+    // Whether the text made may hold a password, which no message may show.
+    bool HoldsSecret() const;
+    // How a message names a field given on the command line.
+    std::string FieldOption(std::string_view Field) const;
 };
 
 // Arguments without the program name. Nothing, with Error set, on bad usage.
 std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, std::string* Error);
 
-// --help: the usage, every option of the table with its help, and the exit statuses.
+// --help: the usage, every option of the table with its help, the content
+// kinds' fields, and the exit statuses.
 std::string UsageText();
+
+// --content alone: the kinds. --content KIND alone: its fields, their
+// options and what they mean.
+std::string KindsText();
+std::string FieldsText(tasselgrid::TContentKind Kind);

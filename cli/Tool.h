@@ -2,6 +2,7 @@
 // batches: the making itself, and the reading back.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "batch/Report.h"
@@ -21,3 +22,8 @@ TSymbolSettings SymbolSettings(const TCommandLine& Line);
 
 // --verify for a written file, or nothing without it.
 TCheckWritten VerifyWritten(const TCommandLine& Line);
+
+// --content's fields from the command line, the password from
+// --password-file among them. Nothing, with the failure told and its
+// status, when that file cannot be read.
+std::optional<tasselgrid::TFieldValues> ContentFields(TReport& Out, const TCommandLine& Line, int* Status);

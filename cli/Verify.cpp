@@ -187,6 +187,10 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
 
     const std::string read(decoded.Bytes, decoded.ByteCount);
     const std::string expected = ExpectedBytes(Expected.Text, Expected.Hanzi);
+    if (read != expected && Expected.Secret)
+        return {false, "it does not read back as the text (" + std::to_string(read.size()) + " bytes read, " +
+                           std::to_string(expected.size()) +
+                           " in the text; not shown, since the text holds a password)"};
     if (read != expected)
         return {false, DescribeDifference(read, expected)};
     // The bytes alone can agree while the characters do not: a character
@@ -194,6 +198,9 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
     if (!characterSet.empty()) {
         const std::optional<std::u16string> text = unicode::Utf8ToUtf16(decoded.Text);
         const std::u32string wanted = CodePoints(Expected.Text);
+        if ((!text || CodePoints(*text) != wanted) && Expected.Secret)
+            return {false, "it holds the text's bytes, but they read as other characters (not shown, since the "
+                           "text holds a password)"};
         if (!text || CodePoints(*text) != wanted)
             return {false, DescribeTexts(text ? CodePoints(*text) : std::u32string(), wanted,
                                          "it holds the text's bytes, but they read as ")};

@@ -12,6 +12,7 @@ struct TExpected {
     std::u16string Text;
     bool Hanzi = false;
     std::optional<uint32_t> Level;  // compared only when known
+    bool Secret = false;            // the text holds a password: a difference is told without any of it
 };
 
 struct TVerdict {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/ContentText.h"
 #include "cli/BatchRun.h"
 #include "cli/Input.h"
 #include "cli/Matrix.h"
@@ -14,6 +15,7 @@
 #include "cli/Terminal.h"
 #include "cli/Tool.h"
 #include "cli/Verify.h"
+#include "program/CodePageConversion.h"
 
 namespace {
 
@@ -61,8 +63,9 @@ TCheckWritten VerifyWritten(const TCommandLine& Line)
 {
     if (!Line.Verify)
         return {};
-    return [Hanzi = Line.Hanzi, Level = Line.Level](TReport& Out, const std::string& Path, const std::u16string& Text) {
-        return VerifyFile(Out, Path, {Text, Hanzi, Level});
+    return [Hanzi = Line.Hanzi, Level = Line.Level, Secret = Line.HoldsSecret()](TReport& Out, const std::string& Path,
+                                                                                 const std::u16string& Text) {
+        return VerifyFile(Out, Path, {Text, Hanzi, Level, Secret});
     };
 }
 
@@ -86,11 +89,47 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
     const std::optional<TModuleMatrix> grid = ParseTerminalText(drawing, Line.Invert);
     if (!grid)
         return Out.Fail(kVerifyFailed, "verify: the terminal drawing cannot be read back");
-    return Report(Out, "the terminal drawing",
-                  VerifyPicture(MatrixImage(*grid, kTerminalPixels), {Text, Line.Hanzi, Line.Level}));
+    return Report(
+        Out, "the terminal drawing",
+        VerifyPicture(MatrixImage(*grid, kTerminalPixels), {Text, Line.Hanzi, Line.Level, Line.HoldsSecret()}));
+}
+
+std::optional<tasselgrid::TFieldValues> ContentFields(TReport& Out, const TCommandLine& Line, int* Status)
+{
+    tasselgrid::TFieldValues values = Line.Fields;
+    if (!Line.PasswordFile.empty()) {
+        TTextProblem problem;
+        std::optional<std::string> password = ReadPasswordFile(Line.PasswordFile, &problem);
+        if (!password) {
+            *Status = Out.Fail(problem.Status, problem.Message);
+            return std::nullopt;
+        }
+        values["password"] = std::move(*password);
+    }
+    return values;
 }
 
 namespace {
+
+// The text --content makes of the fields, its remarks told as warnings when
+// a symbol is made of it. Nothing, with the status, when a field is refused.
+std::optional<std::string> ContentText(TReport& Out, const TCommandLine& Line, int* Status)
+{
+    const std::optional<tasselgrid::TFieldValues> values = ContentFields(Out, Line, Status);
+    if (!values)
+        return std::nullopt;
+    TContentMade made = MakeContentText(
+        *Line.Content, *values, [&](std::string_view Field) { return Line.FieldOption(Field); },
+        Line.Hanzi ? 936 : tasselgrid::ProcessCodePage());
+    if (!made.Text) {
+        *Status = Out.Fail(kBadUsage, made.Refusal);
+        return std::nullopt;
+    }
+    if (Line.CheckPath.empty())
+        for (const std::string& warning : made.Warnings)
+            Out.Warn(warning);
+    return std::move(made.Text);
+}
 
 int Run(const TCommandLine& Line)
 {
@@ -98,16 +137,21 @@ int Run(const TCommandLine& Line)
     out.Name = "tarnwick: ";
     const int status = [&] {
         TTextProblem problem;
-        std::optional<std::string> bytes = Line.ReadsStandardInput() ? ReadStandardInput(&problem) : Line.Text;
-        if (!bytes)
+        std::optional<std::string> bytes;
+        if (Line.Content) {
+            int refused = kBadUsage;
+            if (!(bytes = ContentText(out, Line, &refused)))
+                return refused;
+        } else if (!(bytes = Line.ReadsStandardInput() ? ReadStandardInput(&problem) : Line.Text)) {
             return out.Fail(problem.Status, problem.Message);
+        }
         const std::optional<std::u16string> text = DecodeText(*bytes, &problem);
         if (!text)
             return out.Fail(problem.Status, problem.Message);
         if (!Line.CheckPath.empty())
-            return VerifyFile(
-                out, Line.CheckPath,
-                {*text, Line.Hanzi, Line.LevelGiven ? std::optional<uint32_t>(Line.Level) : std::nullopt});
+            return VerifyFile(out, Line.CheckPath,
+                              {*text, Line.Hanzi, Line.LevelGiven ? std::optional<uint32_t>(Line.Level) : std::nullopt,
+                               Line.HoldsSecret()});
         return MakeSymbol(out, Line, *text);
     }();
     std::fputs(out.Text.c_str(), stderr);
@@ -131,6 +175,11 @@ int main(int argc, char** argv)
     }
     if (line->Version) {
         std::printf("tarnwick %s\n", TARNWICK_VERSION);
+        return kWritten;
+    }
+    if (line->Listing != TContentListing::None) {
+        std::fputs((line->Listing == TContentListing::Kinds ? KindsText() : FieldsText(*line->Content)).c_str(),
+                   stdout);
         return kWritten;
     }
     if (!line->BatchPath.empty())

@@ -116,3 +116,30 @@ TEST(Batch, ChecksEachWrittenFile)
     EXPECT_NE(recorder.Lines.find("row 2: version 1, mask "), std::string::npos) << recorder.Lines;
     EXPECT_NE(recorder.Lines.find("row 2: not as expected\n"), std::string::npos) << recorder.Lines;
 }
+
+// A content batch: the fields' columns fill the kind row by row, a field
+// given beside the file fills the cells left empty, a refused row is told
+// naming its column, and a remark comes once after the rows, however many
+// rows it concerns.
+TEST(Batch, ContentColumnsFillTheKindRowByRow)
+{
+    TScratchFolder folder;
+    TBatchRequest request =
+        Request(folder, "ssid,security,password,name\nA,sae,abcdefgh,a\nB,sae,,b\nC,,short,c\n", "{name}.svg");
+    request.Column.clear();
+    request.Content = tasselgrid::TContentKind::Wifi;
+    request.Fields = {{"password", "default-pass"}};
+    TRecorder recorder;
+    recorder.Folder = &folder;
+    TBatchProgress progress;
+    const TBatchResult result = RunBatch(request, recorder, progress);
+    EXPECT_EQ(result.Status, kBadUsage);
+    EXPECT_EQ(result.Written, 2u);
+    EXPECT_EQ(result.Failed, 1u);
+    EXPECT_EQ(recorder.Lines, "row 3: column 'password': a WPA password is 8 to 63 printable ASCII characters or 64 "
+                              "hexadecimal digits.\n"
+                              "warning: row 1 and 1 more: Older phones do not read WPA3-only networks.\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out/a.svg"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out/b.svg"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out/c.svg"));
+}

@@ -1099,6 +1099,366 @@ TEST(Files, UnwritableDirectoryLeavesTheFile)
     EXPECT_TRUE(ReadAll(path) == first);
 }
 
+// ---------------------------------------------------------------------------
+// --content: the kinds' fields as options, the text each makes read back by
+// zbar as exact bytes, refusals naming the option, the password kept out of
+// every message, and CSV batches whose columns are the fields.
+
+// The symbol's bytes exactly as zbar reads them: no character set guessed,
+// no line end added.
+std::string ZbarBytes(const std::string& Path)
+{
+    const TRun run = Spawn("zbarimg", {"--nodbus", "-q", "--raw", "-Sbinary", Path}, {}, true);
+    EXPECT_EQ(run.Exit, 0) << "zbarimg " << Path << ": " << run.Err;
+    return run.Out;
+}
+
+struct TContentCase {
+    const char* Name;
+    TArgs Arguments;   // --content and its fields, besides -o
+    std::string Text;  // what the symbol holds, from the format's own description
+};
+
+class ContentFromOptions : public ::testing::TestWithParam<TContentCase> {};
+
+TEST_P(ContentFromOptions, MakesTheFormatsExactText)
+{
+    const TContentCase& c = GetParam();
+    TFolder dir;
+    const std::string path = dir / "c.png";
+    const TRun run = Tool(TArgs{"-o", path} + c.Arguments);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(run.Err.starts_with("version ")) << run.Err;  // no warning under UTF-8
+    EXPECT_EQ(ZbarBytes(path), c.Text);
+}
+
+const std::string kVcardLines = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+const std::string kEventLines = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tasselgrid//Tasselgrid//EN\r\n"
+                                "BEGIN:VEVENT\r\nUID:e1@example.org\r\nDTSTAMP:20260101T000000Z\r\n";
+const TArgs kEventStamp = {"--uid", "e1@example.org", "--dtstamp", "20260101T000000Z"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ContentFromOptions,
+    ::testing::Values(
+        // Wi-Fi: \ ; , : " escaped with a backslash; a name that reads as
+        // hexadecimal quoted; T:nopass for an open network; H:true hidden.
+        TContentCase{"WifiEscapes",
+                     {"--content", "wifi", "--ssid", "Café;Bar", "--password", "p:ss\\wo,rd\""},
+                     "WIFI:T:WPA;S:Café\\;Bar;P:p\\:ss\\\\wo\\,rd\\\";;"},
+        TContentCase{
+            "WifiHexNameWepHidden",
+            {"--content", "wifi", "--ssid", "ABCD1234", "--security", "wep", "--password", "ABCDEF1234", "--hidden"},
+            "WIFI:T:WEP;S:\"ABCD1234\";P:ABCDEF1234;H:true;;"},
+        TContentCase{
+            "WifiOpen", {"--content", "wifi", "--ssid", "Open", "--security", "none"}, "WIFI:T:nopass;S:Open;;"},
+        TContentCase{
+            "Link", {"--content", "link", "--url", "https://example.org/a?b=c&d=e"}, "https://example.org/a?b=c&d=e"},
+        // vCard 3.0: ; , and line breaks escaped, CR LF line ends, a phone's
+        // spaces dropped.
+        TContentCase{"Contact",
+                     {"--content", "contact", "--family", "Doe; Jr", "--given", "Jane, Q", "--org", "ACME", "--mobile",
+                      "+1 555 0100", "--email", "jane@example.org", "--note", "two\nlines"},
+                     kVcardLines +
+                         "N:Doe\\; Jr;Jane\\, Q;;;\r\nFN:Jane\\, Q Doe\\; Jr\r\nORG:ACME\r\nTEL;TYPE=CELL:+15550100\r\n"
+                         "EMAIL;TYPE=INTERNET:jane@example.org\r\nNOTE:two\\nlines\r\nEND:VCARD\r\n"},
+        TContentCase{
+            "ContactMecard",
+            {"--content", "contact", "--form", "mecard", "--family", "Doe", "--given", "Jane", "--mobile", "+15550100"},
+            "MECARD:N:Doe,Jane;TEL:+15550100;;"},
+        // RFC 6068: "+" is literal in the format, so it is sent as %2B; a
+        // space is %20; a line break %0D%0A.
+        TContentCase{"Email",
+                     {"--content", "email", "--to", "a@example.org", "--cc", "b@example.org", "--subject", "1+1 is 2",
+                      "--body", "line1\nline2"},
+                     "mailto:a@example.org?cc=b@example.org&subject=1%2B1%20is%202&body=line1%0D%0Aline2"},
+        TContentCase{"Phone", {"--content", "phone", "--number", "+1 (555) 123-4567"}, "tel:+1(555)123-4567"},
+        TContentCase{"Sms",
+                     {"--content", "sms", "--number", "+15551234567", "--message", "Hi: there"},
+                     "SMSTO:+15551234567:Hi: there"},
+        TContentCase{"Place",
+                     {"--content", "place", "--lat", "48.2010", "--lon", "16.3695", "--alt", "183"},
+                     "geo:48.2010,16.3695,183"},
+        TContentCase{"PlaceNegative",
+                     {"--content", "place", "--lat", "-33.8568", "--lon", "-151.2153"},
+                     "geo:-33.8568,-151.2153"},
+        // iCalendar: TEXT escapes ; and , only; UTC times; an all-day
+        // event's end is the day after its last day.
+        TContentCase{"Event",
+                     TArgs{"--content", "event", "--summary", "Launch; v2, final", "--start", "2026-05-01 09:30",
+                           "--end", "2026-05-01 11:00", "--location", "Room 1"} +
+                         kEventStamp,
+                     kEventLines +
+                         "DTSTART:20260501T093000Z\r\nDTEND:20260501T110000Z\r\nSUMMARY:Launch\\; v2\\, final\r\n"
+                         "LOCATION:Room 1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+        TContentCase{"EventAllDay",
+                     TArgs{"--content", "event", "--summary", "Holiday", "--start", "2026-05-01", "--end", "2026-05-02",
+                           "--all-day"} +
+                         kEventStamp,
+                     kEventLines + "DTSTART;VALUE=DATE:20260501\r\nDTEND;VALUE=DATE:20260503\r\nSUMMARY:Holiday\r\n"
+                                   "END:VEVENT\r\nEND:VCALENDAR\r\n"},
+        TContentCase{"Text", {"--content", "text", "--text", "two\nlines"}, "two\nlines"},
+        // Options spelt --name=value, in any order around --content.
+        TContentCase{"EqualsAndOrder",
+                     {"--ssid=Home", "--password=correct horse", "--content=wifi"},
+                     "WIFI:T:WPA;S:Home;P:correct horse;;"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Refused: a message that names the option and the rule, exit status 2, and
+// nothing written (the checks of the exit-status table).
+INSTANTIATE_TEST_SUITE_P(
+    Content, ExitStatus,
+    ::testing::Values(
+        TExitCase{"WpaTooShort",
+                  {"--content", "wifi", "--ssid", "x", "--password", "short7", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "tarnwick: --password: a WPA password is 8 to 63 printable ASCII characters or 64 hexadecimal "
+                  "digits.\n"},
+        TExitCase{"NoSsid", {"--content", "wifi", "-o", "DIR/a.png"}, {}, 2, "tarnwick: --ssid must not be empty.\n"},
+        TExitCase{"UnknownSecurity",
+                  {"--content", "wifi", "--ssid", "x", "--security", "wpa3", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "--security must be one of: wpa, sae, wep, none."},
+        TExitCase{"LinkWithoutScheme",
+                  {"--content", "link", "--url", "example.org/a", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "--url has no scheme such as https://. Did you mean https://example.org/a?"},
+        TExitCase{"LatitudeRange",
+                  {"--content", "place", "--lat", "91", "--lon", "0", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "--lat must lie within -90"},
+        TExitCase{"EventEnd",
+                  {"--content", "event", "--start", "2026-05-02 10:00", "--end", "2026-05-01 10:00", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "--end is before the start."},
+        TExitCase{"EmailAddress",
+                  {"--content", "email", "--to", "nobody", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "--to: \u201Cnobody\u201D is not an e-mail address."},
+        TExitCase{"FieldOfAnotherKind",
+                  {"--content", "contact", "--family", "Doe", "--ssid", "x", "-o", "DIR/a.png"},
+                  {},
+                  2,
+                  "--ssid is not a field of --content contact"},
+        TExitCase{"FieldWithoutContent", {"--ssid", "x", "t"}, {}, 2, "--ssid is a field of a content kind"},
+        TExitCase{"UnknownKind", {"--content", "vcard", "-o", "DIR/a.png"}, {}, 2, "--content takes one of text, link"},
+        TExitCase{"TextAsWell", {"--content", "phone", "--number", "1", "t"}, {}, 2, "give no TEXT as well"},
+        TExitCase{"FieldTwice", {"--content", "email", "--to", "a@b.c", "--to", "d@e.f"}, {}, 2, "--to is given twice"},
+        TExitCase{
+            "SwitchWithValue", {"--content", "wifi", "--ssid", "x", "--hidden=1"}, {}, 2, "--hidden takes no value"},
+        TExitCase{"FieldWithoutValue", {"--content", "wifi", "--ssid"}, {}, 2, "--ssid needs a value"},
+        TExitCase{"PasswordTwice",
+                  {"--content", "wifi", "--ssid", "x", "--password", "abcdefgh", "--password-file", "DIR/p"},
+                  {},
+                  2,
+                  "--password and --password-file both give the password"},
+        TExitCase{"PasswordFileOfAnotherKind",
+                  {"--content", "link", "--url", "https://a.b", "--password-file", "DIR/p"},
+                  {},
+                  2,
+                  "--password-file is for the password of --content wifi"},
+        TExitCase{"PasswordFileMissing",
+                  {"--content", "wifi", "--ssid", "x", "--password-file", "DIR/missing", "-o", "DIR/a.png"},
+                  {},
+                  4,
+                  "--password-file: cannot read"},
+        TExitCase{"ColumnWithContent",
+                  {"--content", "contact", "--batch", "DIR/c.csv", "--column", "text", "-o", "DIR/{n}.png"},
+                  {},
+                  2,
+                  "with --content the columns are named after the fields"},
+        TExitCase{"BothOnStandardInput",
+                  {"--content", "wifi", "--batch", "-", "--password-file", "-", "-o", "DIR/{n}.png"},
+                  {},
+                  2,
+                  "would all read standard input"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The password comes from a file's first line or standard input, and
+// appears in no message, whether the symbol is made or the password refused.
+TEST(Content, PasswordFileKeepsThePasswordOutOfEveryMessage)
+{
+    const std::string password = "s3cret:pass;word";
+    const std::string escaped = "s3cret\\:pass\\;word";
+    TFolder dir;
+    WriteAll(dir / "pass", password + "\r\nsecond line, not the password\n");
+    struct TWay {
+        std::string File;
+        std::string Input;
+    };
+    for (const TWay& way : {TWay{dir / "pass", {}}, TWay{"-", password + "\n"}}) {
+        const std::string path = dir / "w.png";
+        TRun run = Tool({"--content", "wifi", "--ssid", "Home", "--password-file", way.File, "-o", path, "--verify"},
+                        way.Input);
+        ASSERT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_EQ(ZbarBytes(path), "WIFI:T:WPA;S:Home;P:" + escaped + ";;") << way.File;
+        EXPECT_FALSE(Contains(run.Err + run.Out, "s3cret")) << run.Err;
+        // A file that does not read back as the text: where it differs is not shown.
+        run = Tool({"--check", path, "--content", "wifi", "--ssid", "Home", "--password-file", dir / "pass",
+                    "--security", "sae"});
+        EXPECT_EQ(run.Exit, 3) << run.Err;
+        EXPECT_FALSE(Contains(run.Err + run.Out, "s3cret")) << run.Err;
+    }
+    // Refused: named as the option it came from, the value never shown.
+    WriteAll(dir / "short", "s3cr\n");
+    const TRun run =
+        Tool({"--content", "wifi", "--ssid", "Home", "--password-file", dir / "short", "-o", dir / "refused.png"});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_TRUE(Contains(run.Err, "tarnwick: --password-file: a WPA password is 8 to 63")) << run.Err;
+    EXPECT_FALSE(Contains(run.Err + run.Out, "s3cr")) << run.Err;
+    EXPECT_FALSE(fs::exists(dir / "refused.png"));
+}
+
+// --content alone lists the kinds; with a kind and no field, that kind's
+// fields, their options, choices and meaning; both on standard output, exit 0.
+TEST(Content, ListsKindsAndFields)
+{
+    const TRun kinds = Tool({"--content"});
+    EXPECT_EQ(kinds.Exit, 0) << kinds.Err;
+    for (const char* kind : {"text", "link", "wifi", "contact", "email", "phone", "sms", "place", "event"})
+        EXPECT_TRUE(Contains(kinds.Out, "\n  " + std::string(kind) + " ")) << kind;
+    const TRun wifi = Tool({"--content", "wifi"});
+    EXPECT_EQ(wifi.Exit, 0) << wifi.Err;
+    EXPECT_TRUE(wifi.Err.empty()) << wifi.Err;
+    for (const char* line :
+         {"  --ssid VALUE        Network name (SSID)\n", "  --security wpa|sae|wep|none\n",
+          "    sae   WPA3 only (SAE)\n", "    none  None (open network)\n", "  --hidden            Hidden network\n"})
+        EXPECT_TRUE(Contains(wifi.Out, line)) << line << wifi.Out;
+    EXPECT_FALSE(Contains(wifi.Out, "--family")) << wifi.Out;
+}
+
+// Outside UTF-8, non-ASCII fields get the warning that phones will read them
+// wrongly; the file is made all the same. A WPA3-only network gets its note.
+struct TContentWarningCase {
+    const char* Name;
+    TArgs Arguments;
+    std::string CodePage;
+    std::string Warning;  // the warning lines; empty: none
+};
+
+class ContentWarning : public ::testing::TestWithParam<TContentWarningCase> {};
+
+TEST_P(ContentWarning, IsToldAndTheFileMade)
+{
+    const TContentWarningCase& c = GetParam();
+    TFolder dir;
+    const TRun run = Tool(TArgs{"-o", dir / "w.png"} + c.Arguments, {}, c.CodePage);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(fs::exists(dir / "w.png"));
+    EXPECT_EQ(run.Err.substr(0, run.Err.find("version ")), c.Warning);
+}
+
+const std::string kNotUtf8 = "tarnwick: warning: The symbol will hold the non-ASCII characters in code page %, and "
+                             "most phones will read them wrongly.\n";
+
+std::string NotUtf8(const std::string& CodePage)
+{
+    return kNotUtf8.substr(0, kNotUtf8.find('%')) + CodePage + kNotUtf8.substr(kNotUtf8.find('%') + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentWarning,
+    ::testing::Values(
+        TContentWarningCase{
+            "NonAsciiUnder1252", {"--content", "contact", "--family", "Müller"}, "1252", NotUtf8("1252")},
+        TContentWarningCase{
+            "HanziSwitchHoldsGbk", {"--hanzi", "--content", "contact", "--family", "王"}, "65001", NotUtf8("936")},
+        TContentWarningCase{"AsciiUnder1252", {"--content", "contact", "--family", "Miller"}, "1252", ""},
+        TContentWarningCase{"NonAsciiUnderUtf8", {"--content", "contact", "--family", "Müller"}, "65001", ""},
+        TContentWarningCase{"PlainTextIsNotWarned", {"--content", "text", "--text", "Müller"}, "1252", ""},
+        TContentWarningCase{"Wpa3Only",
+                            {"--content", "wifi", "--ssid", "x", "--security", "sae", "--password", "abcdefgh"},
+                            "65001",
+                            "tarnwick: warning: Older phones do not read WPA3-only networks.\n"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+std::string Json(const std::string& Text)
+{
+    std::string out = "\"";
+    for (const char c : Text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A list of contacts becomes a folder of contact codes: each file holds the
+// row's vCard, exactly and as python3-vobject reads it field by field; a
+// refused row is told under its number and the others are made.
+TEST(Content, ContactsCsvBecomesAFolderOfCards)
+{
+    TFolder dir;
+    WriteAll(dir / "contacts.csv", "\xEF\xBB\xBF"
+                                   "id,family,given,org,email,extra\r\n"
+                                   "c1,Müller,\"Anna, Maria\",\"Say \"\"hi\"\" Ltd\",anna@example.org,x\r\n"
+                                   "c2,Doe,,,not-an-address,y\r\n"
+                                   "c3,Li,Wei,,,z\r\n");
+    const TRun run = Tool({"--content", "contact", "--batch", dir / "contacts.csv", "--name-column", "id", "--org",
+                           "Default Org", "-o", dir / "cards/{name}.png"});
+    EXPECT_EQ(run.Exit, 2) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "tarnwick: row 2: column 'email': \u201Cnot-an-address\u201D is not an e-mail "
+                                  "address.\n"))
+        << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "the header's column 'extra' names no field of the content and is left out"))
+        << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "tarnwick: 2 written, 1 failed")) << run.Err;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"cards", "contacts.csv"}));
+
+    struct TCard {
+        std::string File;
+        std::string Values;  // JSON, as the outside reader compares them
+        std::string Text;
+    };
+    // The empty org cell takes --org's value.
+    const TCard cards[] = {
+        {"c1.png",
+         R"({"family": "Müller", "given": "Anna, Maria", "org": "Say \"hi\" Ltd", "email": "anna@example.org"})",
+         kVcardLines + "N:Müller;Anna\\, Maria;;;\r\nFN:Anna\\, Maria Müller\r\nORG:Say \"hi\" Ltd\r\n"
+                       "EMAIL;TYPE=INTERNET:anna@example.org\r\nEND:VCARD\r\n"},
+        {"c3.png", R"({"family": "Li", "given": "Wei", "org": "Default Org"})",
+         kVcardLines + "N:Li;Wei;;;\r\nFN:Wei Li\r\nORG:Default Org\r\nEND:VCARD\r\n"},
+    };
+    EXPECT_FALSE(fs::exists(dir / "cards/c2.png"));
+    std::string lines;
+    for (const TCard& card : cards) {
+        const std::string text = ZbarBytes(dir / ("cards/" + card.File));
+        EXPECT_EQ(text, card.Text) << card.File;
+        lines += "{\"why\": " + Json(card.File) + ", \"kind\": \"contact\", \"values\": " + card.Values +
+                 ", \"text\": " + Json(text) + "}\n";
+    }
+    WriteAll(dir / "read.jsonl", lines);
+    const TRun read = Spawn(SYSTEM_PYTHON3, {READERS_SCRIPT, dir / "read.jsonl"}, {}, false);
+    EXPECT_EQ(read.Exit, 0) << read.Err;
+    EXPECT_EQ(read.Out, "ok\nok\n") << read.Err;
+}
+
+// A header that names no field of the kind stops the batch before anything
+// is written.
+TEST(Content, BatchHeaderWithoutFieldsIsRefused)
+{
+    TFolder dir;
+    WriteAll(dir / "rows.csv", "name,text\nx,hello\n");
+    const TRun run =
+        Tool({"--content", "wifi", "--batch", dir / "rows.csv", "--password", "abcdefgh", "-o", dir / "out/{n}.png"});
+    EXPECT_EQ(run.Exit, 2) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "the header row names no field of the content")) << run.Err;
+    EXPECT_FALSE(Contains(run.Err, "abcdefgh")) << run.Err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"rows.csv"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
