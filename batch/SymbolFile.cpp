@@ -69,18 +69,18 @@ std::optional<std::string> ColourWarning(const TSymbolSettings& Settings)
         return std::nullopt;
     }
     const COLORREF background = Settings.Background.value_or(0x00FFFFFF);
-    char ratio[16];
-    std::snprintf(ratio, sizeof ratio, "%.1f", ContrastRatio(Settings.Color, background));
     switch (JudgeContrast(Settings.Color, background)) {
     case TContrast::Good:
         return std::nullopt;
     case TContrast::DarkLighter:
         return "the modules are lighter than the background: many scanners read only dark modules on light";
     case TContrast::Low:
-        return std::string("the contrast of the modules to the background is ") + ratio +
-               ":1, below 3:1: scanners may not read the symbol";
+        break;
     }
-    return std::nullopt;
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, "%.1f", ContrastRatio(Settings.Color, background));
+    return std::string("the contrast of the modules to the background is ") + ratio +
+           ":1, below 3:1: scanners may not read the symbol";
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "output/Bitmap.h"
+#include "output/Contrast.h"
 #include "output/Eps.h"
 #include "output/OutputFile.h"
 #include "output/Pdf.h"
@@ -211,6 +212,26 @@ TEST(PageOutputsLook, TransparentLeavesNoBackground)
     EXPECT_NE(text(TFileFormat::Png).find("tRNS"), std::string::npos);
     const QImage bmp = QImage::fromData(QByteArray::fromStdString(text(TFileFormat::Bitmap)), "BMP");
     EXPECT_EQ(bmp.pixelColor(0, 0), QColor(Qt::white));
+}
+
+// WCAG 2's contrast ratios, as its own examples and calculators give them.
+TEST(Contrast, RatiosAndJudgements)
+{
+    struct TCase {
+        COLORREF Dark, Light;
+        double Ratio;
+        TContrast Judged;
+    };
+    const TCase cases[] = {
+        {0x000000, 0xFFFFFF, 21.0, TContrast::Good},        {0x777777, 0xFFFFFF, 4.48, TContrast::Good},
+        {0x00FFFF, 0xFFFFFF, 1.07, TContrast::Low},         {0x5f3a1e, 0xb0f4ff, 10.31, TContrast::Good},
+        {0xFFFFFF, 0x000000, 21.0, TContrast::DarkLighter}, {0x808080, 0x808080, 1.0, TContrast::Low},
+        {0x0000FF, 0xFFFFFF, 4.0, TContrast::Good},  // pure red: 3.998
+    };
+    for (const TCase& c : cases) {
+        EXPECT_NEAR(ContrastRatio(c.Dark, c.Light), c.Ratio, 0.01) << std::hex << c.Dark << " on " << c.Light;
+        EXPECT_EQ(JudgeContrast(c.Dark, c.Light), c.Judged) << std::hex << c.Dark << " on " << c.Light;
+    }
 }
 
 // A title outside ASCII is UTF-16BE with its byte-order mark; cross-reference
