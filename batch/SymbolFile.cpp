@@ -1,8 +1,11 @@
 #include "batch/SymbolFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
+#include "output/Contrast.h"
 #include "output/SaveFile.h"
 
 namespace {
@@ -17,10 +20,9 @@ bool Fits(const std::u16string& Text, uint32_t Options)
 
 }  // namespace
 
-std::string SymbolSummary(const TSymbolSettings& Settings, uint32_t Result, int Modules)
+std::string SymbolSummary(const TSymbolSettings& Settings, uint32_t Result, int Modules, int32_t ModulePixels)
 {
-    const int32_t pixels = OutputModuleSize(Settings.Dpi, Settings.ModuleSize, kScreenDpi);
-    const double millimetres = static_cast<double>(Modules) * pixels * 25.4 / Settings.Dpi;
+    const double millimetres = static_cast<double>(Modules) * ModulePixels * 25.4 / Settings.Dpi;
     char size[32];
     std::snprintf(size, sizeof size, "%.1f", millimetres);
     const std::string modules = std::to_string(Modules);
@@ -48,13 +50,75 @@ std::string ReplacedWarning(const tasselgrid::TReplacedCharacters& Replaced)
     return line;
 }
 
+std::optional<int32_t> ModulePixelsForSize(int64_t Micrometres, int Modules, int Dpi)
+{
+    if (Modules <= 0 || Dpi <= 0 || Micrometres <= 0)
+        return std::nullopt;
+    // Modules * pixels / Dpi inches at most Micrometres / 25,400 inches.
+    const int64_t pixels = Micrometres * Dpi / (int64_t{25400} * Modules);
+    if (pixels < 1)
+        return std::nullopt;
+    return static_cast<int32_t>(std::min<int64_t>(pixels, std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<std::string> ColourWarning(const TSymbolSettings& Settings)
+{
+    if (Settings.Transparent) {
+        if (Settings.Format == TFileFormat::Bitmap)
+            return "a BMP cannot be transparent: its background is white";
+        return std::nullopt;
+    }
+    const COLORREF background = Settings.Background.value_or(0x00FFFFFF);
+    switch (JudgeContrast(Settings.Color, background)) {
+    case TContrast::Good:
+        return std::nullopt;
+    case TContrast::DarkLighter:
+        return "the modules are lighter than the background: many scanners read only dark modules on light";
+    case TContrast::Low:
+        break;
+    }
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, "%.1f", ContrastRatio(Settings.Color, background));
+    return std::string("the contrast of the modules to the background is ") + ratio +
+           ":1, below 3:1: scanners may not read the symbol";
+}
+
+namespace {
+
+// Refuses a size too small for the text's symbol at the resolution, with the smallest that can be made.
+std::string SizeTooSmall(const TSymbolSettings& Settings, int Modules)
+{
+    char smallest[32];
+    std::snprintf(smallest, sizeof smallest, "%.2f", Modules * 25.4 / Settings.Dpi);
+    return "--size is smaller than this symbol can be made at " + std::to_string(Settings.Dpi) + " dpi: its " +
+           std::to_string(Modules) + " modules take at least " + smallest + " mm, one pixel each";
+}
+
+}  // namespace
+
 int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16string& Text, const std::string& Path,
                    const TCheckWritten& Check)
 {
     if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Settings.Options); replaced.Count > 0)
         Out.Warn(ReplacedWarning(replaced));
+    TOutputSymbol symbol{Text, Settings.Options, Settings.ModuleSize, Settings.Color, kScreenDpi};
+    symbol.QuietZone = Settings.QuietZone;
+    symbol.Background = Settings.Background;
+    symbol.Transparent = Settings.Transparent;
+    if (Settings.SizeMicrometres > 0) {
+        // The module count first, at one pixel a module; then the module
+        // size in output pixels, given as pixels at the output resolution.
+        const TOutputLayout probe = LayOutSymbol(TOutputSymbol{Text, Settings.Options, 1, 0, 1}, 1);
+        if (probe.Result == 0)
+            return Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+        const int modules = probe.Width() - 2 * probe.Margin;
+        const std::optional<int32_t> pixels = ModulePixelsForSize(Settings.SizeMicrometres, modules, Settings.Dpi);
+        if (!pixels)
+            return Out.Fail(kBadUsage, SizeTooSmall(Settings, modules));
+        symbol.ModuleSize = *pixels;
+        symbol.ScreenDpi = Settings.Dpi;
+    }
     // One encoding makes the layout, the rectangles and the summary.
-    const TOutputSymbol symbol{Text, Settings.Options, Settings.ModuleSize, Settings.Color, kScreenDpi};
     const TOutputPicture picture = LayOutPicture(symbol, Settings.Dpi);
     // No symbol: either the text does not fit at all, or not at this size.
     if (picture.Layout.Result == 0 && !Fits(Text, Settings.Options))
@@ -67,6 +131,7 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
     if (const TSaveResult saved = SaveFile(Path, *file); !saved)
         return Out.Fail(kFileError, "cannot write " + Path + ": " + saved.Reason);
     const TOutputLayout& layout = picture.Layout;
-    Out.Say(SymbolSummary(Settings, layout.Result, (layout.Width() - 2 * kOutputMargin) / layout.ModuleSize));
+    Out.Say(SymbolSummary(Settings, layout.Result, (layout.Width() - 2 * layout.Margin) / layout.ModuleSize,
+                          layout.ModuleSize));
     return Check ? Check(Out, Path, Text) : kWritten;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Tarnwick.h"
@@ -24,7 +25,14 @@ struct TSymbolSettings {
     uint32_t Level = QR_LEVEL_L;  // the level in Options, named in messages
     int32_t ModuleSize = 6;       // screen pixels at kScreenDpi
     int Dpi = 300;
-    COLORREF Color = 0;  // 0x00BBGGRR
+    COLORREF Color = 0;                                 // 0x00BBGGRR
+    int32_t QuietZone = -1;                             // modules; negative: the programs' 8-pixel margin
+    std::optional<COLORREF> Background = std::nullopt;  // none chosen: white, a metafile none
+    bool Transparent = false;
+    // The symbol's width (its modules, not the margin) in micrometres: the
+    // largest whole-pixel module at Dpi that does not exceed it, in place of
+    // ModuleSize. 0: ModuleSize applies.
+    int64_t SizeMicrometres = 0;
     TFileFormat Format = TFileFormat::Png;
     TReferenceDevice Reference = kToolReference;  // a metafile's reference device
 };
@@ -40,8 +48,17 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
                    const TCheckWritten& Check = {});
 
 // "version 2, mask 5, level M, 25 x 25 modules, 40.2 x 40.2 mm at 300 dpi":
-// the size the symbol's modules take in a file at this resolution.
-std::string SymbolSummary(const TSymbolSettings& Settings, uint32_t Result, int Modules);
+// the size the symbol's modules take in a file at this resolution, ModulePixels
+// pixels each.
+std::string SymbolSummary(const TSymbolSettings& Settings, uint32_t Result, int Modules, int32_t ModulePixels);
+
+// The module size in pixels at Dpi that makes a symbol of Modules modules as
+// wide as Micrometres or the nearest narrower; nothing when even one pixel a
+// module is wider.
+std::optional<int32_t> ModulePixelsForSize(int64_t Micrometres, int Modules, int Dpi);
+
+// What the settings' colours warn of: nothing, or one line.
+std::optional<std::string> ColourWarning(const TSymbolSettings& Settings);
 
 // Why the text makes no symbol at the settings' level.
 std::string CapacityExplanation(uint32_t Level);

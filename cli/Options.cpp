@@ -62,6 +62,32 @@ std::optional<COLORREF> Colour(std::string Text)
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// A length as --size takes it: a decimal number and mm or in ("30mm",
+// "1.5in"), in micrometres; nothing when malformed, zero or above 10 m.
+std::optional<int64_t> Length(const std::string& Text)
+{
+    const bool inches = Text.ends_with("in");
+    if (!inches && !Text.ends_with("mm"))
+        return std::nullopt;
+    const std::string number = Text.substr(0, Text.size() - 2);
+    const size_t point = number.find('.');
+    const std::string whole = number.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : number.substr(point + 1);
+    if (whole.empty() || whole.size() > 5 || fraction.size() > 4 || (point != std::string::npos && fraction.empty()))
+        return std::nullopt;
+    int64_t tenThousandths = 0;
+    for (const char c : whole + fraction + std::string(4 - fraction.size(), '0')) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        tenThousandths = tenThousandths * 10 + (c - '0');
+    }
+    // Ten-thousandths of a millimetre or an inch, to micrometres, rounded.
+    const int64_t micrometres = inches ? (tenThousandths * 254 + 50) / 100 : (tenThousandths + 5) / 10;
+    if (micrometres <= 0 || micrometres > 10'000'000)
+        return std::nullopt;
+    return micrometres;
+}
+
 // What an option does with its value (empty for a flag): nothing, or why the
 // value is refused. Given is the option as spelt on the command line.
 using TTake = std::optional<std::string> (*)(TCommandLine& Line, const std::string& Value, const std::string& Given);
@@ -82,21 +108,22 @@ std::optional<std::string> Refuse(const std::string& Message) { return Message; 
 constexpr TOption kOptions[] = {
     {"-o", "--output", "FILE",
      "write FILE, its format from the extension: .bmp, .png,\n"
-     ".svg or .emf; - (the default) prints the symbol to the\n"
-     "terminal in block characters with a 4-module quiet zone\n",
+     ".svg, .emf, .pdf or .eps; - (the default) prints the\n"
+     "symbol to the terminal in block characters with a\n"
+     "4-module quiet zone\n",
      [](TCommandLine& Line, const std::string& V, const std::string& Given) -> std::optional<std::string> {
          if (V.empty())
              return Fill("%1 needs a file name, or - for the terminal", Given);
          Line.OutputPath = V;
          return std::nullopt;
      }},
-    {"", "--format", "bmp|png|svg|emf",
+    {"", "--format", "bmp|png|svg|emf|pdf|eps",
      "the format of a FILE whose name has no extension, such\n"
      "as /dev/stdout\n",
      [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
          Line.FormatGiven = FileFormatByName(V);
          if (!Line.FormatGiven)
-             return Fill("--format takes bmp, png, svg or emf, not %1", Quoted(V));
+             return Fill("--format takes bmp, png, svg, emf, pdf or eps, not %1", Quoted(V));
          return std::nullopt;
      }},
     {"", "--level", "L|M|Q|H", "error-correction level (default L)\n",
@@ -153,6 +180,31 @@ constexpr TOption kOptions[] = {
          if (!size)
              return Fill("--module takes a whole number of screen pixels from 1 to 9999, not %1", Quoted(V));
          Line.ModuleSize = *size;
+         Line.ModuleGiven = true;
+         return std::nullopt;
+     }},
+    {"", "--size", "LENGTH",
+     "the symbol's width without its margin, as 30mm or\n"
+     "1.2in: the largest whole-pixel module at --dpi that\n"
+     "does not make it wider (in place of --module)\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const std::optional<int64_t> size = Length(V);
+         if (!size)
+             return Fill("--size takes a length above 0 and up to 10000mm, in mm or in (such as 30mm or 1.2in), "
+                         "not %1",
+                         Quoted(V));
+         Line.SizeMicrometres = *size;
+         return std::nullopt;
+     }},
+    {"", "--margin", "N",
+     "quiet zone of N modules all round, 0..40; the\n"
+     "standard asks for 4 (default: files have the\n"
+     "programs' 8-pixel margin, the terminal 4 modules)\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const std::optional<int> margin = Number(V, 0, kMaxQuietZone);
+         if (!margin)
+             return Fill("--margin takes a whole number of modules from 0 to 40, not %1", Quoted(V));
+         Line.QuietZone = *margin;
          return std::nullopt;
      }},
     {"", "--dpi", "D", "resolution of the file, 1..9999 (default 300)\n",
@@ -171,6 +223,24 @@ constexpr TOption kOptions[] = {
          if (!colour)
              return Fill("--color takes six hexadecimal digits RRGGBB (000000 is black), not %1", Quoted(V));
          Line.Color = *colour;
+         return std::nullopt;
+     }},
+    {"", "--background", "RRGGBB|none",
+     "colour behind the symbol (default ffffff, white; an\n"
+     "EMF has none unless given); none: transparent in PNG,\n"
+     "SVG, EMF, PDF and EPS, white in a BMP\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         if (V == "none") {
+             Line.Transparent = true;
+             Line.Background.reset();
+             return std::nullopt;
+         }
+         const std::optional<COLORREF> colour = Colour(V);
+         if (!colour)
+             return Fill("--background takes six hexadecimal digits RRGGBB (ffffff is white) or none, not %1",
+                         Quoted(V));
+         Line.Background = *colour;
+         Line.Transparent = false;
          return std::nullopt;
      }},
     {"", "--invert", "",
@@ -472,8 +542,9 @@ std::optional<std::string> CheckCheck(const TCommandLine& Line)
         return Refuse("--check tells the format by the file's content: leave out --format");
     if (Line.CheckPath == "-" && !Line.Content && (!Line.Text || *Line.Text == "-"))
         return Refuse("--check - reads the picture from standard input: give the TEXT as an argument");
-    if (FileFormatOfPath(Line.CheckPath) == TFileFormat::Svg)
-        return Refuse("--check reads PNG, BMP or EMF, not SVG");
+    if (const std::optional<TFileFormat> format = FileFormatOfPath(Line.CheckPath);
+        format == TFileFormat::Svg || format == TFileFormat::Pdf || format == TFileFormat::Eps)
+        return Refuse("--check reads PNG, BMP or EMF, not SVG, PDF or EPS");
     return std::nullopt;
 }
 
@@ -488,15 +559,22 @@ std::optional<std::string> ChooseFormat(TCommandLine& Line)
         if (format && Line.FormatGiven && *format != *Line.FormatGiven)
             return Fill("--format disagrees with the extension of '%1': leave out one of them", Line.OutputPath);
         if (!format && !Line.FormatGiven)
-            return Fill("-o: cannot tell the format of '%1' from its name: end it in .bmp, .png, .svg or .emf, give "
-                        "--format, or give - for the terminal",
+            return Fill("-o: cannot tell the format of '%1' from its name: end it in .bmp, .png, .svg, .emf, .pdf "
+                        "or .eps, give --format, or give - for the terminal",
                         Line.OutputPath);
         Line.Format = format ? format : Line.FormatGiven;
     }
-    if (Line.Verify && Line.Format == TFileFormat::Svg)
-        return Refuse("--verify reads PNG, BMP, EMF or the terminal only, not SVG");
+    if (Line.Verify &&
+        (Line.Format == TFileFormat::Svg || Line.Format == TFileFormat::Pdf || Line.Format == TFileFormat::Eps))
+        return Refuse("--verify reads PNG, BMP, EMF or the terminal only, not SVG, PDF or EPS");
     if (Line.Invert && Line.Format)
         return Refuse("--invert is for the terminal only");
+    if (Line.SizeMicrometres > 0 && Line.ModuleGiven)
+        return Refuse("--size and --module both set the module size: give one of them");
+    if (Line.SizeMicrometres > 0 && !Line.Format)
+        return Refuse("--size is for files: the terminal draws a module a character");
+    if ((Line.Background || Line.Transparent) && !Line.Format)
+        return Refuse("--background is for files: the terminal keeps its own colours");
     return std::nullopt;
 }
 

@@ -26,7 +26,12 @@ struct TCommandLine {
     bool Hanzi = false;
     int32_t ModuleSize = 6;  // screen pixels at 96 dpi
     int Dpi = 300;
-    COLORREF Color = 0;  // 0x00BBGGRR, from RRGGBB on the command line
+    COLORREF Color = 0;      // 0x00BBGGRR, from RRGGBB on the command line
+    int32_t QuietZone = -1;  // --margin in modules; negative: the programs' 8 pixels, the terminal's 4 modules
+    std::optional<COLORREF> Background;  // --background RRGGBB
+    bool Transparent = false;            // --background none
+    int64_t SizeMicrometres = 0;         // --size; 0: --module applies
+    bool ModuleGiven = false;
     bool Verify = false;
     std::string CheckPath;  // --check: decode this file instead of writing one ("-": standard input)
     bool Invert = false;    // terminal: draw the light modules instead of the dark ones

@@ -10,14 +10,14 @@ constexpr std::string_view kBlocks[4] = {" ", "\u2580", "\u2584", "\u2588"};
 
 }  // namespace
 
-std::string TerminalText(const TModuleMatrix& Symbol, bool Invert)
+std::string TerminalText(const TModuleMatrix& Symbol, bool Invert, int QuietZone)
 {
-    const int side = Symbol.Size + 2 * kTerminalQuietZone;
+    const int side = Symbol.Size + 2 * QuietZone;
     // The quiet zone is light; the half row below the last one, if any, is no ink at all.
     const auto ink = [&](int X, int Y) {
         if (Y >= side)
             return false;
-        const int sx = X - kTerminalQuietZone, sy = Y - kTerminalQuietZone;
+        const int sx = X - QuietZone, sy = Y - QuietZone;
         const bool dark = sx >= 0 && sy >= 0 && sx < Symbol.Size && sy < Symbol.Size && Symbol.At(sx, sy);
         return dark != Invert;
     };

@@ -54,6 +54,10 @@ TSymbolSettings SymbolSettings(const TCommandLine& Line)
     settings.ModuleSize = Line.ModuleSize;
     settings.Dpi = Line.Dpi;
     settings.Color = Line.Color;
+    settings.QuietZone = Line.QuietZone;
+    settings.Background = Line.Background;
+    settings.Transparent = Line.Transparent;
+    settings.SizeMicrometres = Line.SizeMicrometres;
     if (Line.Format)
         settings.Format = *Line.Format;
     return settings;
@@ -79,10 +83,12 @@ int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Tex
     const std::optional<TModuleMatrix> modules = SymbolModules(Text, Line.Options(), &result);
     if (!modules)
         return Out.Fail(kNoSymbol, CapacityExplanation(Line.Level));
-    const std::string drawing = TerminalText(*modules, Line.Invert);
+    const std::string drawing =
+        TerminalText(*modules, Line.Invert, Line.QuietZone < 0 ? kTerminalQuietZone : Line.QuietZone);
     if (std::fwrite(drawing.data(), 1, drawing.size(), stdout) != drawing.size() || std::fflush(stdout) != 0)
         return Out.Fail(kFileError, "cannot write to standard output");
-    Out.Say(SymbolSummary(SymbolSettings(Line), result, modules->Size));
+    Out.Say(SymbolSummary(SymbolSettings(Line), result, modules->Size,
+                          OutputModuleSize(Line.Dpi, Line.ModuleSize, kScreenDpi)));
     if (!Line.Verify)
         return kWritten;
     // What was printed, read back character by character.
@@ -182,6 +188,10 @@ int main(int argc, char** argv)
                    stdout);
         return kWritten;
     }
+    // The colours are the same for every row: told once.
+    if (line->Format && line->CheckPath.empty())
+        if (const std::optional<std::string> warning = ColourWarning(SymbolSettings(*line)))
+            std::fputs(("tarnwick: warning: " + *warning + "\n").c_str(), stderr);
     if (!line->BatchPath.empty())
         return RunBatch(*line);
     return Run(*line);

@@ -56,6 +56,9 @@ void FillRow(TRaster& r, int32_t Y, int32_t Left, int32_t Right, COLORREF Color)
     }
 }
 
+// A BMP palette entry (blue, green, red, 0 in the file's order) of a COLORREF.
+uint32_t Bgr(COLORREF Color) { return (Color & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF); }
+
 }  // namespace
 
 int32_t BitmapPixelsPerMeter(int Dpi) { return static_cast<int32_t>(Dpi * 1000.0 / 25.4) + 1; }
@@ -103,14 +106,19 @@ std::optional<TRaster> RenderPicture(const TOutputSymbol& Symbol, const TOutputP
         for (const int32_t edge : {rect.top, rect.bottom})
             if (edge > 0 && edge < raster.Height)
                 startsBand[static_cast<size_t>(edge)] = 1;
-    // White, the row padding left zero.
+    // The background (a monochrome picture's 1 bits), the row padding left zero.
     const size_t used = Monochrome ? static_cast<size_t>(width / 8) : static_cast<size_t>(width * 3);
     const int restBits = Monochrome ? static_cast<int>(width % 8) : 0;
+    const COLORREF background = PaintedBackground(Symbol);
     for (int32_t y = 0; y < raster.Height; ++y) {
         if (startsBand[static_cast<size_t>(y)] == 0)
             continue;
         uint8_t* row = raster.Pixels.data() + static_cast<size_t>(y) * raster.Stride;
-        std::fill(row, row + used, uint8_t{0xFF});
+        if (Monochrome || background == 0x00FFFFFF) {
+            std::fill(row, row + used, uint8_t{0xFF});
+        } else {
+            FillRow(raster, y, 0, raster.Width, background);
+        }
         if (restBits != 0)
             row[used] = static_cast<uint8_t>(0xFF00 >> restBits);
     }
@@ -166,8 +174,8 @@ std::optional<TBytes> WriteBitmap(const TOutputSymbol& Symbol, const TOutputPict
     PutU32(out, palette);  // biClrUsed
     PutU32(out, palette);  // biClrImportant
     if (Monochrome) {
-        PutU32(out, 0x00000000);  // colour 0: black
-        PutU32(out, 0x00FFFFFF);  // colour 1: white
+        PutU32(out, 0x00000000);                      // colour 0: black
+        PutU32(out, Bgr(PaintedBackground(Symbol)));  // colour 1: the background, white unless chosen
     }
     for (int32_t y = raster->Height; y-- > 0;)
         out.insert(out.end(), raster->Row(y), raster->Row(y) + raster->Stride);
@@ -188,5 +196,7 @@ std::optional<TBytes> WritePng(const TOutputSymbol& Symbol, const TOutputPicture
     const std::optional<TRaster> raster = RenderPicture(Symbol, Picture, Dpi, true, Error);
     if (!raster)
         return std::nullopt;
-    return EncodePng(*raster, Monochrome ? 0 : Symbol.Color, PngPixelsPerMeter(Dpi), Error);
+    const std::optional<COLORREF> light =
+        Symbol.Transparent ? std::nullopt : std::optional<COLORREF>(PaintedBackground(Symbol));
+    return EncodePng(*raster, Monochrome ? 0 : Symbol.Color, light, PngPixelsPerMeter(Dpi), Error);
 }

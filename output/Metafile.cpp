@@ -155,9 +155,12 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputP
     if (!frame)
         return std::nullopt;
     const int32_t frameRight = frame->Right, frameBottom = frame->Bottom;
-    const size_t records = Picture.Rects.size();
-    const size_t total = emf::kHeaderSize + emf::kCreateBrushSize + 3 * emf::kObjectRecordSize + emf::kEofSize +
-                         emf::kBitBltSize * records;
+    // A chosen background is one more brush and one block transfer over the whole picture.
+    const bool background = Symbol.Background.has_value() && !Symbol.Transparent;
+    const size_t records = Picture.Rects.size() + (background ? 1 : 0);
+    const size_t brushes = background ? 2 : 1;
+    const size_t total = emf::kHeaderSize + brushes * (emf::kCreateBrushSize + 3 * emf::kObjectRecordSize) +
+                         emf::kEofSize + emf::kBitBltSize * records;
     if (total > std::numeric_limits<uint32_t>::max())
         return ReportFailure(Error, {TOutputFailure::MetafileTooLong, layout.Width(), layout.Height(), Dpi});
 
@@ -193,6 +196,11 @@ std::optional<TBytes> CreateMetafile(const TOutputSymbol& Symbol, const TOutputP
 
     // As the library paints into a device context: one brush, a block
     // transfer per rectangle, the brush deleted.
+    if (background) {
+        recorder.CreateBrush(*Symbol.Background);
+        recorder.FillRect(&layout.Rect);
+        recorder.DeleteBrush();
+    }
     recorder.CreateBrush(Symbol.Color);
     for (const RECT& rect : Picture.Rects)
         recorder.FillRect(&rect);

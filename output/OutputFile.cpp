@@ -4,6 +4,8 @@
 #include <string>
 
 #include "output/Bitmap.h"
+#include "output/Eps.h"
+#include "output/Pdf.h"
 #include "output/Svg.h"
 
 std::optional<TFileFormat> FileFormatByName(std::string_view Name)
@@ -19,6 +21,10 @@ std::optional<TFileFormat> FileFormatByName(std::string_view Name)
         return TFileFormat::Svg;
     if (suffix == "emf")
         return TFileFormat::Metafile;
+    if (suffix == "pdf")
+        return TFileFormat::Pdf;
+    if (suffix == "eps")
+        return TFileFormat::Eps;
     return std::nullopt;
 }
 
@@ -46,6 +52,10 @@ std::optional<TBytes> MakeFile(TFileFormat Format, const TOutputSymbol& Symbol, 
         return WriteSvg(Symbol, Picture, Dpi, Error);
     case TFileFormat::Metafile:
         return CreateRescaledMetafile(Symbol, Picture, Dpi, Reference, Error);
+    case TFileFormat::Pdf:
+        return WritePdf(Symbol, Picture, Dpi, Error);
+    case TFileFormat::Eps:
+        return WriteEps(Symbol, Picture, Dpi, Error);
     }
     return std::nullopt;
 }

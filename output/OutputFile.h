@@ -11,9 +11,9 @@
 #include "output/OutputError.h"
 #include "output/OutputSymbol.h"
 
-enum class TFileFormat { Bitmap, Png, Svg, Metafile };
+enum class TFileFormat { Bitmap, Png, Svg, Metafile, Pdf, Eps };
 
-// The format a name gives: bmp, png, svg or emf (any letter case).
+// The format a name gives: bmp, png, svg, emf, pdf or eps (any letter case).
 std::optional<TFileFormat> FileFormatByName(std::string_view Name);
 
 // The format a file name asks for, by the extension of its last path

@@ -20,6 +20,31 @@ int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi)
     return static_cast<int32_t>(std::clamp<int64_t>(size, 1, std::numeric_limits<int32_t>::max()));
 }
 
+COLORREF PaintedBackground(const TOutputSymbol& Symbol) { return Symbol.Background.value_or(0x00FFFFFF); }
+
+int64_t MarginPixels(const TOutputSymbol& Symbol, int32_t ModuleSize)
+{
+    if (Symbol.QuietZone < 0)
+        return kOutputMargin;
+    return int64_t{std::min(Symbol.QuietZone, kMaxQuietZone)} * ModuleSize;
+}
+
+namespace {
+
+// The rectangle around a symbol whose modules end at (Right, Bottom), its
+// top-left module Margin pixels in; false when it leaves the 32-bit range.
+bool Frame(TOutputLayout& Layout, int64_t Margin, int64_t Right, int64_t Bottom)
+{
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (Margin > kMax || Right + Margin > kMax || Bottom + Margin > kMax)
+        return false;
+    Layout.Margin = static_cast<int32_t>(Margin);
+    Layout.Rect = {0, 0, static_cast<int32_t>(Right + Margin), static_cast<int32_t>(Bottom + Margin)};
+    return true;
+}
+
+}  // namespace
+
 TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi)
 {
     TOutputLayout layout;
@@ -29,12 +54,9 @@ TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi)
                                layout.ModuleSize, 0, Symbol.Options);
     if (layout.Result == 0)
         return layout;
-    if (int64_t{bounds.right} + 2 * kOutputMargin > std::numeric_limits<int32_t>::max() ||
-        int64_t{bounds.bottom} + 2 * kOutputMargin > std::numeric_limits<int32_t>::max()) {
+    const int64_t margin = MarginPixels(Symbol, layout.ModuleSize);
+    if (!Frame(layout, margin, bounds.right + margin, bounds.bottom + margin))
         layout.Result = 0;
-        return layout;
-    }
-    layout.Rect = {0, 0, bounds.right + 2 * kOutputMargin, bounds.bottom + 2 * kOutputMargin};
     return layout;
 }
 
@@ -53,17 +75,21 @@ TOutputPicture LayOutPicture(const TOutputSymbol& Symbol, int Dpi)
     // Room for the most rectangles any symbol has, left uninitialised: only
     // what the library writes is touched.
     const std::unique_ptr<RECT[]> rects(new RECT[QR_MAX_RECTS_ANY]);
-    RECT bounds = {kOutputMargin, kOutputMargin, 0, 0};
+    const int64_t margin = MarginPixels(Symbol, layout.ModuleSize);
+    // The library draws from a 32-bit corner; a margin beyond that has no symbol.
+    if (margin > std::numeric_limits<int32_t>::max() / 2) {
+        layout.Result = 0;
+        return picture;
+    }
+    RECT bounds = {static_cast<int32_t>(margin), static_cast<int32_t>(margin), 0, 0};
     layout.Result = DrawQRCode(nullptr, reinterpret_cast<const QRChar*>(Symbol.Text.c_str()), &bounds, rects.get(),
                                layout.ModuleSize, Symbol.Color, Symbol.Options);
     if (layout.Result == 0)
         return picture;
-    if (int64_t{bounds.right} + kOutputMargin > std::numeric_limits<int32_t>::max() ||
-        int64_t{bounds.bottom} + kOutputMargin > std::numeric_limits<int32_t>::max()) {
+    if (!Frame(layout, margin, bounds.right, bounds.bottom)) {
         layout.Result = 0;
         return picture;
     }
-    layout.Rect = {0, 0, bounds.right + kOutputMargin, bounds.bottom + kOutputMargin};
     picture.Rects.assign(rects.get(), rects.get() + QRResultCount(layout.Result));
     return picture;
 }

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Tarnwick.h"
 
 // Pixels between the output rectangle's edge and the symbol, on every side,
-// in bitmaps and metafiles.
+// in bitmaps and metafiles, unless a quiet zone is chosen.
 inline constexpr int32_t kOutputMargin = 8;
+// The widest quiet zone offered, in modules; the standard asks for 4.
+inline constexpr int32_t kMaxQuietZone = 40;
 
 struct TOutputSymbol {
     std::u16string Text;
@@ -20,12 +23,30 @@ struct TOutputSymbol {
     int32_t ModuleSize = 6;  // screen pixels per module
     COLORREF Color = 0;      // 0x00BBGGRR
     int ScreenDpi = 96;      // the screen's logical pixels per inch
+    // Modules of margin on every side (0 to kMaxQuietZone); negative: the
+    // designed kOutputMargin pixels at every resolution.
+    int32_t QuietZone = -1;
+    // A chosen background colour. Unchosen, pictures and SVG are white
+    // behind the symbol and a metafile draws no background.
+    std::optional<COLORREF> Background = std::nullopt;
+    // No background at all where the format can leave it out (PNG, SVG,
+    // metafile, PDF, EPS); a BMP is white.
+    bool Transparent = false;
 };
 
+// The background a format that must paint one paints: white unless chosen.
+COLORREF PaintedBackground(const TOutputSymbol& Symbol);
+
+// The margin in output pixels for a module of ModuleSize pixels; at most
+// kMaxQuietZone modules.
+int64_t MarginPixels(const TOutputSymbol& Symbol, int32_t ModuleSize);
+
 // The symbol laid out for a resolution: the output module size and the
-// rectangle (0, 0, n*m + 16, n*m + 16) that holds the symbol with its margin.
+// rectangle (0, 0, n*m + 2*margin, n*m + 2*margin) that holds the symbol
+// with its margin.
 struct TOutputLayout {
-    int32_t ModuleSize = 0;  // output pixels per module, at least 1
+    int32_t ModuleSize = 0;          // output pixels per module, at least 1
+    int32_t Margin = kOutputMargin;  // output pixels from the rectangle's edge to the symbol
     RECT Rect = {0, 0, 0, 0};
     uint32_t Result = 0;  // the library's result word; 0 when there is no symbol
     int32_t Width() const { return Rect.right - Rect.left; }
@@ -44,7 +65,7 @@ TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi);
 
 // The symbol laid out together with its rectangles, from one encoding: what
 // the writers draw. The rectangles are in the library's order, the symbol's
-// top-left module 8 pixels in from the rectangle's corner.
+// top-left module Layout.Margin pixels in from the rectangle's corner.
 struct TOutputPicture {
     TOutputLayout Layout;
     std::vector<RECT> Rects;

@@ -1,4 +1,5 @@
-// The PNG container: signature, IHDR, PLTE for the 1-bit picture, pHYs, the
+// The PNG container: signature, IHDR, PLTE for the 1-bit picture (and tRNS
+// for a transparent background), pHYs, the
 // zlib stream of the filtered rows in one IDAT chunk, IEND.
 #include "output/Png.h"
 
@@ -45,7 +46,8 @@ bool EndChunk(TBytes& Out, size_t Start)
 
 }  // namespace
 
-std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t PixelsPerMeter, TOutputError* Error)
+std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, std::optional<COLORREF> Light,
+                                int32_t PixelsPerMeter, TOutputError* Error)
 {
     const auto fail = [Error](const char* Detail) {
         return ReportFailure(Error, {TOutputFailure::PngFailed, 0, 0, 0, Detail});
@@ -67,9 +69,18 @@ std::optional<TBytes> EncodePng(const TRaster& Raster, COLORREF Dark, int32_t Pi
         out.insert(out.end(), {0, 0, 0});  // deflate, adaptive filtering, no interlace
         EndChunk(out, chunk);
         chunk = BeginChunk(out, "PLTE");
-        out.insert(out.end(), {static_cast<uint8_t>(Dark), static_cast<uint8_t>(Dark >> 8),
-                               static_cast<uint8_t>(Dark >> 16), 255, 255, 255});  // 0 dark, 1 white
+        const COLORREF light = Light.value_or(0x00FFFFFF);
+        out.insert(out.end(),
+                   {static_cast<uint8_t>(Dark), static_cast<uint8_t>(Dark >> 8), static_cast<uint8_t>(Dark >> 16),
+                    static_cast<uint8_t>(light), static_cast<uint8_t>(light >> 8),
+                    static_cast<uint8_t>(light >> 16)});  // 0 dark, 1 light
         EndChunk(out, chunk);
+        if (!Light) {
+            // Entry 0 opaque, entry 1 (the background) fully transparent.
+            chunk = BeginChunk(out, "tRNS");
+            out.insert(out.end(), {255, 0});
+            EndChunk(out, chunk);
+        }
         chunk = BeginChunk(out, "pHYs");
         PutU32Big(out, static_cast<uint32_t>(PixelsPerMeter));
         PutU32Big(out, static_cast<uint32_t>(PixelsPerMeter));

@@ -30,6 +30,15 @@ std::string Millimeters(int32_t Pixels, int Dpi)
     return out + "mm";
 }
 
+// "#rrggbb", as SVG and CSS write a colour.
+std::string HexColor(COLORREF Color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(Color & 0xFF),
+                  static_cast<unsigned>((Color >> 8) & 0xFF), static_cast<unsigned>((Color >> 16) & 0xFF));
+    return text;
+}
+
 }  // namespace
 
 std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, int Dpi, TOutputError* Error)
@@ -58,10 +67,6 @@ std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture
         Append(path, int64_t{r.left} - r.right);
         path += 'z';
     }
-    const COLORREF c = Symbol.Color;
-    char color[8];
-    std::snprintf(color, sizeof color, "#%02x%02x%02x", static_cast<unsigned>(c & 0xFF),
-                  static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
     const std::string w = std::to_string(layout.Width()), h = std::to_string(layout.Height());
     std::string svg;
     svg.reserve(path.size() + 400);
@@ -69,9 +74,9 @@ std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
     svg += Millimeters(layout.Width(), Dpi) + "\" height=\"" + Millimeters(layout.Height(), Dpi);
     svg += "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
-    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
-    svg += "<path fill=\"";
-    svg += color;
-    svg += "\" d=\"" + path + "\"/>\n</svg>\n";
+    if (!Symbol.Transparent)
+        svg +=
+            "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + HexColor(PaintedBackground(Symbol)) + "\"/>\n";
+    svg += "<path fill=\"" + HexColor(Symbol.Color) + "\" d=\"" + path + "\"/>\n</svg>\n";
     return TBytes(svg.begin(), svg.end());
 }

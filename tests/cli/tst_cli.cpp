@@ -354,6 +354,26 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"CheckMissingFile", {"--check", "DIR/missing.bmp", "t"}, {}, 4, "cannot read"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// The print-ready options' ranges, named in each refusal; nothing written after one.
+INSTANTIATE_TEST_SUITE_P(
+    PrintReady, ExitStatus,
+    ::testing::Values(
+        TExitCase{"Margin41", {"--margin", "41", "-o", "DIR/a.png", "t"}, {}, 2, "from 0 to 40"},
+        TExitCase{"MarginNegative", {"--margin=-1", "-o", "DIR/a.png", "t"}, {}, 2, "--margin"},
+        TExitCase{"BackgroundBad", {"--background", "white", "-o", "DIR/a.png", "t"}, {}, 2, "RRGGBB"},
+        TExitCase{"BackgroundTerminal", {"--background", "none", "t"}, {}, 2, "--background is for files"},
+        TExitCase{"SizeWithoutUnit", {"--size", "30", "-o", "DIR/a.png", "t"}, {}, 2, "in mm or in"},
+        TExitCase{"SizeZero", {"--size", "0mm", "-o", "DIR/a.png", "t"}, {}, 2, "above 0"},
+        TExitCase{"SizeComma", {"--size", "2,5mm", "-o", "DIR/a.png", "t"}, {}, 2, "--size"},
+        TExitCase{
+            "SizeAndModule", {"--size", "30mm", "--module", "4", "-o", "DIR/a.png", "t"}, {}, 2, "give one of them"},
+        // 21 modules of one pixel at 300 dpi are 1.78 mm.
+        TExitCase{"SizeTooSmall", {"--size", "1.5mm", "-o", "DIR/a.png", "t"}, {}, 2, "at least 1.78 mm"},
+        TExitCase{"VerifyPdf", {"--verify", "-o", "DIR/a.pdf", "t"}, {}, 2, "not SVG, PDF or EPS"},
+        TExitCase{"CheckEps", {"--check", "DIR/a.eps", "t"}, {}, 2, "not SVG, PDF or EPS"},
+        TExitCase{"FormatPdf", {"--format", "pdf", "-o", "DIR/a", "t"}, {}, 0, "21 x 21 modules"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(Usage, HelpAndVersion)
 {
     const TRun help = Tool({"--help"});
@@ -1106,6 +1126,98 @@ TEST(Files, UnwritableDirectoryLeavesTheFile)
 
 // The symbol's bytes exactly as zbar reads them: no character set guessed,
 // no line end added.
+// --size: the largest whole-pixel module that keeps the symbol within the
+// length asked, at the resolution; the file and the report line agree, in
+// every format, and the margin comes on top.
+TEST(PrintReady, SizeMarginAndFormatsAgree)
+{
+    TFolder dir;
+    struct TCase {
+        const char* Why;
+        TArgs Arguments;
+        int ModulePixels;  // 21 modules
+        int Margin;        // pixels
+        const char* Says;
+    };
+    const TCase cases[] = {
+        // 30 mm at 300 dpi is 354.3 pixels: 16 a module, 28.4 mm.
+        {"30 mm at 300 dpi", {"--size", "30mm"}, 16, 8, "28.4 x 28.4 mm at 300 dpi"},
+        {"an inch at 600 dpi, 4-module margin",
+         {"--size", "1in", "--dpi", "600", "--margin", "4"},
+         28,
+         112,
+         "24.9 x 24.9 mm at 600 dpi"},
+        {"no margin", {"--margin", "0"}, 19, 0, "33.8 x 33.8 mm"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const int side = 21 * c.ModulePixels + 2 * c.Margin;
+        const int dpi = c.Arguments.size() > 2 && c.Arguments[2] == "--dpi" ? 600 : 300;
+        for (const char* format : {"png", "pdf", "eps", "svg"}) {
+            SCOPED_TRACE(format);
+            const std::string path = (dir.Path / (std::string("s.") + format)).string();
+            const TRun run = Tool(c.Arguments + TArgs{"-o", path, "sized"});
+            ASSERT_EQ(run.Exit, 0) << run.Err;
+            EXPECT_TRUE(Contains(run.Err, c.Says)) << run.Err;
+            const std::string png = (dir.Path / "drawn.png").string();
+            const std::string r = std::to_string(dpi);
+            if (std::string(format) == "png")
+                EXPECT_EQ(Program("identify", {"-format", "%w", path}), std::to_string(side));
+            else if (std::string(format) == "pdf")
+                Program("pdftoppm", {"-r", r, "-png", "-singlefile", path, (dir.Path / "drawn").string()});
+            else if (std::string(format) == "eps")
+                Program("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r" + r,
+                               "-sOutputFile=" + png, path});
+            else
+                Program("rsvg-convert", {"--dpi-x", r, "--dpi-y", r, "-o", png, path});
+            const std::string drawn = std::string(format) == "png" ? path : png;
+            const int width = std::stoi("0" + Program("identify", {"-format", "%w", drawn}));
+            EXPECT_NEAR(width, side, 1);
+            EXPECT_EQ(Zbar(drawn), "sized");
+        }
+    }
+}
+
+// Colours are warned of, never refused; a BMP cannot be transparent.
+TEST(PrintReady, ColoursWarnedOf)
+{
+    TFolder dir;
+    struct TCase {
+        TArgs Arguments;
+        const char* Warning;  // empty: none
+    };
+    const TCase cases[] = {
+        {{"--color", "1e3a5f", "--background", "fff4b0"}, ""},
+        {{"--color", "ffff00"}, "the contrast of the modules to the background is 1.1:1, below 3:1"},
+        {{"--color", "ffffff", "--background", "000000"}, "the modules are lighter than the background"},
+        {{"--background", "none", "-o", "DIR/a.bmp"}, "a BMP cannot be transparent"},
+        {{"--background", "none", "--color", "ffff00"}, ""},
+    };
+    for (const TCase& c : cases) {
+        TArgs arguments;
+        for (const std::string& a : c.Arguments)
+            arguments.push_back(ReplaceDir(a, dir));
+        if (std::find(arguments.begin(), arguments.end(), "-o") == arguments.end())
+            arguments = arguments + TArgs{"-o", (dir.Path / "a.png").string()};
+        const TRun run = Tool(arguments + TArgs{"colours"});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        if (*c.Warning == 0)
+            EXPECT_FALSE(Contains(run.Err, "warning")) << run.Err;
+        else
+            EXPECT_TRUE(Contains(run.Err, std::string("tarnwick: warning: ") + c.Warning)) << run.Err;
+    }
+}
+
+// The terminal's quiet zone follows --margin: no blank line above the symbol without one.
+TEST(PrintReady, TerminalMargin)
+{
+    const TRun none = Tool({"--margin", "0", "edge"});
+    ASSERT_EQ(none.Exit, 0);
+    EXPECT_EQ(none.Out.substr(0, 3), "\u2588");  // the finder pattern's corner, dark in both half rows
+    const TRun wide = Tool({"--margin", "6", "edge"});
+    EXPECT_EQ(wide.Out.find('\n'), static_cast<size_t>(21 + 12));  // 33 blank columns, then the line end
+}
+
 std::string ZbarBytes(const std::string& Path)
 {
     const TRun run = Spawn("zbarimg", {"--nodbus", "-q", "--raw", "-Sbinary", Path}, {}, true);

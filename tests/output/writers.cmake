@@ -12,3 +12,10 @@ find_package(ZLIB REQUIRED)
 add_executable(tst_png output/tst_png.cpp)
 target_link_libraries(tst_png PRIVATE tarnwick_output Tarnwick PNG::PNG ZLIB::ZLIB GTest::gtest_main)
 gtest_discover_tests(tst_png NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")
+
+# PDF, EPS and the print-ready settings (quiet zone, colours, transparency)
+# read back by qpdf, poppler, Ghostscript, librsvg, ImageMagick and zbar.
+add_executable(tst_page_outputs output/tst_page_outputs.cpp)
+target_link_libraries(tst_page_outputs PRIVATE tarnwick_output Tarnwick Qt6::Gui GTest::gtest)
+gtest_discover_tests(tst_page_outputs DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "TARNWICK_CODEPAGE=65001")
