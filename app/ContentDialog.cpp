@@ -155,7 +155,7 @@ TContentDialog::TContentDialog(TLanguage Language, const QString& FieldText, con
     ShowFields();
     // Room for a few fields of the longer kinds; the rest scroll.
     const auto design = [this](int pixels) { return qRound(pixels * logicalDpiY() / 96.0); };
-    QSize size(design(540), design(600));
+    QSize size(design(600), design(600));
     if (const QScreen* screen = Parent != nullptr ? Parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
@@ -192,7 +192,10 @@ void TContentDialog::ShowFields()
     delete FieldArea->takeWidget();
     auto* page = new QWidget;
     page->setObjectName("Fields");
-    auto* form = new QFormLayout(page);
+    auto* column = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    column->addStretch(1);  // a few fields stay together at the top
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     const TFieldValues& values = FValues[FKind];
@@ -229,6 +232,10 @@ void TContentDialog::ShowFields()
         }
         case TFieldType::Choice: {
             auto* box = new QComboBox(page);
+            // As narrow as a field beside its caption; a long choice's
+            // caption shows in full in the list.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(12);
             for (const tasselgrid::TFieldChoice& choice : field.Choices)
                 box->addItem(Tr(choice.Caption, FLanguage));
             box->setCurrentIndex(ChoiceIndex(field, value));
@@ -384,7 +391,11 @@ void TContentDialog::accept()
     if (const TFieldControl* control = FindControl(FView.RefusedField))
         field = control->Control;
     field->setFocus(Qt::OtherFocusReason);
-    FieldArea->ensureWidgetVisible(field);
+    // The whole field and its caption in view, not only its cursor.
+    if (FieldArea->widget()->isAncestorOf(field)) {
+        const QPoint centre = field->mapTo(FieldArea->widget(), field->rect().center());
+        FieldArea->ensureVisible(centre.x(), centre.y(), field->width() / 2 + 8, field->height() / 2 + 8);
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
 }
