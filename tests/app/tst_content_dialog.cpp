@@ -338,6 +338,26 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("WIFI:T:WPA;S:home;P:secret123;;x"));
     }
 
+    // A WPA3-only network is made as asked, with the remark that older
+    // phones do not join it.
+    void wpa3OnlyIsRemarked()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, TLanguage::Chinese);
+        QVERIFY(form != nullptr);
+        TContentDialog* dialog = OpenDialog(*form);
+        QVERIFY(dialog != nullptr);
+        dialog->KindList->setCurrentIndex(static_cast<int>(TContentKind::Wifi));
+        Fill(*dialog, "ssid", QStringLiteral("home"));
+        Fill(*dialog, "password", QStringLiteral("secret123"));
+        QVERIFY(dialog->Message->isHidden());
+        Fill(*dialog, "security", QStringLiteral("1"));  // WPA3 only
+        QCOMPARE(dialog->Message->text(), QStringLiteral("较旧的手机无法读取仅 WPA3 的网络。"));
+        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:SAE;S:home;P:secret123;;"));
+        dialog->reject();
+        QVERIFY(Closed(*form));
+    }
+
     // Masked until "Show", and again after; written to no file.
     void passwordIsMaskedUntilShown()
     {
