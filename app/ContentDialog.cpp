@@ -95,6 +95,9 @@ TContentDialog::TContentDialog(TLanguage Language, const QString& FieldText, con
         KindList->addItem(Tr(kind.Caption, Language));
     KindList->setCurrentIndex(static_cast<int>(FKind));
     KindCaption->setBuddy(KindList);
+    // The focus starts here: a screen reader says why the fields are empty.
+    if (start.TextEdited)
+        KindList->setAccessibleDescription(EditedRemark->text());
 
     FieldArea = new QScrollArea(this);
     FieldArea->setObjectName("FieldArea");

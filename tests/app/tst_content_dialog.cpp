@@ -330,6 +330,8 @@ private slots:
         QVERIFY(dialog != nullptr);
         QVERIFY(!dialog->EditedRemark->isHidden());
         QCOMPARE(dialog->EditedRemark->text(), Tr(TText::ContentTextEdited, TLanguage::Chinese));
+        QCOMPARE(QApplication::focusWidget(), dialog->KindList);
+        QCOMPARE(AccessibleText(dialog->KindList, QAccessible::Description), dialog->EditedRemark->text());
         QCOMPARE(dialog->Kind(), TContentKind::Wifi);
         QCOMPARE(FieldText(*dialog, "ssid"), QString());
         QCOMPARE(FieldText(*dialog, "password"), QString());
