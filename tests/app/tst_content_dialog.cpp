@@ -390,6 +390,9 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("WIFI:T:WPA;S:home;P:Xq7-unseen-42;;"));
         dialog = OpenDialog(*form);
         QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->Kind(), TContentKind::Wifi);
+        QCOMPARE(FieldText(*dialog, "ssid"), QStringLiteral("home"));
+        QCOMPARE(FieldText(*dialog, "password"), QStringLiteral("Xq7-unseen-42"));
         QCOMPARE(qobject_cast<QLineEdit*>(dialog->FieldControl("password"))->echoMode(), QLineEdit::Password);
         dialog->reject();
         QVERIFY(Closed(*form));
