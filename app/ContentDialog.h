@@ -78,6 +78,7 @@ private:
     void ShowFields();
     void Collect();
     void Refresh();
+    std::string MaskSecrets(const std::string& Text) const;
     void TakeSuggestion();
     void SetTabOrder();
     const TFieldControl* FindControl(std::string_view Name) const;

@@ -204,7 +204,9 @@ private slots:
         dialog->KindList->setCurrentIndex(static_cast<int>(kind));
         for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
             Fill(*dialog, qPrintable(fields[i]), fields[i + 1]);
-        // The live view shows what OK puts in.
+        // The live view shows what OK puts in (with the password shown).
+        if (QCheckBox* show = dialog->ShowPassword())
+            show->setChecked(true);
         QCOMPARE(Shown(dialog->TextView), QString::fromUtf8(expected).replace(QStringLiteral("\r\n"), "\n"));
         QVERIFY(!dialog->SuggestionButton->isVisible());
 
@@ -355,7 +357,7 @@ private slots:
         QVERIFY(dialog->Message->isHidden());
         Fill(*dialog, "security", QStringLiteral("1"));  // WPA3 only
         QCOMPARE(dialog->Message->text(), QStringLiteral("较旧的手机无法读取仅 WPA3 的网络。"));
-        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:SAE;S:home;P:secret123;;"));
+        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:SAE;S:home;P:%1;;").arg(QString(9, u'•')));
         dialog->reject();
         QVERIFY(Closed(*form));
     }
@@ -375,6 +377,8 @@ private slots:
         QVERIFY(password != nullptr);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(!password->displayText().contains(QStringLiteral("unseen")));
+        // Nor is it in the text below, bullets in its place.
+        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:WPA;S:home;P:%1;;").arg(QString(13, u'•')));
         QCheckBox* show = dialog->ShowPassword();
         QVERIFY(show != nullptr && !show->isChecked());
         QCOMPARE(Shown(show->text()), QStringLiteral("Show"));
@@ -382,8 +386,10 @@ private slots:
         QTest::keyClick(show, Qt::Key_Space);
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
         QCOMPARE(password->displayText(), QStringLiteral("Xq7-unseen-42"));
+        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:WPA;S:home;P:Xq7-unseen-42;;"));
         QTest::keyClick(show, Qt::Key_Space);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(!dialog->TextView->toPlainText().contains(QStringLiteral("unseen")));
         dialog->OkButton->click();
         QVERIFY(Closed(*form));
         // The text field shows it: it is what the symbol holds.
@@ -401,6 +407,44 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(!file.readAll().contains("unseen"), qPrintable(file.fileName()));
         }
+    }
+
+    // The text below the fields masks the password as its field does: all
+    // of it, escapes and quotes as the format puts them.
+    void passwordIsMaskedInTheText_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("shown");  // the text with the password masked
+        const auto bullets = [](int n) { return QString(n, u'•'); };
+        QTest::newRow("plain") << "Xq7-unseen-42"
+                               << "WIFI:T:WPA;S:n;P:" + bullets(13) + ";;";
+        QTest::newRow("escapes") << R"(a:b\c,d;"e")"
+                                 << "WIFI:T:WPA;S:n;P:" + bullets(17) + ";;";
+        QTest::newRow("quoted, as it reads as hexadecimal") << "12345678"
+                                                            << "WIFI:T:WPA;S:n;P:\"" + bullets(8) + "\";;";
+        QTest::newRow("64 hexadecimal digits")
+            << QString(16, QLatin1Char('f')).repeated(4) << "WIFI:T:WPA;S:n;P:" + bullets(64) + ";;";
+    }
+
+    void passwordIsMaskedInTheText()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, shown);
+        TRecordingUserInterface ui;
+        const auto form = Open(ui);
+        QVERIFY(form != nullptr);
+        TContentDialog* dialog = OpenDialog(*form);
+        QVERIFY(dialog != nullptr);
+        dialog->KindList->setCurrentIndex(static_cast<int>(TContentKind::Wifi));
+        Fill(*dialog, "ssid", QStringLiteral("n"));
+        Fill(*dialog, "password", password);
+        QCOMPARE(dialog->TextView->toPlainText(), shown);
+        dialog->ShowPassword()->setChecked(true);
+        QVERIFY(dialog->TextView->toPlainText().contains(password.left(1)));
+        dialog->ShowPassword()->setChecked(false);
+        QCOMPARE(dialog->TextView->toPlainText(), shown);
+        dialog->reject();
+        QVERIFY(Closed(*form));
     }
 
     // A link without a scheme: https:// is offered on a button, and goes in

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(!dialog->Message->isHidden());
         QCOMPARE(dialog->Message->text(), QStringLiteral("The symbol will hold the non-ASCII characters in code page "
                                                          "1252, and most phones will read them wrongly."));
-        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:WPA;S:Café;P:secret123;;"));
+        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:WPA;S:Café;P:%1;;").arg(QString(9, u'•')));
         dialog->reject();
     }
 
