@@ -15,16 +15,20 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "app/Accessibility.h"
 #include "app/ColorBox.h"
+#include "app/ContentDialog.h"
 #include "app/Printing.h"
 #include "app/QRPreview.h"
 #include "app/UserInterface.h"
 #include "app/Widgets.h"
 #include "program/AccessKeys.h"
+#include "program/AddedButtons.h"
 #include "program/Controls.h"
 #include "program/Language.h"
 #include "program/Numbers.h"
@@ -147,6 +151,7 @@ void TfrmMain::CreateControls()
     ReplacedNote->setWordWrap(true);
     ReplacedNote->hide();
     Button4 = button("Button4", Caption(TText::Print));
+    ContentButton = button("ContentButton", Caption(TText::ContentButton));
     ComboBox3 = combo("ComboBox3", ToQStringList(tasselgrid::MaskItems(language)));
     Label4 = label("Label4", Caption(TText::MaskHeading));
     ComboBox4 = combo("ComboBox4", ToQStringList(tasselgrid::VersionItems(language)));
@@ -221,8 +226,13 @@ void TfrmMain::LayOut()
     const int buttonHeight = fontMetrics().height() + 10;
     ComboBox1->resize(DesignSize(kColumnWidth), fieldHeight);
     clBox1->resize(clBox1->width(), fieldHeight);
+    QPushButton* const added[] = {ContentButton};
+    static_assert(std::size(added) == tasselgrid::kAddedButtonCount);
     for (QPushButton* b : {Button1, Button2, Button3, Button4})
         b->resize(b->width(), buttonHeight);
+    // The window grows by the rows the added buttons need below Print's.
+    const int addedRows = tasselgrid::AddedButtonRows(tasselgrid::kAddedButtonCount);
+    setFixedSize(DesignSize(kClientWidth), DesignSize(kClientHeight) + addedRows * (buttonHeight + 3));
     const int c = width() - ComboBox1->width() - 4;
     const int w = ComboBox1->width();
     const int h = ComboBox1->height();
@@ -247,7 +257,16 @@ void TfrmMain::LayOut()
                          Button1->height());
     Button3->setGeometry(Button1->x(), Bottom(Button1) + 3, Edit6->width() + 2, Button3->height());
     Button4->setGeometry(Button2->x(), Bottom(Button3) + 3, Button2->width(), Button4->height());
-    Memo1->setGeometry(4, Bottom(Button4) + 16, width() - 8, height() - Bottom(Button4) - 20);
+    // Added buttons: Button1's size, two to a row as Bitmap and Vector are,
+    // from the free place left of Print on.
+    int buttonsBottom = Bottom(Button4);
+    for (int i = 0; i < tasselgrid::kAddedButtonCount; ++i) {
+        const tasselgrid::TButtonPlace place = tasselgrid::AddedButtonPlace(i);
+        const int top = Button4->y() + place.Row * (Button4->height() + 3);
+        added[i]->setGeometry(place.Left ? Button1->x() : Button2->x(), top, Button1->width(), Button4->height());
+        buttonsBottom = std::max(buttonsBottom, Bottom(added[i]));
+    }
+    Memo1->setGeometry(4, buttonsBottom + 16, width() - 8, height() - buttonsBottom - 20);
     ScrBox->setGeometry(4, Label1->y(), ComboBox1->x() - 12, Memo1->y() - Label1->y() - 4);
     // The edits' captions sit 2 pixels above their fields.
     Edit4Label->move(Edit4->x(), Edit4->y() - Edit4Label->height() - 2);
@@ -270,8 +289,8 @@ void TfrmMain::ConnectKeyboard()
                                                      {Edit6Label, Edit6}};
     for (const auto& [caption, control] : captions)
         caption->setBuddy(control);
-    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2, Edit4,   ckBox2,
-                              ckBox3, ckBox1,    Edit6,     Button1,   Button2, Button3,   Button4, Label17};
+    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2,     Edit4,   ckBox2, ckBox3,
+                              ckBox1, Edit6,     Button1,   Button2,   Button3, ContentButton, Button4, Label17};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     Memo1->setFocus();
@@ -305,6 +324,7 @@ void TfrmMain::ConnectChanges()
     connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TfrmMain::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TfrmMain::Button4Click);
+    connect(ContentButton, &QPushButton::clicked, this, &TfrmMain::ContentButtonClick);
 }
 
 uint32_t TfrmMain::GetOptions() const
@@ -498,4 +518,38 @@ QString TfrmMain::MemoText() const
 {
     // The document's raw text: toPlainText() would turn U+00A0 into a blank.
     return ToQString(tasselgrid::FieldTextToData(ToU16String(Memo1->document()->toRawText())));
+}
+
+TContentDialog* TfrmMain::ContentDialog() const { return FContentDialog; }
+
+void TfrmMain::ContentButtonClick()
+{
+    if (FContentDialog != nullptr) {
+        FContentDialog->activateWindow();
+        return;
+    }
+    FContentDialog = new TContentDialog(FStartup.Language, MemoText(), FLastContent, this);
+    FContentDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(FContentDialog, &QDialog::accepted, this, [this] { PutContent(*FContentDialog); });
+    // The keyboard comes back here, where the dialog was opened from.
+    connect(FContentDialog, &QDialog::finished, this, [this] { activateWindow(); });
+    // Window-modal and without a nested event loop: the window stays as it
+    // is behind the dialog until OK or Cancel.
+    FContentDialog->open();
+}
+
+// The dialog's text into the text field as one edit, which Undo takes back;
+// the field turns its line breaks back into CR LF, so the data is the text
+// the dialog made, byte for byte.
+void TfrmMain::PutContent(const TContentDialog& Dialog)
+{
+    FLastContent = Dialog.AcceptedContent();
+    const QString text =
+        QString::fromUtf8(Dialog.AcceptedText().data(), static_cast<qsizetype>(Dialog.AcceptedText().size()))
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor cursor(Memo1->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
 }

@@ -3,6 +3,7 @@
 // with the live preview, the link and the about panel at the top left.
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "output/OutputError.h"
 #include "output/OutputSymbol.h"
 #include "program/SaveNames.h"
+#include "program/content/ContentKinds.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TColorBox;
+class TContentDialog;
 class TLinkLabel;
 class TQRcode;
 class TScrollBox;
@@ -71,6 +74,11 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    // The content dialog, opened over the window; OK puts its text in the
+    // text field.
+    void ContentButtonClick();
+    // The dialog while it is open, or null.
+    TContentDialog* ContentDialog() const;
 
     // The controls, named as on the form.
     QCheckBox* ckBox1;
@@ -101,6 +109,8 @@ public:
     QLabel* Label4;
     QComboBox* ComboBox4;
     QLabel* Label5;
+    // The buttons added to the designed layout (program/AddedButtons.h).
+    QPushButton* ContentButton;
     // In the invitation's place while the code page lacks some of the text's characters.
     QLabel* ReplacedNote;
 
@@ -127,6 +137,7 @@ private:
     TOutputSymbol OutputSymbol() const;
     std::optional<tasselgrid::TSaveName> AskFileName(const QStringList& Filters, tasselgrid::TSaveFormats Formats);
     void SaveFile(const QString& Path, const QByteArray& Bytes);
+    void PutContent(const TContentDialog& Dialog);
     void ShowError(const QString& Text);
     void ShowOutputFailure(const TOutputError& Error);
 
@@ -134,4 +145,8 @@ private:
     TStartup FStartup;
     TQRcode* FPreview = nullptr;
     QString FLastFileName;  // the save dialog starts from the last file chosen
+    // What the content dialog last put in the text field, to read it back
+    // into its fields when opened again.
+    std::optional<tasselgrid::TContent> FLastContent;
+    QPointer<TContentDialog> FContentDialog;
 };

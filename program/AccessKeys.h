@@ -18,7 +18,8 @@ inline std::u16string WithAccessKey(TText Name, std::u16string Text, TLanguage L
         {TText::RotationHeading, u'R'}, {TText::ModuleSizeCaption, u's'}, {TText::HanziMode, u'z'},
         {TText::ShowRects, u'O'},       {TText::RandomColours, u'a'},     {TText::OutputDpiCaption, u'd'},
         {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
-        {TText::Print, u'P'},           {TText::ContentButton, u't'},
+        {TText::Print, u'P'},           {TText::ContentButton, u't'},     {TText::ContentKindCaption, u'K'},
+        {TText::ShowPassword, u'h'},    {TText::UseSuggestion, u'U'},
     };
     if (Language != TLanguage::English)
         return Text;

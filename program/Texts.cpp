@@ -259,6 +259,7 @@ constexpr TTextRow kTexts[] = {
     {TText::UseSuggestion, u"改用 %1", u"Use %1"},
     {TText::DialogOk, u"确定", u"OK"},
     {TText::DialogCancel, u"取消", u"Cancel"},
+    {TText::ContentFieldLabel, u"%1：", u"%1:"},
 };
 
 // Every name has its row, in the order of the names, so that a lookup is an index.

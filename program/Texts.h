@@ -224,6 +224,7 @@ enum class TText {
     UseSuggestion,  // %1 the suggested value
     DialogOk,
     DialogCancel,
+    ContentFieldLabel,  // %1 the field's caption
     Count
 };
 

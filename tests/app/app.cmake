@@ -6,7 +6,7 @@ if(NOT TARGET ZXing::ZXing)
   find_package(ZXing REQUIRED)
 endif()
 
-foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard)
+foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard tst_content_dialog)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${name} PRIVATE ZX_USE_UTF8)
@@ -61,13 +61,15 @@ set_tests_properties(window_xvfb_fontdpi144_rounded PROPERTIES TIMEOUT 120 RESOU
 # The running program as a screen reader finds it over AT-SPI, in both
 # languages: every control the keyboard reaches has a distinct name, and the
 # preview a name and a description.
-foreach(case "en_US.UTF-8|Symbol preview" "zh_CN.UTF-8|条码预览")
+# The content dialog too, opened by pressing its button as a screen reader does.
+foreach(case "en_US.UTF-8|Symbol preview|Content…" "zh_CN.UTF-8|条码预览|内容…")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 lang)
   list(GET case 1 preview)
+  list(GET case 2 content)
   string(SUBSTRING "${lang}" 0 2 suffix)
   add_test(NAME atspi_names_${suffix}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_names.sh $<TARGET_FILE:Tasselgrid> "${preview}")
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_names.sh $<TARGET_FILE:Tasselgrid> "${preview}" "${content}")
   set_tests_properties(atspi_names_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "LANG=${lang};LANGUAGE=;LC_ALL=;LC_MESSAGES=")
 endforeach()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# atspi_names.sh PROGRAM [PREVIEW_NAME]
+# atspi_names.sh PROGRAM [PREVIEW_NAME [CONTENT_BUTTON]]
 # Runs atspi_names.py on a virtual display of its own and a private session
 # bus (which starts the accessibility bus on demand). Xvfb picks a free
 # display number itself (-displayfd): "xvfb-run -a" can pick one that another

@@ -44,10 +44,10 @@ private:
     // while it can be pressed.
     static std::vector<QWidget*> ReadingOrder(const TfrmMain& Form)
     {
-        std::vector<QWidget*> order = {Form.Memo1,   Form.ComboBox1, Form.ComboBox3, Form.ComboBox4,
-                                       Form.clBox1,  Form.ComboBox2, Form.Edit4,     Form.ckBox2,
-                                       Form.ckBox3,  Form.ckBox1,    Form.Edit6,     Form.Button1,
-                                       Form.Button2, Form.Button3,   Form.Button4,   Form.Label17};
+        std::vector<QWidget*> order = {
+            Form.Memo1,   Form.ComboBox1, Form.ComboBox3,     Form.ComboBox4, Form.clBox1, Form.ComboBox2,
+            Form.Edit4,   Form.ckBox2,    Form.ckBox3,        Form.ckBox1,    Form.Edit6,  Form.Button1,
+            Form.Button2, Form.Button3,   Form.ContentButton, Form.Button4,   Form.Label17};
         if (!Form.Button4->isEnabled())
             std::erase(order, Form.Button4);
         return order;
@@ -206,6 +206,7 @@ private slots:
         QTest::addColumn<TLanguage>("language");
         QTest::addColumn<QStringList>("captions");  // Label1 Label4 Label5 Label2 Label3 Edit4Label ckBox2 ckBox3
                                                     // ckBox1 Edit6Label Button1 Button2 Button3 Button4
+                                                    // ContentButton
         QTest::newRow("Chinese") << TLanguage::Chinese << QStringList{"纠错等级：",
                                                                       "掩码图形：[%1]",
                                                                       "符号版本：[%1]",
@@ -219,7 +220,8 @@ private slots:
                                                                       "输出位图",
                                                                       "输出矢量图",
                                                                       "复制条码矢量图到剪贴板",
-                                                                      "打印条码"};
+                                                                      "打印条码",
+                                                                      "内容…"};
         QTest::newRow("English") << TLanguage::English
                                  << QStringList{"&Error correction:",
                                                 "&Mask pattern: [%1]",
@@ -234,7 +236,8 @@ private slots:
                                                 "&Bitmap...",
                                                 "&Vector...",
                                                 "&Copy vector to clipboard",
-                                                "&Print"};
+                                                "&Print",
+                                                "Con&tent…"};
     }
 
     void captionsCarryAccessKeysInEnglish()
@@ -249,7 +252,7 @@ private slots:
                                  form->Label2->text(),     form->Label3->text(),  form->Edit4Label->text(),
                                  form->ckBox2->text(),     form->ckBox3->text(),  form->ckBox1->text(),
                                  form->Edit6Label->text(), form->Button1->text(), form->Button2->text(),
-                                 form->Button3->text(),    form->Button4->text()};
+                                 form->Button3->text(),    form->Button4->text(), form->ContentButton->text()};
         QCOMPARE(qsizetype(std::size(shown)), captions.size());
         QSet<QKeySequence> keys;
         for (qsizetype i = 0; i < captions.size(); ++i) {
@@ -308,14 +311,23 @@ private slots:
         QVERIFY(form != nullptr);
         const auto shown = [](QString text) { return text.remove(QLatin1Char('&')); };
         const std::pair<QWidget*, QString> named[] = {
-            {form->Memo1, Tr(TText::TextFieldName, language)}, {form->ComboBox1, shown(form->Label1->text())},
-            {form->ComboBox3, shown(form->Label4->text())},    {form->ComboBox4, shown(form->Label5->text())},
-            {form->clBox1, shown(form->Label2->text())},       {form->ComboBox2, shown(form->Label3->text())},
-            {form->Edit4, shown(form->Edit4Label->text())},    {form->ckBox2, shown(form->ckBox2->text())},
-            {form->ckBox3, shown(form->ckBox3->text())},       {form->ckBox1, shown(form->ckBox1->text())},
-            {form->Edit6, shown(form->Edit6Label->text())},    {form->Button1, shown(form->Button1->text())},
-            {form->Button2, shown(form->Button2->text())},     {form->Button3, shown(form->Button3->text())},
-            {form->Button4, shown(form->Button4->text())},     {form->Label17, shown(form->Label17->text())},
+            {form->Memo1, Tr(TText::TextFieldName, language)},
+            {form->ComboBox1, shown(form->Label1->text())},
+            {form->ComboBox3, shown(form->Label4->text())},
+            {form->ComboBox4, shown(form->Label5->text())},
+            {form->clBox1, shown(form->Label2->text())},
+            {form->ComboBox2, shown(form->Label3->text())},
+            {form->Edit4, shown(form->Edit4Label->text())},
+            {form->ckBox2, shown(form->ckBox2->text())},
+            {form->ckBox3, shown(form->ckBox3->text())},
+            {form->ckBox1, shown(form->ckBox1->text())},
+            {form->Edit6, shown(form->Edit6Label->text())},
+            {form->Button1, shown(form->Button1->text())},
+            {form->Button2, shown(form->Button2->text())},
+            {form->Button3, shown(form->Button3->text())},
+            {form->Button4, shown(form->Button4->text())},
+            {form->Label17, shown(form->Label17->text())},
+            {form->ContentButton, shown(form->ContentButton->text())},
         };
         std::vector<QWidget*> checked;
         QStringList names;

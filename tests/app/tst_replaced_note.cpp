@@ -2,12 +2,16 @@
 // the text's characters: run under TARNWICK_CODEPAGE=1252, as on an English
 // Windows, where the symbol would carry "?" or a look-alike for them.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "app/ContentDialog.h"
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
 #include "app/Widgets.h"
@@ -31,6 +35,28 @@ private slots:
     {
         QVERIFY(FDir.isValid());
         QCOMPARE(qEnvironmentVariable("TARNWICK_CODEPAGE"), QStringLiteral("1252"));
+    }
+
+    // Phones read a Wi-Fi network's name as UTF-8: the content dialog says
+    // so when the symbol would hold it in another code page, and still makes
+    // the text.
+    void contentDialogWarnsOfTheCodePage()
+    {
+        TRecordingUserInterface ui;
+        const auto form = Open(ui, TLanguage::English);
+        form->ContentButton->click();
+        TContentDialog* dialog = form->ContentDialog();
+        QVERIFY(dialog != nullptr);
+        dialog->KindList->setCurrentIndex(static_cast<int>(tasselgrid::TContentKind::Wifi));
+        qobject_cast<QLineEdit*>(dialog->FieldControl("ssid"))->setText(QStringLiteral("home"));
+        qobject_cast<QLineEdit*>(dialog->FieldControl("password"))->setText(QStringLiteral("secret123"));
+        QVERIFY(dialog->Message->isHidden());
+        qobject_cast<QLineEdit*>(dialog->FieldControl("ssid"))->setText(QStringLiteral("Café"));
+        QVERIFY(!dialog->Message->isHidden());
+        QCOMPARE(dialog->Message->text(), QStringLiteral("The symbol will hold the non-ASCII characters in code page "
+                                                         "1252, and most phones will read them wrongly."));
+        QCOMPARE(dialog->TextView->toPlainText(), QStringLiteral("WIFI:T:WPA;S:Café;P:%1;;").arg(QString(9, u'•')));
+        dialog->reject();
     }
 
     void noteFollowsTheTextAndTheSwitch_data()

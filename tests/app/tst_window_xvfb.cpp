@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include "app/Clipboard.h"
+#include "app/ContentDialog.h"
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
 #include "app/UserInterface.h"
@@ -184,6 +186,98 @@ private slots:
         QCOMPARE(parent, static_cast<QWidget*>(&form));
         QCOMPARE(text, MessageBoxText(Tr(TText::ClipboardNotice, language)));
         QVERIFY(text.contains(QStringLiteral("\n\n")));
+    }
+
+    // The content dialog over the window, in both languages: a Wi-Fi network,
+    // a contact's many fields, and a refused field after OK. Every caption
+    // whole and every control inside the dialog; taken from the X server and
+    // kept.
+    void contentDialog_data()
+    {
+        QTest::addColumn<TLanguage>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("fields");  // name, value, ...
+        QTest::addColumn<bool>("pressOk");
+        const QStringList wifi = {"ssid", "Café;Bar", "password", R"(a:b\c,d;"e")", "hidden", "true"};
+        const QStringList contact = {"family", "张",
+                                     "given",  "伟",
+                                     "org",    "示例公司, Inc.",
+                                     "mobile", "+86 138 0000 0000",
+                                     "email",  "zhang.wei@example.com",
+                                     "note",   "第一行\nsecond line"};
+        const QStringList refused = {"ssid", "home", "password", "short"};
+        const QStringList event = {"summary", "Team meeting 周会", "start",    "2026-05-01 09:00",
+                                   "end",     "2026-05-01 10:30",  "location", "Room 2, 3F"};
+        for (const auto& [language, lang] : {std::pair{TLanguage::English, QStringLiteral("en")},
+                                             std::pair{TLanguage::Chinese, QStringLiteral("zh")}}) {
+            QTest::addRow("wifi-%s", qPrintable(lang))
+                << language << QStringLiteral("wifi-") + lang << 2 << wifi << false;
+            QTest::addRow("contact-%s", qPrintable(lang))
+                << language << QStringLiteral("contact-") + lang << 3 << contact << false;
+            QTest::addRow("event-%s", qPrintable(lang))
+                << language << QStringLiteral("event-") + lang << 8 << event << false;
+            QTest::addRow("refused-%s", qPrintable(lang))
+                << language << QStringLiteral("refused-") + lang << 2 << refused << true;
+        }
+    }
+
+    void contentDialog()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QStringList, fields);
+        QFETCH(bool, pressOk);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ContentButton->click();
+        TContentDialog* dialog = form.ContentDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->KindList->setCurrentIndex(kind);
+        for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+            QWidget* control = dialog->FieldControl(qPrintable(fields[i]));
+            QVERIFY2(control != nullptr, qPrintable(fields[i]));
+            if (auto* edit = qobject_cast<QLineEdit*>(control))
+                edit->setText(fields[i + 1]);
+            else if (auto* lines = qobject_cast<QPlainTextEdit*>(control))
+                lines->setPlainText(fields[i + 1]);
+            else if (auto* check = qobject_cast<QCheckBox*>(control))
+                check->setChecked(fields[i + 1] == QStringLiteral("true"));
+        }
+        if (pressOk) {
+            dialog->OkButton->click();
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!dialog->Message->text().isEmpty());
+        }
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog->frameGeometry()));
+        const auto fits = [](const QLabel* label) {
+            if (label->wordWrap() || !label->isVisible())
+                return true;
+            const int needed = label->fontMetrics().horizontalAdvance(QString(label->text()).remove(QLatin1Char('&')));
+            if (needed <= label->contentsRect().width())
+                return true;
+            qWarning("%s: \"%s\" needs %d pixels, has %d", qPrintable(label->objectName()), qPrintable(label->text()),
+                     needed, label->contentsRect().width());
+            return false;
+        };
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            QVERIFY(fits(label));
+        for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->parentWidget() != dialog)
+                continue;
+            QVERIFY2(dialog->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        }
+        // The fields use the area's width without a sideways scroll bar.
+        QVERIFY(dialog->FieldArea->widget()->width() <= dialog->FieldArea->viewport()->width());
+        QImage shot;
+        QTest::qWait(200);  // let the server have the painted dialog
+        shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
+        Keep(shot, QStringLiteral("content-%1-%2.png").arg(name, ScaleName()));
+        dialog->reject();
     }
 
     void captionsFitTheLayout_data() { screenshot_data(); }
