@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "unicode/Utf.h"
+
 namespace tasselgrid::content {
 
 namespace {
@@ -53,10 +55,27 @@ std::vector<std::string> SplitEscaped(std::string_view Text, char Separator)
     return parts;
 }
 
+// Whether a name is written in Chinese, Japanese or Korean characters, whose
+// names run family name first with no space between.
+bool IsEastAsian(std::string_view Name)
+{
+    for (size_t at = 0; at < Name.size();) {
+        const char32_t c = unicode::DecodeUtf8(Name, at);
+        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+            (c >= 0x20000 && c <= 0x3FFFF))
+            return true;
+    }
+    return false;
+}
+
 std::string DisplayName(const TFieldValues& Values)
 {
     if (const std::string& name = Value(Values, "name"); !name.empty())
         return name;
+    const std::string& family = Value(Values, "family");
+    const std::string& given = Value(Values, "given");
+    if (IsEastAsian(family) || IsEastAsian(given))
+        return family + Value(Values, "middle") + given;
     std::string joined;
     for (const std::string_view part : {"prefix", "given", "middle", "family", "suffix"})
         if (const std::string& value = Value(Values, part); !value.empty())

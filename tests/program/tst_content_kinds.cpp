@@ -121,6 +121,8 @@ const std::vector<TMadeCase> kMade = {
      kVcardBegin + "N:;;;;\r\nFN:A\r\nORG:A\r\nURL:https://x.org/a\\,b\\;c\r\n" + kVcardEnd},
     {"organisation alone", K::Contact, {{"org", "Acme"}}, kVcardBegin + "N:;;;;\r\nFN:Acme\r\nORG:Acme\r\n" + kVcardEnd},
     {"non-Latin name", K::Contact, {{"family", "张"}, {"given", "伟"}, {"name", "张伟"}}, kVcardBegin + "N:张;伟;;;\r\nFN:张伟\r\n" + kVcardEnd},
+    {"Chinese name, family name first without a space", K::Contact, {{"family", "张"}, {"given", "伟"}}, kVcardBegin + "N:张;伟;;;\r\nFN:张伟\r\n" + kVcardEnd},
+    {"Korean name", K::Contact, {{"family", "김"}, {"given", "민준"}, {"prefix", "Dr."}}, kVcardBegin + "N:김;민준;;Dr.;\r\nFN:김민준\r\n" + kVcardEnd},
     {"200-character note folded", K::Contact, {{"org", "A"}, {"note", kX200}}, kVcardBegin + "N:;;;;\r\nFN:A\r\nORG:A\r\n" + FoldedX200("NOTE:") + kVcardEnd},
     {"non-Latin note folded whole", K::Contact, {{"org", "A"}, {"note", kHan200}}, kVcardBegin + "N:;;;;\r\nFN:A\r\nORG:A\r\n" + FoldedHan200("NOTE:") + kVcardEnd},
 
