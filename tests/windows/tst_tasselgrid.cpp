@@ -858,12 +858,17 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
           "opened on a plain text: the Text kind holding it");
     Picture(stem + L"text-screen.bmp", Process.hProcess, "the Text kind");
 
-    // Every kind: its fields inside the dialog, none over another.
+    // Every kind: its fields inside the dialog, none over another; a
+    // picture of each, empty.
     for (const tasselgrid::TContentKindInfo& kind : tasselgrid::ContentKinds()) {
         ChooseKind(dialog, kind.Kind);
+        const std::string name(kind.Name);
         const std::string fault = LayoutFault(dialog);
-        Check(fault.empty(), "the " + std::string(kind.Name) + " kind's controls in place" +
-                                 (fault.empty() ? std::string() : ": " + fault));
+        Check(fault.empty(),
+              "the " + name + " kind's controls in place" + (fault.empty() ? std::string() : ": " + fault));
+        if (kind.Kind != TContentKind::Text)
+            Picture(stem + L"kind-" + std::wstring(name.begin(), name.end()) + L"-screen.bmp", Process.hProcess,
+                    "the " + name + " kind");
     }
 
     // A Wi-Fi network with the separators in its name and password, escaped
@@ -910,8 +915,9 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
     Check(TextOf(GetDlgItem(dialog, IdContentStatus)) == refusal,
           "a five-character password: refused, " + Utf8(TextOf(GetDlgItem(dialog, IdContentStatus))));
     Check(TextOf(GetDlgItem(dialog, IdContentView)).empty(), "a refused field: no text shown");
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    Settle();
+    // Sent, not posted: it has been handled when the call returns.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 30000, &ignored);
     Check(IsWindow(dialog) && IsWindowVisible(dialog), "OK on a refused field: the dialog stays open");
     Check(FocusOf(thread) == password, "OK on a refused field: the focus in it");
     Check(TextOf(memo) == L"TASSELGRID", "OK on a refused field: the text field as it was");
