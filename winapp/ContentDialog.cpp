@@ -653,7 +653,8 @@ INT_PTR CALLBACK DialogProc(HWND Dialog, UINT Message, WPARAM wParam, LPARAM lPa
         return TRUE;
     case WM_CTLCOLORSTATIC:
         if (StateOf(Dialog) != nullptr)
-            return reinterpret_cast<INT_PTR>(HANDLE_WM_CTLCOLORSTATIC(Dialog, wParam, lParam, OnColor));
+            return reinterpret_cast<INT_PTR>(
+                OnColor(Dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), CTLCOLOR_STATIC));
         return FALSE;
     default:
         return FALSE;
