@@ -957,10 +957,12 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
         Check(AccessibleName(ssid) == Caption(TText::FieldSsid, Language), "the network name's field named after it");
     }
 
-    // Mended, and OK: the text into the text field, and the symbol made of it.
+    // Mended, and Enter in a one-line field: OK, the text into the text
+    // field, and the symbol made of it.
     Type(password, passwordTyped);
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    Check(Closed(dialog), "OK closes the dialog");
+    Check(Bring(thread, password, dialog), "the dialog in the foreground for Enter");
+    Press({VK_RETURN});
+    Check(Closed(dialog), "Enter closes the dialog");
     Settle();
     Check(TextOf(memo) == wifi, "OK: the text field holds the Wi-Fi text, " + Utf8(TextOf(memo)));
     Picture(stem + L"main-screen.bmp", Process.hProcess, "the Wi-Fi symbol");
@@ -1012,11 +1014,21 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
         {TText::FieldMobilePhone, L"+44 20 7946 0958"},
         {TText::FieldEmailAddress, L"jane@example.org"},
         {TText::FieldCity, L"London"},
-        {TText::FieldNote, L"Line one\nLine two"},
+        {TText::FieldNote, L"Line one"},
     };
     for (const auto& [name, value] : typed)
         if (HWND f = Field(dialog, name, Language))
             Type(f, value);
+    // Enter in the multi-line note: a line break, the dialog staying open.
+    HWND note = Field(dialog, TText::FieldNote, Language);
+    Check(Bring(thread, note, dialog), "the dialog in the foreground, the focus in the note");
+    SendMessageW(note, EM_SETSEL, 8, 8);
+    Press({VK_RETURN});
+    for (int i = 0; i < 100 && TextOf(note) != L"Line one\r\n"; ++i)
+        Sleep(20);
+    Check(IsWindowVisible(dialog) && TextOf(note) == L"Line one\r\n", "Enter in the note: a line break");
+    for (wchar_t c : std::wstring(L"Line two"))
+        SendMessageW(note, WM_CHAR, c, 1);
     const std::wstring vcard = L"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nFN:Jane Doe\r\n"
                                L"ORG:Tarnwick\\; Sons\r\nTITLE:Engineer\r\nTEL;TYPE=CELL:+442079460958\r\n"
                                L"EMAIL;TYPE=INTERNET:jane@example.org\r\nADR:;;;London;;;\r\n"
