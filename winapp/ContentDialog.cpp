@@ -51,8 +51,8 @@ struct TMetrics {
     int CheckBox = 22;    // a check box's box and the space after it
     int Button = 25;
     int ButtonWidth = 75;
-    int Width = 600;  // the client area's
-    int FieldsHeight = 0;
+    int Width = 600;       // the client area's
+    int FieldsHeight = 0;  // the fields' area: what the kind with the most fields takes
 };
 
 struct TDialog {
@@ -63,11 +63,11 @@ struct TDialog {
     // Each kind's values, kept while another kind is chosen.
     std::map<TContentKind, TFieldValues> Values;
     TContentKind Kind = TContentKind::Text;
-    bool Edited = false;
+    bool Edited = false;  // the text field no longer holds what the fields made
     std::vector<TFieldControls> Fields;
-    wchar_t PasswordChar = 0x25CF;
-    bool Building = true;  // no change reaches the handler while the fields are made
-    bool Tried = false;    // OK pressed on refused values: the refusal in red
+    wchar_t PasswordChar = 0x25CF;  // the masked edit's own, put back when "Show" is unchecked
+    bool Building = true;           // no change reaches the handler while the fields are made
+    bool Tried = false;             // OK pressed on refused values: the refusal in red
     tasselgrid::TContentFormView View;
     std::optional<TContentAccepted> Accepted;
 };
