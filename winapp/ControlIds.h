@@ -32,6 +32,21 @@ enum TControlId : int {
     IdLabel5,
     IdPreview,
     IdOutOfDateMark,
-    IdReplacedNote,  // in the invitation's place while the code page lacks characters
-    IdMemo1Label,    // the text field's name for screen readers, never shown
+    IdReplacedNote,   // in the invitation's place while the code page lacks characters
+    IdMemo1Label,     // the text field's name for screen readers, never shown
+    IdContentButton,  // "Content…", the first added button
+};
+
+// Control identifiers of the content dialog; OK and Cancel are IDOK and
+// IDCANCEL. A kind's field number i has the three identifiers from
+// IdContentFields + 3 * i: its label, its control, and a secret's "Show".
+enum TContentControlId : int {
+    IdContentEdited = 201,  // the remark that the text field was changed by hand
+    IdContentKindLabel,
+    IdContentKind,
+    IdContentViewLabel,
+    IdContentView,
+    IdContentStatus,  // the refusal, or the remarks
+    IdContentSuggestion,
+    IdContentFields = 300,
 };

@@ -4,18 +4,23 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "program/AccessKeys.h"
+#include "program/AddedButtons.h"
 #include "program/Colors.h"
 #include "program/Controls.h"
 #include "program/Numbers.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
+#include "unicode/Utf.h"
 #include "winapp/ColorBox.h"
+#include "winapp/ContentDialog.h"
 #include "winapp/ControlIds.h"
 #include "winapp/Gdi.h"
 #include "winapp/Outputs.h"
@@ -29,6 +34,10 @@ using tasselgrid::TText;
 
 const wchar_t kMainClass[] = L"TasselgridMain";
 const wchar_t kScrollBoxClass[] = L"TasselgridScrollBox";
+
+// The added buttons' controls, in TAddedButton's order.
+constexpr int kAddedButtonIds[] = {IdContentButton};
+static_assert(std::size(kAddedButtonIds) == tasselgrid::kAddedButtonCount);
 
 constexpr COLORREF kHeadingBlue = tasselgrid::kLayoutColors.Heading.ColorRef();
 constexpr COLORREF kInputRed = tasselgrid::kLayoutColors.Input.ColorRef();
@@ -45,6 +54,9 @@ struct TMainWindow {
     HWND Preview = nullptr;
     HWND Focus = nullptr;         // the control that had the focus when the window was last left
     std::u16string LastFileName;  // of the save dialogs, empty before the first save
+    // What the content dialog's OK put into the text field last, which it
+    // reads the field back as when opened again.
+    std::optional<tasselgrid::TContent> LastContent;
 };
 
 TMainWindow* StateOf(HWND Window) { return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
@@ -244,6 +256,7 @@ void CreateControls(HWND Main, TMainWindow& State)
     for (auto [id, name] : {std::pair{IdButton1, TText::SaveBitmap},
                             {IdButton2, TText::SaveMetafile},
                             {IdButton3, TText::CopyToClipboard},
+                            {IdContentButton, TText::ContentButton},
                             {IdButton4, TText::Print}})
         create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, caption(name));
 
@@ -283,7 +296,7 @@ void SizeControls(HWND Main, const TMainWindow& State)
         size(c(id), comboWidth, Scale(State, 21));
     for (int id : {IdCkBox2, IdCkBox3, IdCkBox1})
         size(c(id), TextSize(c(id), font).cx + Scale(State, 22), Scale(State, 17));
-    for (int id : {IdButton1, IdButton2, IdButton3, IdButton4})
+    for (int id : {IdButton1, IdButton2, IdButton3, IdButton4, IdContentButton})
         size(c(id), Scale(State, 75), Scale(State, 25));
     for (int id : {IdLabel1, IdLabel4, IdLabel5, IdLabel2, IdLabel3, IdEdit4Label, IdEdit6Label, IdLabel17, IdLabel21,
                    IdLabel18, IdLabel19, IdLabel20})
@@ -328,8 +341,18 @@ void LayOut(HWND Main)
     Place(c(IdButton3), b1.left, b1.bottom + 3, WidthOf(c(IdEdit6)) + 2, HeightOf(c(IdButton3)));
     const RECT b2 = Bounds(c(IdButton2));
     Place(c(IdButton4), b2.left, BottomOf(c(IdButton3)) + 3, b2.right - b2.left, HeightOf(c(IdButton4)));
-    const int b4 = BottomOf(c(IdButton4));
-    Place(c(IdMemo1), 4, b4 + 16, client.right - 8, client.bottom - b4 - 20);
+    // The added buttons: as Bitmap… and Vector… are, from the free place
+    // left of Print down; the text field goes below the last row, keeping
+    // its height in the window grown by those rows.
+    const RECT b4 = Bounds(c(IdButton4));
+    int bottom = b4.bottom;
+    for (int i = 0; i < tasselgrid::kAddedButtonCount; ++i) {
+        const tasselgrid::TButtonPlace place = tasselgrid::AddedButtonPlace(i);
+        const int top = b4.top + place.Row * (b4.bottom - b4.top + 3);
+        Place(c(kAddedButtonIds[i]), place.Left ? b1.left : b2.left, top, buttonWidth, b4.bottom - b4.top);
+        bottom = std::max(bottom, static_cast<int>(top + b4.bottom - b4.top));
+    }
+    Place(c(IdMemo1), 4, bottom + 16, client.right - 8, client.bottom - bottom - 20);
     const int top = Bounds(c(IdLabel1)).top;
     Place(c(IdScrBox), 4, top, Bounds(c(IdComboBox1)).left - 12, Bounds(c(IdMemo1)).top - top - 4);
     RECT box;
@@ -473,6 +496,22 @@ TOutputContext OutputContext(HWND Main, TMainWindow& State)
     return context;
 }
 
+// The content dialog on the text field's data; its OK's text into the field,
+// which shows exactly what is encoded.
+void OpenContent(HWND Main, TMainWindow& State)
+{
+    HWND memo = Child(Main, IdMemo1);
+    const std::u16string data = tasselgrid::FieldTextToData(ToU16(WindowText(memo)));
+    std::optional<TContentAccepted> accepted = RunContentDialog(Main, State.Language, State.Font.Get(), State.Dpi,
+                                                                unicode::Utf16ToUtf8(data), State.LastContent);
+    if (!accepted)
+        return;
+    State.LastContent = std::move(accepted->Content);
+    SetCaption(memo, unicode::Utf8ToUtf16(accepted->Text).value_or(std::u16string()));
+    // A multi-line edit sends no EN_CHANGE for a text set by the program.
+    Change(Main, State, IdMemo1);
+}
+
 void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
 {
     TMainWindow& state = *StateOf(Main);
@@ -511,6 +550,9 @@ void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
         break;
     case IdButton4:
         PrintOutput(OutputContext(Main, state));
+        break;
+    case IdContentButton:
+        OpenContent(Main, state);
         break;
     default:
         Change(Main, state, Id);
@@ -740,7 +782,9 @@ HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)
     ReleaseDC(nullptr, screen);
     // Client area 720 x 520 at 96 dpi, fixed single border, minimise only.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520)};
+    // Taller by the rows of the added buttons.
+    const int addedRows = tasselgrid::AddedButtonRows(tasselgrid::kAddedButtonCount);
+    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520) + addedRows * (Scale(*state, 25) + 3)};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;

@@ -51,6 +51,10 @@ while read -r _ name hex; do
   [ "$decoded" = "$text" ]
   check $? "$tag $name: zbarimg reads \"$text\" from the display, not \"$decoded\""
 done < <(grep -E '^screen ' "$log")
+# The content dialog's pictures, as PNG files for a person to look at.
+for picture in "$folder/$tag"-content-*-screen.bmp; do
+  [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png"
+done
 [ "$cases" -gt 0 ]
 check $? "$tag: the driver saved its cases"
 echo "$passed passed, $failed failed"

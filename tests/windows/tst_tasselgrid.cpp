@@ -24,6 +24,7 @@
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "program/Texts.h"
+#include "program/content/ContentKinds.h"
 #include "winapp/ControlIds.h"
 
 namespace {
@@ -505,9 +506,9 @@ std::wstring AccessibleName(HWND Control)
 // as a click would; whether both took. Pressed keys reach the foreground
 // window only: under wine, once the console of a program started meanwhile
 // (the page opener below) has closed, there is none, and they go nowhere.
-bool Bring(DWORD Thread, HWND Control)
+bool Bring(DWORD Thread, HWND Control, HWND Window = Main)
 {
-    SetForegroundWindow(Main);
+    SetForegroundWindow(Window);
     // The focus is set from the program's input queue, joined for the while.
     if (AttachThreadInput(GetCurrentThreadId(), Thread, TRUE)) {
         SetFocus(Control);
@@ -516,7 +517,7 @@ bool Bring(DWORD Thread, HWND Control)
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     for (int i = 0; i < 100; ++i) {
-        if (GetForegroundWindow() == Main && GetGUIThreadInfo(Thread, &info) && info.hwndFocus == Control)
+        if (GetForegroundWindow() == Window && GetGUIThreadInfo(Thread, &info) && info.hwndFocus == Control)
             return true;
         Sleep(20);
     }
@@ -706,6 +707,387 @@ int CloseProgram(PROCESS_INFORMATION& Process)
     return Failed == 0 ? 0 : 1;
 }
 
+// The content dialog, opened by its button (and by its access key in
+// English): a kind chosen, its fields typed, the text they make shown and put
+// into the text field by OK, exactly as the format writes it (the script
+// reads the symbol back with zbarimg); a refused field said, the focus put in
+// it and the text field left as it was; the fields read back when opened
+// again; Tab through every control, each named by Windows' rule; every kind's
+// controls inside the dialog without overlapping; pictures of each step.
+namespace content {
+
+using tasselgrid::TText;
+
+std::wstring W(std::u16string_view Text) { return std::wstring(Text.begin(), Text.end()); }
+
+std::wstring Caption(TText Name, TLanguage Language) { return W(tasselgrid::Text(Name, Language)); }
+
+std::wstring ClassOf(HWND Window)
+{
+    wchar_t name[64] = L"";
+    GetClassNameW(Window, name, 64);
+    return name;
+}
+
+bool IsClass(HWND Window, const wchar_t* Class)
+{
+    return CompareStringOrdinal(ClassOf(Window).c_str(), -1, Class, -1, TRUE) == CSTR_EQUAL;
+}
+
+// The control a field shows as: the one after the label of its caption, or
+// the check box that carries it.
+HWND Field(HWND Dialog, TText Name, TLanguage Language)
+{
+    const std::wstring caption = Caption(Name, Language);
+    for (HWND c = GetWindow(Dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c) || TextOf(c) != caption)
+            continue;
+        if (IsClass(c, L"Static"))
+            return GetWindow(c, GW_HWNDNEXT);
+        if (IsClass(c, L"Button"))
+            return c;
+    }
+    return nullptr;
+}
+
+// Types Text over what the field holds, a key at a time; '\n' as Enter.
+void Type(HWND Field, const std::wstring& Text)
+{
+    SendMessageW(Field, EM_SETSEL, 0, -1);
+    SendMessageW(Field, WM_CHAR, VK_BACK, 1);
+    for (wchar_t c : Text)
+        SendMessageW(Field, WM_CHAR, c == L'\n' ? L'\r' : c, 1);
+}
+
+void Choose(HWND Dialog, int Id, int Index)
+{
+    HWND list = GetDlgItem(Dialog, Id);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    SendMessageW(Dialog, WM_COMMAND, MAKEWPARAM(Id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void ChooseKind(HWND Dialog, tasselgrid::TContentKind Kind) { Choose(Dialog, IdContentKind, static_cast<int>(Kind)); }
+
+HWND Open(DWORD Process)
+{
+    PostMessageW(Control(IdContentButton), BM_CLICK, 0, 0);
+    return WaitForDialog(Process, 100);
+}
+
+bool Closed(HWND Dialog)
+{
+    for (int i = 0; i < 100 && IsWindow(Dialog); ++i)
+        Sleep(50);
+    return !IsWindow(Dialog);
+}
+
+HWND FocusOf(DWORD Thread)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(Thread, &info);
+    return info.hwndFocus;
+}
+
+// Every visible control inside the client area and clear of every other.
+std::string LayoutFault(HWND Dialog)
+{
+    RECT client;
+    GetClientRect(Dialog, &client);
+    std::vector<std::pair<HWND, RECT>> shown;
+    for (HWND c = GetWindow(Dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c))
+            continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(HWND_DESKTOP, Dialog, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
+            return "control " + std::to_string(GetDlgCtrlID(c)) + " outside the dialog";
+        for (const auto& [other, o] : shown) {
+            RECT both;
+            if (IntersectRect(&both, &r, &o))
+                return "controls " + std::to_string(GetDlgCtrlID(other)) + " and " + std::to_string(GetDlgCtrlID(c)) +
+                       " overlap";
+        }
+        shown.emplace_back(c, r);
+    }
+    return {};
+}
+
+void Picture(const std::wstring& File, HANDLE Process, const std::string& What)
+{
+    Check(SaveScreen(File, Process), What + ": a picture of the display");
+}
+
+void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const std::wstring& Tag, TLanguage Language)
+{
+    using tasselgrid::TContentKind;
+    const DWORD pid = Process.dwProcessId;
+    const DWORD thread = Process.dwThreadId;
+    const std::wstring stem = Folder + L"\\" + Tag + L"-content-";
+    HWND memo = Control(IdMemo1);
+    const std::wstring before = TextOf(memo);
+    SetField(IdMemo1, L"TASSELGRID");
+
+    // In the output buttons' column, in the free place left of Print, as
+    // large as Bitmap…; the window as designed.
+    {
+        RECT button = ScreenRect(Control(IdContentButton)), bitmap = ScreenRect(Control(IdButton1)),
+             print = ScreenRect(Control(IdButton4));
+        Check(button.left == bitmap.left && button.right == bitmap.right && button.top == print.top &&
+                  button.bottom == print.bottom,
+              "the content button left of Print, as large as Bitmap");
+        RECT client;
+        GetClientRect(Main, &client);
+        Check(client.right == 720 && client.bottom == 520, "with the content button, the window as designed");
+    }
+
+    // Opened on a plain text: the Text kind holding it.
+    HWND dialog = Open(pid);
+    Check(dialog != nullptr, "the content button opens the dialog");
+    if (dialog == nullptr)
+        return;
+    Check(TextOf(dialog) == Caption(TText::ContentDialogCaption, Language), "the dialog's caption");
+    RECT frame = ScreenRect(dialog);
+    Check(frame.right - frame.left <= 1024 && frame.bottom - frame.top <= 728,
+          "the dialog fits a 1024 x 768 screen: " + std::to_string(frame.right - frame.left) + " x " +
+              std::to_string(frame.bottom - frame.top));
+    Check(SendMessageW(GetDlgItem(dialog, IdContentKind), CB_GETCURSEL, 0, 0) == 0 &&
+              TextOf(Field(dialog, TText::FieldText, Language)) == L"TASSELGRID" &&
+              TextOf(GetDlgItem(dialog, IdContentView)) == L"TASSELGRID",
+          "opened on a plain text: the Text kind holding it");
+    Picture(stem + L"text-screen.bmp", Process.hProcess, "the Text kind");
+
+    // Every kind: its fields inside the dialog, none over another; a
+    // picture of each, empty.
+    for (const tasselgrid::TContentKindInfo& kind : tasselgrid::ContentKinds()) {
+        ChooseKind(dialog, kind.Kind);
+        const std::string name(kind.Name);
+        const std::string fault = LayoutFault(dialog);
+        Check(fault.empty(),
+              "the " + name + " kind's controls in place" + (fault.empty() ? std::string() : ": " + fault));
+        if (kind.Kind != TContentKind::Text)
+            Picture(stem + L"kind-" + std::wstring(name.begin(), name.end()) + L"-screen.bmp", Process.hProcess,
+                    "the " + name + " kind");
+    }
+
+    // A Wi-Fi network with the separators in its name and password, escaped
+    // as the format has them:
+    //   WIFI:T:WPA;S:<name>;P:<password>;; with \ ; , : " escaped by \.
+    ChooseKind(dialog, TContentKind::Wifi);
+    HWND ssid = Field(dialog, TText::FieldSsid, Language);
+    HWND password = Field(dialog, TText::FieldPassword, Language);
+    HWND show = password != nullptr ? GetWindow(password, GW_HWNDNEXT) : nullptr;
+    Check(ssid != nullptr && password != nullptr && show != nullptr, "the Wi-Fi fields");
+    if (ssid == nullptr || password == nullptr || show == nullptr) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    const std::wstring ssidTyped = L"Cafe;Bar,5:\\G";
+    const std::wstring passwordTyped = L"p;a:s\\s\"word";
+    const std::wstring wifi = L"WIFI:T:WPA;S:Cafe\\;Bar\\,5\\:\\\\G;P:p\\;a\\:s\\\\s\\\"word;;";
+    Type(ssid, ssidTyped);
+    Type(password, passwordTyped);
+    Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) != 0, "the password masked");
+    Check(TextOf(GetDlgItem(dialog, IdContentView)) == wifi,
+          "Wi-Fi: the text shown, " + Utf8(TextOf(GetDlgItem(dialog, IdContentView))));
+    Check(TextOf(GetDlgItem(dialog, IdContentStatus)).empty(), "Wi-Fi: no refusal or remark");
+    Picture(stem + L"wifi-screen.bmp", Process.hProcess, "Wi-Fi");
+    SendMessageW(show, BM_CLICK, 0, 0);
+    Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == 0 && TextOf(password) == passwordTyped,
+          "Show: the password in clear");
+    SendMessageW(show, BM_CLICK, 0, 0);
+    Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) != 0, "Show off: the password masked again");
+
+    // A character outside ASCII under a code page other than UTF-8: the remark.
+    Type(ssid, L"Caf\u00e9");
+    const std::u16string cp = tasselgrid::DecimalText(static_cast<int>(GetACP()));
+    const std::wstring notUtf8 = W(tasselgrid::FormatText(TText::NoteNotUtf8, Language, {cp}));
+    Check(TextOf(GetDlgItem(dialog, IdContentStatus)) == notUtf8,
+          "a name outside ASCII: the code page's remark, " + Utf8(TextOf(GetDlgItem(dialog, IdContentStatus))));
+    Type(ssid, ssidTyped);
+
+    // A WPA password of five characters: refused, naming the field; OK says
+    // so, puts the focus in it and leaves the text field as it was.
+    Type(password, L"abcde");
+    const std::wstring refusal = W(
+        tasselgrid::FormatText(TText::RefuseWpaPassword, Language, {tasselgrid::Text(TText::FieldPassword, Language)}));
+    Check(TextOf(GetDlgItem(dialog, IdContentStatus)) == refusal,
+          "a five-character password: refused, " + Utf8(TextOf(GetDlgItem(dialog, IdContentStatus))));
+    Check(TextOf(GetDlgItem(dialog, IdContentView)).empty(), "a refused field: no text shown");
+    // Sent, not posted: it has been handled when the call returns.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 30000, &ignored);
+    Check(IsWindow(dialog) && IsWindowVisible(dialog), "OK on a refused field: the dialog stays open");
+    Check(FocusOf(thread) == password, "OK on a refused field: the focus in it");
+    Check(TextOf(memo) == L"TASSELGRID", "OK on a refused field: the text field as it was");
+    Picture(stem + L"refused-screen.bmp", Process.hProcess, "a refused password");
+
+    // Tab through the dialog from the kind list and round to it again, each
+    // control named after its label or its own caption.
+    {
+        const std::vector<HWND> order = {GetDlgItem(dialog, IdContentKind),
+                                         ssid,
+                                         Field(dialog, TText::FieldSecurity, Language),
+                                         password,
+                                         show,
+                                         Field(dialog, TText::FieldHidden, Language),
+                                         GetDlgItem(dialog, IdContentView),
+                                         GetDlgItem(dialog, IDOK),
+                                         GetDlgItem(dialog, IDCANCEL),
+                                         GetDlgItem(dialog, IdContentKind)};
+        Check(Bring(thread, order.front(), dialog), "the dialog in the foreground, the focus in the kind list");
+        HWND focus = order.front();
+        for (size_t i = 1; i < order.size(); ++i) {
+            Press({VK_TAB});
+            focus = FocusAfter(thread, focus);
+            Check(focus != nullptr && focus == order[i], "Tab in the dialog to control " +
+                                                             std::to_string(GetDlgCtrlID(order[i])) + ", not " +
+                                                             std::to_string(GetDlgCtrlID(focus)));
+        }
+        std::vector<std::wstring> names;
+        for (size_t i = 0; i + 1 < order.size(); ++i) {
+            const std::wstring named = AccessibleName(order[i]);
+            std::printf("name content-%d %s\n", GetDlgCtrlID(order[i]), Utf8(named).c_str());
+            Check(!named.empty() && std::find(names.begin(), names.end(), named) == names.end(),
+                  "dialog control " + std::to_string(GetDlgCtrlID(order[i])) + " has a name of its own, not \"" +
+                      Utf8(named) + "\"");
+            names.push_back(named);
+        }
+        Check(AccessibleName(ssid) == Caption(TText::FieldSsid, Language), "the network name's field named after it");
+    }
+
+    // Mended, and Enter in a one-line field: OK, the text into the text
+    // field, and the symbol made of it.
+    Type(password, passwordTyped);
+    Check(Bring(thread, password, dialog), "the dialog in the foreground for Enter");
+    Press({VK_RETURN});
+    Check(Closed(dialog), "Enter closes the dialog");
+    Settle();
+    Check(TextOf(memo) == wifi, "OK: the text field holds the Wi-Fi text, " + Utf8(TextOf(memo)));
+    Picture(stem + L"main-screen.bmp", Process.hProcess, "the Wi-Fi symbol");
+    ScreenToRead(stem + L"main-screen.bmp", std::u16string(wifi.begin(), wifi.end()));
+
+    // Opened again (by its access key in English): the fields read back.
+    if (Language == TLanguage::English) {
+        Check(Bring(thread, memo), "Alt+T: the window in the foreground");
+        Press({VK_MENU, 'T'});
+        dialog = WaitForDialog(pid, 100);
+        Check(dialog != nullptr, "Alt+T opens the dialog");
+    } else {
+        dialog = Open(pid);
+        Check(dialog != nullptr, "the dialog opens again");
+    }
+    if (dialog == nullptr)
+        return;
+    ssid = Field(dialog, TText::FieldSsid, Language);
+    password = Field(dialog, TText::FieldPassword, Language);
+    show = password != nullptr ? GetWindow(password, GW_HWNDNEXT) : nullptr;
+    Check(SendMessageW(GetDlgItem(dialog, IdContentKind), CB_GETCURSEL, 0, 0) == static_cast<int>(TContentKind::Wifi),
+          "opened again: the Wi-Fi kind");
+    if (show != nullptr)
+        SendMessageW(show, BM_CLICK, 0, 0);
+    Check(TextOf(ssid) == ssidTyped && TextOf(password) == passwordTyped &&
+              SendMessageW(Field(dialog, TText::FieldSecurity, Language), CB_GETCURSEL, 0, 0) == 0 &&
+              TextOf(GetDlgItem(dialog, IdContentView)) == wifi,
+          "opened again: the fields read back from the text field");
+    // Escape: nothing changes.
+    Type(ssid, L"Other");
+    Check(Bring(thread, ssid, dialog), "the dialog in the foreground for Escape");
+    Press({VK_ESCAPE});
+    Check(Closed(dialog), "Escape closes the dialog");
+    Settle();
+    Check(TextOf(memo) == wifi, "Escape: the text field as it was");
+
+    // A contact, its multi-line note typed with Enter, as vCard 3.0 writes it:
+    // TEXT values with ; escaped and line breaks as \n, CR LF line ends, a
+    // phone number without its spaces.
+    dialog = Open(pid);
+    if (dialog == nullptr)
+        return;
+    ChooseKind(dialog, TContentKind::Contact);
+    const std::pair<TText, const wchar_t*> typed[] = {
+        {TText::FieldFamilyName, L"Doe"},
+        {TText::FieldGivenName, L"Jane"},
+        {TText::FieldOrganisation, L"Tarnwick; Sons"},
+        {TText::FieldJobTitle, L"Engineer"},
+        {TText::FieldMobilePhone, L"+44 20 7946 0958"},
+        {TText::FieldEmailAddress, L"jane@example.org"},
+        {TText::FieldCity, L"London"},
+        {TText::FieldNote, L"Line one"},
+    };
+    for (const auto& [name, value] : typed)
+        if (HWND f = Field(dialog, name, Language))
+            Type(f, value);
+    // Enter in the multi-line note: a line break, the dialog staying open.
+    HWND note = Field(dialog, TText::FieldNote, Language);
+    Check(Bring(thread, note, dialog), "the dialog in the foreground, the focus in the note");
+    SendMessageW(note, EM_SETSEL, 8, 8);
+    Press({VK_RETURN});
+    for (int i = 0; i < 100 && TextOf(note) != L"Line one\r\n"; ++i)
+        Sleep(20);
+    Check(IsWindowVisible(dialog) && TextOf(note) == L"Line one\r\n", "Enter in the note: a line break");
+    for (wchar_t c : std::wstring(L"Line two"))
+        SendMessageW(note, WM_CHAR, c, 1);
+    const std::wstring vcard = L"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nFN:Jane Doe\r\n"
+                               L"ORG:Tarnwick\\; Sons\r\nTITLE:Engineer\r\nTEL;TYPE=CELL:+442079460958\r\n"
+                               L"EMAIL;TYPE=INTERNET:jane@example.org\r\nADR:;;;London;;;\r\n"
+                               L"NOTE:Line one\\nLine two\r\nEND:VCARD\r\n";
+    Check(TextOf(GetDlgItem(dialog, IdContentView)) == vcard,
+          "a contact: the text shown, " + Utf8(TextOf(GetDlgItem(dialog, IdContentView))));
+    Picture(stem + L"contact-screen.bmp", Process.hProcess, "a contact");
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Check(Closed(dialog), "a contact: OK closes the dialog");
+    Settle();
+    Check(TextOf(memo) == vcard, "a contact: the text field holds the vCard");
+    Picture(stem + L"contact-main-screen.bmp", Process.hProcess, "the contact's symbol");
+    ScreenToRead(stem + L"contact-main-screen.bmp", std::u16string(vcard.begin(), vcard.end()));
+
+    // A link without a scheme: https:// offered on a button, put in only when
+    // pressed; Cancel then changes nothing.
+    dialog = Open(pid);
+    if (dialog == nullptr)
+        return;
+    ChooseKind(dialog, TContentKind::Link);
+    HWND url = Field(dialog, TText::FieldUrl, Language);
+    Type(url, L"example.org/q");
+    HWND use = GetDlgItem(dialog, IdContentSuggestion);
+    const std::wstring offered = W(tasselgrid::FormatText(TText::UseSuggestion, Language, {u"https://example.org/q"}));
+    Check(IsWindowVisible(use) && TextOf(use) == offered && TextOf(url) == L"example.org/q",
+          "a link without a scheme: https:// offered, not put in");
+    Picture(stem + L"link-screen.bmp", Process.hProcess, "a link without a scheme");
+    SendMessageW(use, BM_CLICK, 0, 0);
+    Check(TextOf(url) == L"https://example.org/q" && !IsWindowVisible(use) &&
+              TextOf(GetDlgItem(dialog, IdContentView)) == L"https://example.org/q",
+          "the suggestion taken: the link with https://");
+    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    Check(Closed(dialog), "Cancel closes the dialog");
+    Settle();
+    Check(TextOf(memo) == vcard, "Cancel: the text field as it was");
+
+    // The text field changed by hand: the fields start empty, and the
+    // dialog says why.
+    SetField(IdMemo1, (vcard + L"x").c_str());
+    dialog = Open(pid);
+    if (dialog == nullptr)
+        return;
+    HWND edited = GetDlgItem(dialog, IdContentEdited);
+    Check(IsWindowVisible(edited) && TextOf(edited) == Caption(TText::ContentTextEdited, Language) &&
+              SendMessageW(GetDlgItem(dialog, IdContentKind), CB_GETCURSEL, 0, 0) ==
+                  static_cast<int>(TContentKind::Contact) &&
+              TextOf(Field(dialog, TText::FieldFamilyName, Language)).empty(),
+          "the text changed by hand: said, the contact's fields empty");
+    const std::string fault = LayoutFault(dialog);
+    Check(fault.empty(), "with the remark, the controls in place" + (fault.empty() ? std::string() : ": " + fault));
+    Picture(stem + L"edited-screen.bmp", Process.hProcess, "the text changed by hand");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    Check(Closed(dialog), "closed again");
+    Settle();
+    SetField(IdMemo1, before.c_str());
+}
+
+}  // namespace content
+
 // Presses Print with Text in the field, on the default printer the script
 // set up. "ok": no message may come, and the line "PRINT ..." tells the
 // script what the program saw of the printer (its resolution, page and
@@ -813,12 +1195,26 @@ int wmain(int argc, wchar_t** argv)
     }
     if (argc == 3 && std::wstring(argv[1]) == L"--uninstall")
         return Uninstall(argv[2]);
+    if (argc == 4 && std::wstring(argv[1]) == L"--content") {
+        // The content dialog alone.
+        wchar_t full[MAX_PATH] = L"";
+        GetFullPathNameW(argv[2], MAX_PATH, full, nullptr);
+        PROCESS_INFORMATION process{};
+        if (!StartProgram(process)) {
+            std::printf("FAIL: Tasselgrid.exe did not start\n0 passed, 1 failed\n");
+            return 1;
+        }
+        content::Run(process, full, argv[3], std::wstring(argv[3]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
+        return CloseProgram(process);
+    }
     if (argc == 5 && std::wstring(argv[1]) == L"--print")
         return PrintCase(argv[2], argv[3], std::wstring(argv[4]) == L"zh" ? TLanguage::Chinese : TLanguage::English);
     if (argc != 3) {
-        std::printf("usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --started PROGRAM\n       "
-                    "tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT "
-                    "ok|ok-144|ctrl-p|refused|too-large|refused-size zh|en\n");
+        std::printf(
+            "usage: tst_tasselgrid OUTPUT-FOLDER zh|en\n       tst_tasselgrid --content OUTPUT-FOLDER zh|en\n       "
+            "tst_tasselgrid --started PROGRAM\n       "
+            "tst_tasselgrid --uninstall FOLDER\n       tst_tasselgrid --print TEXT "
+            "ok|ok-144|ctrl-p|refused|too-large|refused-size zh|en\n");
         return 2;
     }
     // A full path: the save dialog opens in the folder it saved into last.
@@ -885,8 +1281,9 @@ int wmain(int argc, wchar_t** argv)
         Check(TextOf(Control(IdPreview)) == std::wstring(name.begin(), name.end()),
               "the preview's name " + Utf8(TextOf(Control(IdPreview))));
         std::vector<std::wstring> names;
-        for (int id : {IdMemo1, IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1, IdComboBox2, IdEdit4, IdCkBox2,
-                       IdCkBox3, IdCkBox1, IdEdit6, IdButton1, IdButton2, IdButton3, IdButton4, IdLabel17, IdPreview}) {
+        for (int id :
+             {IdMemo1, IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1, IdComboBox2, IdEdit4, IdCkBox2, IdCkBox3,
+              IdCkBox1, IdEdit6, IdButton1, IdButton2, IdButton3, IdContentButton, IdButton4, IdLabel17, IdPreview}) {
             const std::wstring named = AccessibleName(Control(id));
             std::printf("name %d %s\n", id, Utf8(named).c_str());
             Check(!named.empty() && std::find(names.begin(), names.end(), named) == names.end(),
@@ -895,11 +1292,10 @@ int wmain(int argc, wchar_t** argv)
         }
         // The English captions carry the Qt window's access keys; the Chinese ones stay as designed.
         const bool english = language == TLanguage::English;
-        const std::pair<int, const wchar_t*> keys[] = {{IdLabel1, L"&Error correction:"},
-                                                       {IdEdit4Label, L"Module &size [pt]:"},
-                                                       {IdCkBox2, L"Han&zi compression"},
-                                                       {IdButton1, L"&Bitmap..."},
-                                                       {IdButton3, L"&Copy vector to clipboard"}};
+        const std::pair<int, const wchar_t*> keys[] = {
+            {IdLabel1, L"&Error correction:"},         {IdEdit4Label, L"Module &size [pt]:"},
+            {IdCkBox2, L"Han&zi compression"},         {IdButton1, L"&Bitmap..."},
+            {IdButton3, L"&Copy vector to clipboard"}, {IdContentButton, L"Con&tent\u2026"}};
         for (const auto& [id, caption] : keys) {
             const std::wstring shown = TextOf(Control(id));
             Check(english ? shown == caption : shown.find(L'&') == std::wstring::npos,
@@ -915,8 +1311,9 @@ int wmain(int argc, wchar_t** argv)
         Check(GetForegroundWindow() == Main, "the window is in the foreground for the keys");
         HWND memo = Control(IdMemo1);
         const std::wstring before = TextOf(memo);
-        std::vector<int> order = {IdMemo1,  IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1,  IdComboBox2, IdEdit4,
-                                  IdCkBox2, IdCkBox3,    IdCkBox1,    IdEdit6,     IdButton1, IdButton2,   IdButton3};
+        std::vector<int> order = {IdMemo1,     IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1,
+                                  IdComboBox2, IdEdit4,     IdCkBox2,    IdCkBox3,    IdCkBox1,
+                                  IdEdit6,     IdButton1,   IdButton2,   IdButton3,   IdContentButton};
         if (IsWindowEnabled(Control(IdButton4)))
             order.push_back(IdButton4);
         order.push_back(IdLabel17);
@@ -942,6 +1339,8 @@ int wmain(int argc, wchar_t** argv)
         // The last Shift+Tab went from the column into the text field.
         Check(focus == memo, "back in the text field");
     }
+
+    content::Run(process, folder, tag, language);
 
     // The shortcuts, pressed on the keyboard with the focus in the text
     // field: Ctrl+S opens the bitmap's save dialog and Ctrl+Shift+S the
