@@ -482,9 +482,11 @@ struct TMatch {
 // above, the last match's, the same place in the last few fresh rows, and in
 // the repeated run before (a picture of modules repeats at those). Only fresh
 // rows go into the hash: a repeated row is its filter byte and zeros, found
-// at those distances. A repeated run past its first row is sent as copies of
-// the row above without looking at it (when the row above is in the
-// window), all but its last bytes, which may match on into the next row.
+// at those distances. Where a match spans rows (rows of 258 bytes or less),
+// a repeated run past its first row is sent as copies of the row above
+// without looking at it, all but its last bytes, which may match on into the
+// next row. Longer rows are cheaper as zero runs at distance 1, which the
+// parse finds first, a match at a time.
 class TParser {
 public:
     TParser(const TFilteredRows& Rows, TBlocks& Blocks)
@@ -509,7 +511,7 @@ public:
         TMatch pending;  // a match found one byte back, kept while this byte's is looked at
         for (uint64_t at = 0; at < Size_;) {
             MoveTo(at);
-            if (pending.Length == 0 && RowLength_ <= kWindow && Rows_.Repeats(Row_) && Rows_.Repeats(Row_ - 1) &&
+            if (pending.Length == 0 && RowLength_ <= kMaxMatch && Rows_.Repeats(Row_) && Rows_.Repeats(Row_ - 1) &&
                 RunEnd_ - at > kMaxMatch + kMinMatch) {
                 const uint64_t length = RunEnd_ - kMaxMatch - at;
                 Blocks_.Copies(static_cast<uint32_t>(RowLength_), length);

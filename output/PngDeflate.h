@@ -8,8 +8,9 @@
 // (the row above, the same place in the last fresh rows); the hash chains
 // hold only fresh rows and are walked a short way, so that a file costs
 // little more time than with the fixed codes. A repeated row is its filter
-// byte and zeros: a run of them is sent as copies of the row above without
-// being looked at.
+// byte and zeros: where rows are no longer than a match, a run of them is
+// sent as copies of the row above without being looked at; longer ones as
+// zero runs.
 #pragma once
 
 #include "output/Bytes.h"
