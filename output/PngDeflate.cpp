@@ -207,8 +207,8 @@ public:
     }
 
 private:
-    // Enough that a block's header (at most about 90 bytes) is a small share
-    // of it; a fixed amount of memory whatever the picture.
+    // Enough that a block's header (some tens of bytes) is a small share of
+    // it; a fixed amount of memory whatever the picture.
     static constexpr size_t kBlockTokens = 16384;
 
     void Keep(uint32_t Token)

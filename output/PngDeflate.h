@@ -17,6 +17,6 @@
 #include "output/Raster.h"
 
 // Appends the stream (zlib header, the blocks, Adler-32) to Out. Its memory
-// besides Out is bounded (about 256 KiB and a byte a row) whatever the
-// picture. Throws std::bad_alloc when memory runs out.
+// besides Out is bounded whatever the picture (at most about 450 KiB, and a
+// byte a row). Throws std::bad_alloc when memory runs out.
 void AppendPngZlibStream(const TRaster& Raster, TBytes& Out);

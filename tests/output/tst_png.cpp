@@ -2,8 +2,10 @@
 // checks every CRC, and zlib's inflate under it the Adler-32) must get back
 // exactly the raster's pixels, pngcheck must pass the file, and for real
 // symbols ImageMagick must see the BMP's pixels, resolution and depth and zbar
-// must read the symbol. The checksums are held to their standard values and
-// to zlib's.
+// must read the symbol. zlib's inflate must make exactly the filtered rows of
+// the image data, whose codes keep to deflate's limits; the Huffman code
+// lengths are held to those limits on their own too, for counts as skewed as
+// there are. The checksums are held to their standard values and to zlib's.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
