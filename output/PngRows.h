@@ -2,8 +2,9 @@
 //
 // A picture of modules repeats each row as many times as a module has
 // pixels. A row equal to the one above is filtered Up, which makes it its
-// filter byte 2 and zeros, and the compressor sends such rows as copies of
-// the row before without looking at them. Any other row is left as it is.
+// filter byte 2 and zeros, and the compressor sends runs of such rows as
+// copies or zero runs without searching them. Any other row is left as it
+// is.
 #pragma once
 
 #include <cstring>
