@@ -96,12 +96,13 @@ std::string SizeTooSmall(const TSymbolSettings& Settings, int Modules)
 
 }  // namespace
 
-int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16string& Text, const std::string& Path,
-                   const TCheckWritten& Check)
+std::optional<TMadeSymbol> MakeSymbolPicture(TReport& Out, const TSymbolSettings& Settings, const std::u16string& Text,
+                                             int* Status)
 {
     if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Settings.Options); replaced.Count > 0)
         Out.Warn(ReplacedWarning(replaced));
-    TOutputSymbol symbol{Text, Settings.Options, Settings.ModuleSize, Settings.Color, kScreenDpi};
+    TMadeSymbol made{{Text, Settings.Options, Settings.ModuleSize, Settings.Color, kScreenDpi}, {}};
+    TOutputSymbol& symbol = made.Symbol;
     symbol.QuietZone = Settings.QuietZone;
     symbol.Background = Settings.Background;
     symbol.Transparent = Settings.Transparent;
@@ -109,29 +110,49 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
         // The module count first, at one pixel a module; then the module
         // size in output pixels, given as pixels at the output resolution.
         const TOutputLayout probe = LayOutSymbol(TOutputSymbol{Text, Settings.Options, 1, 0, 1}, 1);
-        if (probe.Result == 0)
-            return Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+        if (probe.Result == 0) {
+            *Status = Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+            return std::nullopt;
+        }
         const int modules = probe.Width() - 2 * probe.Margin;
         const std::optional<int32_t> pixels = ModulePixelsForSize(Settings.SizeMicrometres, modules, Settings.Dpi);
-        if (!pixels)
-            return Out.Fail(kBadUsage, SizeTooSmall(Settings, modules));
+        if (!pixels) {
+            *Status = Out.Fail(kBadUsage, SizeTooSmall(Settings, modules));
+            return std::nullopt;
+        }
         symbol.ModuleSize = *pixels;
         symbol.ScreenDpi = Settings.Dpi;
     }
     // One encoding makes the layout, the rectangles and the summary.
-    const TOutputPicture picture = LayOutPicture(symbol, Settings.Dpi);
+    made.Picture = LayOutPicture(symbol, Settings.Dpi);
     // No symbol: either the text does not fit at all, or not at this size.
-    if (picture.Layout.Result == 0 && !Fits(Text, Settings.Options))
-        return Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+    if (made.Picture.Layout.Result == 0 && !Fits(Text, Settings.Options)) {
+        *Status = Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+        return std::nullopt;
+    }
+    return made;
+}
+
+std::string SymbolSummary(const TSymbolSettings& Settings, const TOutputLayout& Layout)
+{
+    return SymbolSummary(Settings, Layout.Result, (Layout.Width() - 2 * Layout.Margin) / Layout.ModuleSize,
+                         Layout.ModuleSize);
+}
+
+int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16string& Text, const std::string& Path,
+                   const TCheckWritten& Check)
+{
+    int status = kWritten;
+    const std::optional<TMadeSymbol> made = MakeSymbolPicture(Out, Settings, Text, &status);
+    if (!made)
+        return status;
     TOutputError failure;
     const std::optional<TBytes> file =
-        MakeFile(Settings.Format, symbol, picture, Settings.Dpi, Settings.Reference, &failure);
+        MakeFile(Settings.Format, made->Symbol, made->Picture, Settings.Dpi, Settings.Reference, &failure);
     if (!file)
         return Out.Fail(kNoSymbol, Describe(failure));
     if (const TSaveResult saved = SaveFile(Path, *file); !saved)
         return Out.Fail(kFileError, "cannot write " + Path + ": " + saved.Reason);
-    const TOutputLayout& layout = picture.Layout;
-    Out.Say(SymbolSummary(Settings, layout.Result, (layout.Width() - 2 * layout.Margin) / layout.ModuleSize,
-                          layout.ModuleSize));
+    Out.Say(SymbolSummary(Settings, made->Picture.Layout));
     return Check ? Check(Out, Path, Text) : kWritten;
 }

@@ -40,6 +40,18 @@ struct TSymbolSettings {
 // A look at the file once it is written (the tool's --verify): its exit status.
 using TCheckWritten = std::function<int(TReport& Out, const std::string& Path, const std::u16string& Text)>;
 
+// A symbol made of Text at the settings, laid out at their resolution.
+struct TMadeSymbol {
+    TOutputSymbol Symbol;
+    TOutputPicture Picture;
+};
+
+// Encodes Text at the settings (the module size from SizeMicrometres when
+// given). Nothing, with the failure told and its status in Status, when the
+// text makes no symbol or the size is too small for it.
+std::optional<TMadeSymbol> MakeSymbolPicture(TReport& Out, const TSymbolSettings& Settings, const std::u16string& Text,
+                                             int* Status);
+
 // Encodes Text, writes Path whole or not at all, says the summary line and,
 // with Check, checks the file. Returns the exit status: kNoSymbol when the
 // text does not fit or the picture cannot be made, kFileError when the file
@@ -51,6 +63,7 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
 // the size the symbol's modules take in a file at this resolution, ModulePixels
 // pixels each.
 std::string SymbolSummary(const TSymbolSettings& Settings, uint32_t Result, int Modules, int32_t ModulePixels);
+std::string SymbolSummary(const TSymbolSettings& Settings, const TOutputLayout& Layout);
 
 // The module size in pixels at Dpi that makes a symbol of Modules modules as
 // wide as Micrometres or the nearest narrower; nothing when even one pixel a

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "cli/Lengths.h"
+#include "output/Pdf.h"
 #include "unicode/Utf.h"
 
 using tasselgrid::TContentField;
@@ -60,32 +62,6 @@ std::optional<COLORREF> Colour(std::string Text)
     }
     // RRGGBB as written; the library takes 0x00BBGGRR.
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-// A length as --size takes it: a decimal number and mm or in ("30mm",
-// "1.5in"), in micrometres; nothing when malformed, zero or above 10 m.
-std::optional<int64_t> Length(const std::string& Text)
-{
-    const bool inches = Text.ends_with("in");
-    if (!inches && !Text.ends_with("mm"))
-        return std::nullopt;
-    const std::string number = Text.substr(0, Text.size() - 2);
-    const size_t point = number.find('.');
-    const std::string whole = number.substr(0, point);
-    const std::string fraction = point == std::string::npos ? std::string() : number.substr(point + 1);
-    if (whole.empty() || whole.size() > 5 || fraction.size() > 4 || (point != std::string::npos && fraction.empty()))
-        return std::nullopt;
-    int64_t tenThousandths = 0;
-    for (const char c : whole + fraction + std::string(4 - fraction.size(), '0')) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        tenThousandths = tenThousandths * 10 + (c - '0');
-    }
-    // Ten-thousandths of a millimetre or an inch, to micrometres, rounded.
-    const int64_t micrometres = inches ? (tenThousandths * 254 + 50) / 100 : (tenThousandths + 5) / 10;
-    if (micrometres <= 0 || micrometres > 10'000'000)
-        return std::nullopt;
-    return micrometres;
 }
 
 // What an option does with its value (empty for a flag): nothing, or why the
@@ -188,12 +164,53 @@ constexpr TOption kOptions[] = {
      "1.2in: the largest whole-pixel module at --dpi that\n"
      "does not make it wider (in place of --module)\n",
      [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
-         const std::optional<int64_t> size = Length(V);
+         const std::optional<int64_t> size = LengthMicrometres(V);
          if (!size)
              return Fill("--size takes a length above 0 and up to 10000mm, in mm or in (such as 30mm or 1.2in), "
                          "not %1",
                          Quoted(V));
          Line.SizeMicrometres = *size;
+         return std::nullopt;
+     }},
+    {"", "--sheet", "A4|Letter|WxHmm",
+     "a PDF of label pages of this size (WxHmm or WxHin,\n"
+     "such as 100x150mm), the symbol in every cell of --grid\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const std::optional<std::pair<int64_t, int64_t>> size = PageSize(V);
+         if (!size)
+             return Fill("--sheet takes A4, Letter or a size such as 100x150mm or 4x6in, not %1", Quoted(V));
+         Line.Sheet.Width = MicrometresToPointUnits(size->first);
+         Line.Sheet.Height = MicrometresToPointUnits(size->second);
+         Line.SheetGiven = true;
+         return std::nullopt;
+     }},
+    {"", "--grid", "COLSxROWS", "the cells of a --sheet page, such as 3x8\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const size_t x = V.find('x');
+         const std::optional<int> columns = x == std::string::npos ? std::nullopt : Number(V.substr(0, x), 1, 100);
+         const std::optional<int> rows = x == std::string::npos ? std::nullopt : Number(V.substr(x + 1), 1, 100);
+         if (!columns || !rows)
+             return Fill("--grid takes columns x rows, each from 1 to 100, such as 3x8, not %1", Quoted(V));
+         Line.Sheet.Columns = *columns;
+         Line.Sheet.Rows = *rows;
+         return std::nullopt;
+     }},
+    {"", "--gap", "LENGTH", "space between a --sheet's cells (default 0mm)\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const std::optional<int64_t> gap = LengthMicrometres(V, true);
+         if (!gap)
+             return Fill("--gap takes a length in mm or in, such as 2.5mm, not %1", Quoted(V));
+         Line.Sheet.Gap = MicrometresToPointUnits(*gap);
+         Line.SheetPartGiven = true;
+         return std::nullopt;
+     }},
+    {"", "--page-margin", "LENGTH", "a --sheet page's edge around its grid (default 0mm)\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const std::optional<int64_t> margin = LengthMicrometres(V, true);
+         if (!margin)
+             return Fill("--page-margin takes a length in mm or in, such as 10mm, not %1", Quoted(V));
+         Line.Sheet.Margin = MicrometresToPointUnits(*margin);
+         Line.SheetPartGiven = true;
          return std::nullopt;
      }},
     {"", "--margin", "N",
@@ -575,6 +592,18 @@ std::optional<std::string> ChooseFormat(TCommandLine& Line)
         return Refuse("--size is for files: the terminal draws a module a character");
     if ((Line.Background || Line.Transparent) && !Line.Format)
         return Refuse("--background is for files: the terminal keeps its own colours");
+    if ((Line.Sheet.Columns > 0 || Line.SheetPartGiven) && !Line.SheetGiven)
+        return Refuse("--grid, --gap and --page-margin lay out a --sheet: give --sheet too");
+    if (Line.SheetGiven) {
+        if (Line.Format != TFileFormat::Pdf)
+            return Refuse("--sheet makes a PDF: give -o with a name ending in .pdf");
+        if (Line.Sheet.Columns == 0)
+            return Refuse("--sheet needs --grid, such as --grid 3x8");
+        if (!Line.BatchPath.empty())
+            return Refuse("--sheet makes a page of copies of one symbol; a --batch goes to a file a row");
+        if (const std::optional<std::string> problem = SheetProblem(Line.Sheet))
+            return Refuse(*problem);
+    }
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Tarnwick.h"
+#include "cli/Sheet.h"
 #include "output/OutputFile.h"
 #include "program/content/ContentKinds.h"
 
@@ -32,6 +33,9 @@ struct TCommandLine {
     bool Transparent = false;            // --background none
     int64_t SizeMicrometres = 0;         // --size; 0: --module applies
     bool ModuleGiven = false;
+    TSheet Sheet;  // --sheet, --grid, --gap, --page-margin
+    bool SheetGiven = false;
+    bool SheetPartGiven = false;  // --gap or --page-margin
     bool Verify = false;
     std::string CheckPath;  // --check: decode this file instead of writing one ("-": standard input)
     bool Invert = false;    // terminal: draw the light modules instead of the dark ones

@@ -75,6 +75,8 @@ TCheckWritten VerifyWritten(const TCommandLine& Line)
 
 int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Text)
 {
+    if (Line.SheetGiven)
+        return MakeSheet(Out, SymbolSettings(Line), Line.Sheet, Text, Line.OutputPath);
     if (Line.Format)
         return MakeSymbolFile(Out, SymbolSettings(Line), Text, Line.OutputPath, VerifyWritten(Line));
     if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Line.Options()); replaced.Count > 0)

@@ -371,7 +371,26 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"SizeTooSmall", {"--size", "1.5mm", "-o", "DIR/a.png", "t"}, {}, 2, "at least 1.78 mm"},
         TExitCase{"VerifyPdf", {"--verify", "-o", "DIR/a.pdf", "t"}, {}, 2, "not SVG, PDF or EPS"},
         TExitCase{"CheckEps", {"--check", "DIR/a.eps", "t"}, {}, 2, "not SVG, PDF or EPS"},
-        TExitCase{"FormatPdf", {"--format", "pdf", "-o", "DIR/a", "t"}, {}, 0, "21 x 21 modules"}),
+        TExitCase{"FormatPdf", {"--format", "pdf", "-o", "DIR/a", "t"}, {}, 0, "21 x 21 modules"},
+        TExitCase{"SheetNotPdf", {"--sheet", "A4", "--grid", "2x2", "-o", "DIR/a.png", "t"}, {}, 2, "ending in .pdf"},
+        TExitCase{"SheetWithoutGrid", {"--sheet", "A4", "-o", "DIR/a.pdf", "t"}, {}, 2, "--sheet needs --grid"},
+        TExitCase{"GridWithoutSheet", {"--grid", "2x2", "-o", "DIR/a.pdf", "t"}, {}, 2, "give --sheet too"},
+        TExitCase{"SheetBadSize",
+                  {"--sheet", "A5x", "--grid", "2x2", "-o", "DIR/a.pdf", "t"},
+                  {},
+                  2,
+                  "--sheet takes A4, Letter"},
+        TExitCase{"GridBad", {"--sheet", "A4", "--grid", "0x3", "-o", "DIR/a.pdf", "t"}, {}, 2, "from 1 to 100"},
+        TExitCase{"SheetNoRoom",
+                  {"--sheet", "50x50mm", "--grid", "2x2", "--page-margin", "25mm", "-o", "DIR/a.pdf", "t"},
+                  {},
+                  2,
+                  "leave no room"},
+        TExitCase{"SheetCellTooSmall",
+                  {"--sheet", "A4", "--grid", "10x10", "--size", "30mm", "-o", "DIR/a.pdf", "t"},
+                  {},
+                  2,
+                  "more than a"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Usage, HelpAndVersion)
@@ -1175,6 +1194,39 @@ TEST(PrintReady, SizeMarginAndFormatsAgree)
             EXPECT_NEAR(width, side, 1);
             EXPECT_EQ(Zbar(drawn), "sized");
         }
+    }
+}
+
+// A sheet of labels: each copy centred in its cell of the grid, measured on
+// the page as poppler draws it; the page the size asked for.
+TEST(PrintReady, SheetPutsACopyInEveryCell)
+{
+    TFolder dir;
+    const std::string pdf = (dir.Path / "sheet.pdf").string();
+    const TRun run = Tool({"--sheet", "A4", "--grid", "3x8", "--page-margin", "10mm", "--gap", "2mm", "--size", "20mm",
+                           "--margin", "2", "-o", pdf, "LBL-0001"});
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "24 on a 210.0 x 297.0 mm page")) << run.Err;
+    EXPECT_TRUE(Contains(Program("pdfinfo", {pdf}), "595.276 x 841.89 pts (A4)"));
+    Program("pdftoppm", {"-r", "300", "-gray", "-singlefile", pdf, (dir.Path / "page").string()});
+    const std::string page = (dir.Path / "page.pgm").string();
+    // Cells of (210 - 2 x 10 - 2 x 2) / 3 by (297 - 2 x 10 - 7 x 2) / 8 millimetres, in pixels at 300 dpi.
+    const auto pixels = [](double Millimetres) { return Millimetres * 300 / 25.4; };
+    const double cellWidth = (210.0 - 20 - 4) / 3, cellHeight = (297.0 - 20 - 14) / 8;
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{1, 4}, std::pair{2, 7}}) {
+        SCOPED_TRACE(testing::Message() << "cell " << column << ", " << row);
+        const double left = pixels(10 + column * (cellWidth + 2)), top = pixels(10 + row * (cellHeight + 2));
+        const std::string crop = std::to_string(static_cast<int>(pixels(cellWidth))) + "x" +
+                                 std::to_string(static_cast<int>(pixels(cellHeight))) + "+" +
+                                 std::to_string(static_cast<int>(left)) + "+" + std::to_string(static_cast<int>(top));
+        // The dark modules' bounding box within the cell: "WxH+X+Y".
+        const std::string box = Program("convert", {page, "-crop", crop, "+repage", "-format", "%@", "info:"});
+        int w = 0, h = 0, x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(box.c_str(), "%dx%d+%d+%d", &w, &h, &x, &y), 4) << box;
+        // 20 mm at 300 dpi: 11 pixels a module, 231 for the 21 modules.
+        EXPECT_NEAR(w, 231, 2);
+        EXPECT_NEAR(x + w / 2.0, pixels(cellWidth) / 2, 2);
+        EXPECT_NEAR(y + h / 2.0, pixels(cellHeight) / 2, 2);
     }
 }
 
