@@ -55,16 +55,7 @@ std::optional<TBytes> WriteEps(const TOutputSymbol& Symbol, const TOutputPicture
     }
     page::AppendRgb(eps, Symbol.Color);
     eps += " setrgbcolor\n";
-    for (const RECT& r : Picture.Rects) {
-        page::AppendInteger(eps, r.left);
-        eps += ' ';
-        page::AppendInteger(eps, r.top);
-        eps += ' ';
-        page::AppendInteger(eps, int64_t{r.right} - r.left);
-        eps += ' ';
-        page::AppendInteger(eps, int64_t{r.bottom} - r.top);
-        eps += " F\n";
-    }
+    page::AppendRects(eps, Picture.Rects, "F");
     eps += "restore\nshowpage\n%%EOF\n";
     return TBytes(eps.begin(), eps.end());
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Tarnwick.h"
 
@@ -59,6 +61,24 @@ inline void AppendRgb(std::string& Out, COLORREF Color)
     AppendChannel(Out, (Color >> 8) & 0xFF);
     Out += ' ';
     AppendChannel(Out, (Color >> 16) & 0xFF);
+}
+
+// "x y w h " and Operator, a line for each rectangle: the operands that PDF's
+// re and PostScript's rectfill both take.
+inline void AppendRects(std::string& Out, const std::vector<RECT>& Rects, std::string_view Operator)
+{
+    for (const RECT& r : Rects) {
+        AppendInteger(Out, r.left);
+        Out += ' ';
+        AppendInteger(Out, r.top);
+        Out += ' ';
+        AppendInteger(Out, int64_t{r.right} - r.left);
+        Out += ' ';
+        AppendInteger(Out, int64_t{r.bottom} - r.top);
+        Out += ' ';
+        Out += Operator;
+        Out += '\n';
+    }
 }
 
 }  // namespace page

@@ -60,16 +60,7 @@ void AppendSymbol(std::string& Out, const TPagePlacement& Place, int64_t PageHei
     }
     page::AppendRgb(Out, Place.Symbol->Color);
     Out += " rg\n";
-    for (const RECT& r : Place.Picture->Rects) {
-        page::AppendInteger(Out, r.left);
-        Out += ' ';
-        page::AppendInteger(Out, r.top);
-        Out += ' ';
-        page::AppendInteger(Out, int64_t{r.right} - r.left);
-        Out += ' ';
-        page::AppendInteger(Out, int64_t{r.bottom} - r.top);
-        Out += " re\n";
-    }
+    page::AppendRects(Out, Place.Picture->Rects, "re");
     Out += "f\nQ\n";
 }
 

@@ -29,6 +29,7 @@
 #include "output/Bitmap.h"
 #include "output/Metafile.h"
 #include "output/Svg.h"
+#include "tests/support/Json.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Utf16.h"
 
@@ -1541,23 +1542,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "tarnwick: warning: Older phones do not read WPA3-only networks.\n"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-std::string Json(const std::string& Text)
-{
-    std::string out = "\"";
-    for (const char c : Text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using tarnwick::test::Json;
 
 // A list of contacts becomes a folder of contact codes: each file holds the
 // row's vCard, exactly and as python3-vobject reads it field by field; a

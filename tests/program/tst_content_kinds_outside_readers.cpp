@@ -15,6 +15,7 @@
 
 #include "Tarnwick.h"
 #include "program/content/ContentKinds.h"
+#include "tests/support/Json.h"
 #include "tests/support/TestSupport.h"
 
 using namespace tasselgrid;
@@ -82,23 +83,7 @@ const std::vector<TCase> kCases = {
 };
 // clang-format on
 
-std::string Json(std::string_view Text)
-{
-    std::string out = "\"";
-    for (const char c : Text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using tarnwick::test::Json;
 
 std::string Built(const TCase& C)
 {
