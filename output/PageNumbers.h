@@ -1,6 +1,7 @@
-// Numbers as PDF and PostScript pages write them: fixed-point decimals made
-// from whole numbers, so that the C locale's decimal point is used whatever
-// the program's locale, and lengths in points from pixels at a resolution.
+// Numbers as vector pages (PDF, PostScript, SVG) write them: fixed-point
+// decimals made from whole numbers, so that the C locale's decimal point is
+// used whatever the program's locale, and lengths in points from pixels at a
+// resolution.
 #pragma once
 
 #include <charconv>

@@ -1,18 +1,14 @@
 #include "output/Svg.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "output/PageNumbers.h"
+
 namespace {
 
-void Append(std::string& Out, int64_t Value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
-    Out.append(digits, end);
-}
+using page::AppendInteger;
 
 // Truncated to 0.1 micrometre, so that a renderer at Dpi never rounds up to a
 // pixel more than the picture has.
@@ -22,7 +18,7 @@ std::string Millimeters(int32_t Pixels, int Dpi)
     // Digits of our own: the C locale's decimal point whatever the program's
     // locale, and no libm, which floating-point to_chars would need.
     std::string out;
-    Append(out, tenthMicrometres / 10000);
+    AppendInteger(out, tenthMicrometres / 10000);
     const long long fraction = tenthMicrometres % 10000;
     out += '.';
     for (long long unit = 1000; unit > 0; unit /= 10)
@@ -56,15 +52,15 @@ std::optional<TBytes> WriteSvg(const TOutputSymbol& Symbol, const TOutputPicture
     path.reserve(rects.size() * 24);
     for (const RECT& r : rects) {
         path += 'M';
-        Append(path, r.left);
+        AppendInteger(path, r.left);
         path += ' ';
-        Append(path, r.top);
+        AppendInteger(path, r.top);
         path += 'h';
-        Append(path, int64_t{r.right} - r.left);
+        AppendInteger(path, int64_t{r.right} - r.left);
         path += 'v';
-        Append(path, int64_t{r.bottom} - r.top);
+        AppendInteger(path, int64_t{r.bottom} - r.top);
         path += 'h';
-        Append(path, int64_t{r.left} - r.right);
+        AppendInteger(path, int64_t{r.left} - r.right);
         path += 'z';
     }
     const std::string w = std::to_string(layout.Width()), h = std::to_string(layout.Height());
