@@ -15,7 +15,9 @@
 #include "app/QRPreview.h"
 #include "app/UserInterface.h"
 #include "output/Bitmap.h"
+#include "output/Eps.h"
 #include "output/Metafile.h"
+#include "output/Pdf.h"
 #include "output/SaveFile.h"
 #include "output/Svg.h"
 #include "program/Numbers.h"
@@ -25,7 +27,7 @@ namespace {
 
 // The save dialogs' formats, in the order of their filters.
 constexpr std::u16string_view kBitmapFormats[] = {u"bmp", u"png"};
-constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg"};
+constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg", u"pdf", u"eps"};
 
 // A module size counts logical pixels, 96 to the inch at every desktop scale,
 // so that the same settings make the same files on every screen and on both
@@ -156,19 +158,25 @@ void TfrmMain::Button2Click()
     const int dpi = GetOutputDpi();
     if (dpi == 0 || !HasSymbol())
         return;
-    const auto file = AskFileName({Tr(TText::MetafileFilter), Tr(TText::SvgFilter)}, kVectorFormats);
+    const auto file = AskFileName(
+        {Tr(TText::MetafileFilter), Tr(TText::SvgFilter), Tr(TText::PdfFilter), Tr(TText::EpsFilter)}, kVectorFormats);
     if (!file)
         return;
     const QString path = ToQString(file->Name);
     TOutputError error;
-    if (kVectorFormats[file->Format] == u"svg") {
-        const std::optional<TBytes> svg = WriteSvg(OutputSymbol(), dpi, &error);
-        if (!svg) {
+    const std::u16string_view format = kVectorFormats[file->Format];
+    if (format != u"emf") {
+        // The shared writers: the picture at its physical size at the resolution.
+        const TOutputSymbol symbol = OutputSymbol();
+        const std::optional<TBytes> bytes = format == u"svg"   ? WriteSvg(symbol, dpi, &error)
+                                            : format == u"pdf" ? WritePdf(symbol, dpi, &error)
+                                                               : WriteEps(symbol, dpi, &error);
+        if (!bytes) {
             ShowOutputFailure(error);
             return;
         }
         QCoreApplication::processEvents();
-        SaveFile(path, ToByteArray(*svg));
+        SaveFile(path, ToByteArray(*bytes));
         return;
     }
     const std::optional<TBytes> metafile = CreateRescaledMetafile(OutputSymbol(), dpi, ScreenReference(), &error);

@@ -115,6 +115,8 @@ constexpr TTextRow kTexts[] = {
     {TText::MetafileFilter, u"Enhanced Metafiles (*.emf)", u"Enhanced Metafiles (*.emf)"},
     {TText::PngFilter, u"PNG 图像 (*.png)", u"PNG images (*.png)"},
     {TText::SvgFilter, u"SVG 矢量图 (*.svg)", u"SVG drawings (*.svg)"},
+    {TText::PdfFilter, u"PDF 文档 (*.pdf)", u"PDF documents (*.pdf)"},
+    {TText::EpsFilter, u"EPS 矢量图 (*.eps)", u"Encapsulated PostScript (*.eps)"},
 
     {TText::ColourBlack, u"黑色", u"Black"},
     {TText::ColourMaroon, u"栗色", u"Maroon"},

@@ -93,6 +93,8 @@ enum class TText {
     MetafileFilter,
     PngFilter,
     SvgFilter,
+    PdfFilter,
+    EpsFilter,
     // The colour box.
     ColourBlack,
     ColourMaroon,

@@ -29,7 +29,9 @@
 #include "app/QRPreview.h"
 #include "app/UserInterface.h"
 #include "output/Bitmap.h"
+#include "output/Eps.h"
 #include "output/Metafile.h"
+#include "output/Pdf.h"
 #include "output/Svg.h"
 #include "tests/app/RecordingUserInterface.h"
 #include "tests/support/ZXingImage.h"
@@ -185,8 +187,10 @@ private slots:
         QTest::addColumn<QString>("filter");
         const QString bitmapZh = QStringLiteral("Bitmaps (*.bmp);;PNG 图像 (*.png)");
         const QString bitmapEn = QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png)");
-        const QString vectorZh = QStringLiteral("Enhanced Metafiles (*.emf);;SVG 矢量图 (*.svg)");
-        const QString vectorEn = QStringLiteral("Enhanced Metafiles (*.emf);;SVG drawings (*.svg)");
+        const QString vectorZh =
+            QStringLiteral("Enhanced Metafiles (*.emf);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf);;EPS 矢量图 (*.eps)");
+        const QString vectorEn = QStringLiteral(
+            "Enhanced Metafiles (*.emf);;SVG drawings (*.svg);;PDF documents (*.pdf);;Encapsulated PostScript (*.eps)");
         QTest::newRow("bmp") << TLanguage::Chinese << false << "a.bmp" << -1 << "a.bmp"
                              << "bmp" << bitmapZh;
         QTest::newRow("png") << TLanguage::Chinese << false << "a.png" << -1 << "a.png"
@@ -211,6 +215,10 @@ private slots:
                                                << "emf" << vectorEn;
         QTest::newRow("no extension, svg chosen") << TLanguage::English << true << "h" << 1 << "h.svg"
                                                   << "svg" << vectorEn;
+        QTest::newRow("pdf") << TLanguage::Chinese << true << "p.pdf" << -1 << "p.pdf"
+                             << "pdf" << vectorZh;
+        QTest::newRow("no extension, eps chosen") << TLanguage::English << true << "q" << 3 << "q.eps"
+                                                  << "eps" << vectorEn;
     }
 
     void saveDialogsOfferTheOtherType()
@@ -245,6 +253,16 @@ private slots:
         if (kind == QLatin1String("svg")) {
             QVERIFY(bytes.contains("<svg"));
             QCOMPARE(bytes, ToByteArray(*WriteSvg(symbol, 300, nullptr)));
+            return;
+        }
+        if (kind == QLatin1String("pdf")) {
+            QVERIFY(bytes.startsWith("%PDF-1.4"));
+            QCOMPARE(bytes, ToByteArray(*WritePdf(symbol, 300, nullptr)));
+            return;
+        }
+        if (kind == QLatin1String("eps")) {
+            QVERIFY(bytes.startsWith("%!PS-Adobe-3.0 EPSF-3.0"));
+            QCOMPARE(bytes, ToByteArray(*WriteEps(symbol, 300, nullptr)));
             return;
         }
         QVERIFY(bytes.startsWith(kind == QLatin1String("png") ? QByteArray("\x89PNG") : QByteArray("BM")));
