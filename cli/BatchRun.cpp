@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -15,49 +16,6 @@
 #include "cli/Tool.h"
 
 namespace {
-
-// The batch's lines on standard error, each under the tool's name, and a
-// progress line on a terminal for batches long enough to wait for.
-class TToolListener final : public TBatchListener {
-public:
-    explicit TToolListener(const TBatchProgress& Progress) : Progress_(Progress) {}
-    ~TToolListener() override { StopWatching(); }
-
-    void Started(size_t Rows) override
-    {
-        if (isatty(STDERR_FILENO) && Rows >= 1000)
-            Watcher_ = std::thread([this] {
-                while (!Finished_.load()) {
-                    std::fprintf(stderr, "\r%zu of %zu", Progress_.Done.load(), Progress_.Rows.load());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                }
-                std::fputs("\r\033[K", stderr);
-            });
-    }
-
-    void Told(const std::string& Lines) override
-    {
-        std::string told = Watcher_.joinable() ? "\r\033[K" : "";
-        for (size_t start = 0; start < Lines.size();) {
-            const size_t end = Lines.find('\n', start);
-            told += "tarnwick: " + Lines.substr(start, end - start) + "\n";
-            start = end == std::string::npos ? Lines.size() : end + 1;
-        }
-        std::fputs(told.c_str(), stderr);
-    }
-
-    void StopWatching()
-    {
-        Finished_ = true;
-        if (Watcher_.joinable())
-            Watcher_.join();
-    }
-
-private:
-    const TBatchProgress& Progress_;
-    std::atomic<bool> Finished_{false};
-    std::thread Watcher_;
-};
 
 // The signal that asked the batch to stop, and the batch's stop to set:
 // shared with the handler, which may only store to lock-free atomics.
@@ -75,7 +33,9 @@ extern "C" void AskToStop(int Signal)
 
 // While it lives, SIGINT and SIGTERM stop the batch between rows instead of
 // killing the tool in the middle of a file; a signal that was ignored when
-// the tool started (nohup, a background job) stays ignored.
+// the tool started (nohup, a background job) stays ignored. It lives from
+// the first file on: before, a signal ends the tool at once, as it should
+// while the rows are read from a terminal, and nothing has been written.
 class TStopOnSignals {
 public:
     explicit TStopOnSignals(std::atomic<bool>& Stop)
@@ -122,6 +82,59 @@ private:
     _exit(128 + Signal);  // not reached: the default action ends the process
 }
 
+// The batch's lines on standard error, each under the tool's name, and a
+// progress line on a terminal for batches long enough to wait for.
+class TToolListener final : public TBatchListener {
+public:
+    explicit TToolListener(TBatchProgress& Progress) : Progress_(Progress) {}
+    ~TToolListener() override { StopWatching(); }
+
+    void Started(size_t Rows) override
+    {
+        Signals_.emplace(Progress_.Stop);
+        if (isatty(STDERR_FILENO) && Rows >= 1000)
+            Watcher_ = std::thread([this] {
+                while (!Finished_.load()) {
+                    std::fprintf(stderr, "\r%zu of %zu", Progress_.Done.load(), Progress_.Rows.load());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                std::fputs("\r\033[K", stderr);
+            });
+    }
+
+    void Told(const std::string& Lines) override
+    {
+        std::string told = Watcher_.joinable() ? "\r\033[K" : "";
+        for (size_t start = 0; start < Lines.size();) {
+            const size_t end = Lines.find('\n', start);
+            told += "tarnwick: " + Lines.substr(start, end - start) + "\n";
+            start = end == std::string::npos ? Lines.size() : end + 1;
+        }
+        std::fputs(told.c_str(), stderr);
+    }
+
+    void StopWatching()
+    {
+        Finished_ = true;
+        if (Watcher_.joinable())
+            Watcher_.join();
+    }
+
+    // Signals stop the batch rather than the tool no longer; the signal
+    // that stopped it, or 0.
+    int StopCatching()
+    {
+        Signals_.reset();
+        return TStopOnSignals::Caught();
+    }
+
+private:
+    TBatchProgress& Progress_;
+    std::optional<TStopOnSignals> Signals_;
+    std::atomic<bool> Finished_{false};
+    std::thread Watcher_;
+};
+
 }  // namespace
 
 int RunBatch(const TCommandLine& Line)
@@ -155,13 +168,8 @@ int RunBatch(const TCommandLine& Line)
     }
     TBatchProgress progress;
     TToolListener listener(progress);
-    TBatchResult result;
-    int signal = 0;
-    {
-        const TStopOnSignals stopOnSignals(progress.Stop);
-        result = RunBatch(request, listener, progress);
-        signal = TStopOnSignals::Caught();
-    }
+    const TBatchResult result = RunBatch(request, listener, progress);
+    const int signal = listener.StopCatching();
     listener.StopWatching();
     if (result.Started) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -675,12 +675,16 @@ TEST(Batch, BadShardsAreRefused)
 }
 
 // The tool started as a shell starts a command, SIGINT and SIGTERM at their
-// defaults, with standard error going to ErrPath. 0 when it cannot start.
-pid_t StartTool(const std::vector<std::string>& Arguments, const std::string& ErrPath)
+// defaults, with standard error going to ErrPath and standard input from
+// Input (none: /dev/null). 0 when it cannot start.
+pid_t StartTool(const std::vector<std::string>& Arguments, const std::string& ErrPath, int Input = -1)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (Input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, Input, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -768,6 +772,29 @@ TEST_P(Interrupted, LeavesWholeFilesAndDiesOfTheSignal)
                                  std::to_string(kRows - files) + " not made (interrupted), ";
     EXPECT_EQ(last.substr(0, expected.size()), expected) << err;
     EXPECT_TRUE(last.ends_with(" seconds\n")) << err;
+}
+
+// Before the first file, while the rows are still being read (here from a
+// pipe nobody writes to), a signal ends the tool at once, as it would any
+// program waiting for its input: nothing is written.
+TEST_P(Interrupted, WhileReadingTheRowsEndsTheToolAtOnce)
+{
+    const int signal = GetParam();
+    TFolder dir;
+    int rows[2];
+    ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
+    ASSERT_EQ(write(rows[1], "a\nb\n", 4), 4);
+    const pid_t pid = StartTool({"--batch", "-", "-o", dir / "{n}.png"}, dir / "err.txt", rows[0]);
+    close(rows[0]);
+    ASSERT_NE(pid, 0);
+    // The signal is pending before the end of the rows can be read.
+    ASSERT_EQ(kill(pid, signal), 0);
+    close(rows[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << ": " << ReadAll(dir / "err.txt");
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"err.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, Interrupted, ::testing::Values(SIGINT, SIGTERM),
