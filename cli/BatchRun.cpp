@@ -120,8 +120,8 @@ public:
             Watcher_.join();
     }
 
-    // Signals stop the batch rather than the tool no longer; the signal
-    // that stopped it, or 0.
+    // From here on a signal ends the tool again. The signal that stopped
+    // the batch, or 0.
     int StopCatching()
     {
         Signals_.reset();
@@ -169,19 +169,19 @@ int RunBatch(const TCommandLine& Line)
     TBatchProgress progress;
     TToolListener listener(progress);
     const TBatchResult result = RunBatch(request, listener, progress);
-    const int signal = listener.StopCatching();
+    const int caught = listener.StopCatching();
     listener.StopWatching();
     if (result.Started) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const std::string notMade =
-            signal != 0 ? std::to_string(result.NotMade) + " not made (interrupted), " : std::string();
+            caught != 0 ? std::to_string(result.NotMade) + " not made (interrupted), " : std::string();
         const std::string shard = Line.Shards != 0
                                       ? ", shard " + std::to_string(Line.Shard) + " of " + std::to_string(Line.Shards)
                                       : std::string();
         std::fprintf(stderr, "tarnwick: %zu written, %zu failed, %s%.2f seconds%s\n", result.Written, result.Failed,
                      notMade.c_str(), seconds, shard.c_str());
     }
-    if (signal != 0)
-        DieOf(signal);
+    if (caught != 0)
+        DieOf(caught);
     return result.Status;
 }
