@@ -37,7 +37,11 @@ struct TRowResult {
     int Status = 0;
     std::string Messages;               // the lines of a failed row, each under its row's number
     std::vector<std::string> Warnings;  // a content's remarks, told once for all rows after them
+    bool Made = false;                  // false: left, the batch being stopped first
 };
+
+// Whether the request's shard makes the row numbered Number.
+bool InShard(const TBatchRequest& Request, size_t Number) { return (Number - 1) % Request.Shards == Request.Shard - 1; }
 
 // The content's fields, as the file's columns are asked for; none for texts.
 std::vector<std::string> FieldColumns(const TBatchRequest& Request)
@@ -150,8 +154,9 @@ private:
     bool Again_ = false;
 };
 
-// The first reading: the number of rows, and a hash of each name when names
-// come from the file ({n} alone names every row apart).
+// The first reading: the number of rows the shard makes, and a hash of each
+// row's name, in the shard or not, when names come from the file ({n} alone
+// names every row apart).
 bool CountRows(const TBatchRequest& Request, const TRowSource& Source, size_t* Rows, std::vector<TNameHash>* Hashes,
                std::vector<std::string>* Ignored, TStop* Stop)
 {
@@ -163,7 +168,7 @@ bool CountRows(const TBatchRequest& Request, const TRowSource& Source, size_t* R
     *Ignored = file.IgnoredColumns();
     *Rows = 0;
     while (const std::optional<TBatchRow> row = file.Next(&problem)) {
-        ++*Rows;
+        *Rows += InShard(Request, row->Number) ? 1 : 0;
         std::string ignored;
         if (named)
             if (const std::optional<std::string> path = RowFileName(Request.Template, *row, &ignored))
@@ -272,15 +277,22 @@ TRowResult MakeRow(const TBatchRequest& Request, const TBatchRow& Row)
 }
 
 // A block of rows made on up to Threads threads, each taking the next row
-// not yet taken; Results in the block's order.
+// not yet taken until the batch is asked to stop; Results in the block's
+// order. A row once taken is finished, so its file is whole.
 void MakeBlock(const TBatchRequest& Request, const std::vector<TBatchRow>& Block, unsigned Threads,
                std::vector<TRowResult>& Results, TBatchProgress& Progress)
 {
     Results.assign(Block.size(), {});
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < Block.size(); Progress.Done.fetch_add(1))
+        for (size_t i; !Progress.Stop.load() && (i = next.fetch_add(1)) < Block.size();) {
+            Progress.Current.store(Block[i].Number);
             Results[i] = MakeRow(Request, Block[i]);
+            Results[i].Made = true;
+            if (Results[i].Status != kWritten)
+                Progress.Failed.fetch_add(1);
+            Progress.Done.fetch_add(1);
+        }
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < Threads && t < Block.size(); ++t)
@@ -304,7 +316,7 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
     std::string told;
     // Each remark once, after the rows: how many rows it concerns, the first of them.
     std::vector<std::pair<std::string, std::pair<size_t, size_t>>> warned;
-    for (bool more = true; more;) {
+    for (bool more = true; more && !Progress.Stop.load();) {
         block.clear();
         while (block.size() < kBlockRows) {
             std::optional<TBatchRow> row = File.Next(Problem);
@@ -312,12 +324,15 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
                 more = false;
                 break;
             }
-            block.push_back(std::move(*row));
+            if (InShard(Request, row->Number))
+                block.push_back(std::move(*row));
         }
         MakeBlock(Request, block, threads, results, Progress);
         told.clear();
         for (size_t i = 0; i < results.size(); ++i) {
             const TRowResult& r = results[i];
+            if (!r.Made)
+                continue;
             for (const std::string& warning : r.Warnings) {
                 auto seen =
                     std::find_if(warned.begin(), warned.end(), [&](const auto& w) { return w.first == warning; });
@@ -333,6 +348,8 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
         if (!told.empty())
             Listener.Told(told);
     }
+    if (Progress.Stop.load())
+        result.NotMade = Rows - result.Written - result.Failed;
     told.clear();
     for (const auto& [warning, rows] : warned)
         told += "warning: row " + std::to_string(rows.first) +
@@ -354,6 +371,11 @@ TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TB
         result.Status = stop.Status;
         return result;
     };
+    if (Request.Shard < 1 || Request.Shard > Request.Shards) {
+        stop = {kBadUsage, "shard " + std::to_string(Request.Shard) + " of " + std::to_string(Request.Shards) +
+                               " does not exist: shards are numbered from 1 to their count"};
+        return stopped();
+    }
     if (!CheckTemplate(Request.Template, !Request.NameColumn.empty(), &stop.Message)) {
         stop.Status = kBadUsage;
         return stopped();

@@ -30,13 +30,26 @@ struct TBatchRequest {
     std::optional<tasselgrid::TContentKind> Content;
     tasselgrid::TFieldValues Fields;
     std::map<std::string, std::string, std::less<>> FieldOptions;
+    // One share of the rows, for running a batch on several machines: only
+    // the rows numbered n with (n - 1) mod Shards = Shard - 1 are made, under
+    // the names and numbers they have in the whole batch, so that Shards runs
+    // make every file once. Every row's name is still checked against every
+    // other's. 1 <= Shard <= Shards.
+    size_t Shard = 1, Shards = 1;
 };
 
 // How far a running batch has come: written by the batch, read by a front
-// end from any thread.
+// end from any thread without ever making the batch wait. A front end stops
+// the batch by setting Stop, from any thread, or from a signal handler (a
+// lock-free atomic store is safe there).
 struct TBatchProgress {
-    std::atomic<size_t> Rows{0};  // all rows, counted before the first file is written
-    std::atomic<size_t> Done{0};  // rows made or failed so far
+    std::atomic<size_t> Rows{0};     // the rows to make (a shard's), counted before the first file is written
+    std::atomic<size_t> Done{0};     // rows made or failed so far
+    std::atomic<size_t> Failed{0};   // of those, the failed
+    std::atomic<size_t> Current{0};  // the number of the row last begun (its {n}); 0 before the first
+    // Asked to stop: the rows already begun are finished, each file whole,
+    // and no other row is begun.
+    std::atomic<bool> Stop{false};
 };
 
 // What a running batch tells, from the thread that runs it and in the
@@ -54,10 +67,13 @@ struct TBatchResult {
     int Status = 0;        // kWritten when every row was written, else the highest status of a failure
     bool Started = false;  // false: stopped before any file was written (the reason told)
     size_t Written = 0, Failed = 0;
+    size_t NotMade = 0;  // rows left unmade because Stop was set
 };
 
 // Runs the whole batch. Nothing is written when the template, the file's
 // header or quoting, or two rows naming one file stop it first; a row that
 // fails does not stop the others; a file that cannot be read on stops the
-// batch after the rows already read.
+// batch after the rows already read. Stop, once set, ends the batch after the
+// rows already begun; the files written are whole and no temporary file is
+// left (each file is saved whole before the next row is taken).
 TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TBatchProgress& Progress);

@@ -1,10 +1,14 @@
 #include "cli/BatchRun.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,15 +17,81 @@
 
 namespace {
 
+// The signal that asked the batch to stop, and the batch's stop to set:
+// shared with the handler, which may only store to lock-free atomics.
+std::atomic<int> gStopSignal{0};
+std::atomic<std::atomic<bool>*> gStop{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<std::atomic<bool>*>::is_always_lock_free);
+
+extern "C" void AskToStop(int Signal)
+{
+    gStopSignal.store(Signal);
+    if (std::atomic<bool>* stop = gStop.load())
+        stop->store(true);
+}
+
+// While it lives, SIGINT and SIGTERM stop the batch between rows instead of
+// killing the tool in the middle of a file; a signal that was ignored when
+// the tool started (nohup, a background job) stays ignored. It lives from
+// the first file on: before, a signal ends the tool at once, as it should
+// while the rows are read from a terminal, and nothing has been written.
+class TStopOnSignals {
+public:
+    explicit TStopOnSignals(std::atomic<bool>& Stop)
+    {
+        gStop.store(&Stop);
+        struct sigaction action {};
+        action.sa_handler = AskToStop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], nullptr, &Old_[i]);
+            if (Old_[i].sa_handler != SIG_IGN)
+                sigaction(kSignals[i], &action, nullptr);
+        }
+    }
+    ~TStopOnSignals()
+    {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &Old_[i], nullptr);
+        gStop.store(nullptr);
+    }
+    TStopOnSignals(const TStopOnSignals&) = delete;
+    TStopOnSignals& operator=(const TStopOnSignals&) = delete;
+
+    // The signal that came, or 0.
+    static int Caught() { return gStopSignal.load(); }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM};
+    struct sigaction Old_[std::size(kSignals)];
+};
+
+// Ends the tool by Signal as if it had never been caught, so that whoever
+// started it sees it stopped by the signal (a shell's 130 or 143).
+[[noreturn]] void DieOf(int Signal)
+{
+    std::fflush(stderr);
+    signal(Signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, Signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(Signal);
+    _exit(128 + Signal);  // not reached: the default action ends the process
+}
+
 // The batch's lines on standard error, each under the tool's name, and a
 // progress line on a terminal for batches long enough to wait for.
 class TToolListener final : public TBatchListener {
 public:
-    explicit TToolListener(const TBatchProgress& Progress) : Progress_(Progress) {}
+    explicit TToolListener(TBatchProgress& Progress) : Progress_(Progress) {}
     ~TToolListener() override { StopWatching(); }
 
     void Started(size_t Rows) override
     {
+        Signals_.emplace(Progress_.Stop);
         if (isatty(STDERR_FILENO) && Rows >= 1000)
             Watcher_ = std::thread([this] {
                 while (!Finished_.load()) {
@@ -50,8 +120,17 @@ public:
             Watcher_.join();
     }
 
+    // From here on a signal ends the tool again. The signal that stopped
+    // the batch, or 0.
+    int StopCatching()
+    {
+        Signals_.reset();
+        return TStopOnSignals::Caught();
+    }
+
 private:
-    const TBatchProgress& Progress_;
+    TBatchProgress& Progress_;
+    std::optional<TStopOnSignals> Signals_;
     std::atomic<bool> Finished_{false};
     std::thread Watcher_;
 };
@@ -69,6 +148,10 @@ int RunBatch(const TCommandLine& Line)
     request.Template = Line.OutputPath;
     request.Symbol = SymbolSettings(Line);
     request.Check = VerifyWritten(Line);
+    if (Line.Shards != 0) {
+        request.Shard = Line.Shard;
+        request.Shards = Line.Shards;
+    }
     if (Line.Content) {
         TReport out;
         out.Name = "tarnwick: ";
@@ -86,11 +169,19 @@ int RunBatch(const TCommandLine& Line)
     TBatchProgress progress;
     TToolListener listener(progress);
     const TBatchResult result = RunBatch(request, listener, progress);
+    const int caught = listener.StopCatching();
     listener.StopWatching();
     if (result.Started) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::fprintf(stderr, "tarnwick: %zu written, %zu failed, %.2f seconds\n", result.Written, result.Failed,
-                     seconds);
+        const std::string notMade =
+            caught != 0 ? std::to_string(result.NotMade) + " not made (interrupted), " : std::string();
+        const std::string shard = Line.Shards != 0
+                                      ? ", shard " + std::to_string(Line.Shard) + " of " + std::to_string(Line.Shards)
+                                      : std::string();
+        std::fprintf(stderr, "tarnwick: %zu written, %zu failed, %s%.2f seconds%s\n", result.Written, result.Failed,
+                     notMade.c_str(), seconds, shard.c_str());
     }
+    if (caught != 0)
+        DieOf(caught);
     return result.Status;
 }

@@ -299,6 +299,21 @@ constexpr TOption kOptions[] = {
          Line.BatchPath = V;
          return std::nullopt;
      }},
+    {"", "--shard", "K/N",
+     "make only rows K, K + N, K + 2N, ... of the batch, for\n"
+     "N machines to share it (1 <= K <= N <= 100000); names\n"
+     "and {n} are the whole batch's\n",
+     [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
+         const size_t slash = V.find('/');
+         const std::optional<int> count =
+             slash == std::string::npos ? std::nullopt : Number(V.substr(slash + 1), 1, 100000);
+         const std::optional<int> shard = count ? Number(V.substr(0, slash), 1, *count) : std::nullopt;
+         if (!shard)
+             return Fill("--shard takes K/N, shard K of N, with 1 <= K <= N <= 100000 (e.g. 2/4), not %1", Quoted(V));
+         Line.Shard = static_cast<size_t>(*shard);
+         Line.Shards = static_cast<size_t>(*count);
+         return std::nullopt;
+     }},
     {"", "--column", "NAME", "the header of the text column of a CSV or TSV batch\n",
      [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
          if (V.empty())
@@ -483,6 +498,8 @@ std::optional<std::string> CheckBatch(TCommandLine& Line, int Texts)
         return Refuse("--column, --name-column and --tsv go with --batch");
     if (!Line.NameColumn.empty() && Line.Column.empty() && !Line.Content)
         return Refuse("--name-column needs --column: names come from a CSV or TSV");
+    if (Line.Shards != 0 && Line.BatchPath.empty())
+        return Refuse("--shard goes with --batch");
     if (Line.BatchPath.empty())
         return std::nullopt;
     if (Texts > 0)

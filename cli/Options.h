@@ -46,6 +46,7 @@ struct TCommandLine {
     std::string Column;               // --column: the header of the text column of a CSV or TSV
     std::string NameColumn;           // --name-column: the header of the column that names the files
     bool Tsv = false;                 // --tsv, or a .tsv batch file: tab-separated rather than CSV
+    size_t Shard = 0, Shards = 0;     // --shard K/N: 1 <= K <= N; 0/0 when absent
     bool ContentGiven = false;        // --content, with or without a kind
     std::optional<tasselgrid::TContentKind> Content;  // its kind: the text is made from the fields
     tasselgrid::TFieldValues Fields;                  // the fields given as options (a switch as "true")

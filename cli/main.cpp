@@ -1,6 +1,9 @@
 // tarnwick: the desktop program's outputs from the command line. Reads the
 // text, makes the symbol through libTarnwick.so and output/, writes it to a
 // file or the terminal, and on request reads it back.
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,12 +76,50 @@ TCheckWritten VerifyWritten(const TCommandLine& Line)
     };
 }
 
+namespace {
+
+// SIGINT and SIGTERM held back while a file is saved through a temporary
+// file beside it, so that they cannot leave the temporary behind: they take
+// effect, as they would have, once the file is in place. A device or FIFO,
+// written in place and perhaps waiting for a reader, stays interruptible.
+class THoldSignals {
+public:
+    explicit THoldSignals(const std::string& Path)
+    {
+        struct stat info;
+        if (stat(Path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return;
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        Holding_ = sigprocmask(SIG_BLOCK, &held, &Before_) == 0;
+    }
+    ~THoldSignals()
+    {
+        if (Holding_)
+            sigprocmask(SIG_SETMASK, &Before_, nullptr);
+    }
+    THoldSignals(const THoldSignals&) = delete;
+    THoldSignals& operator=(const THoldSignals&) = delete;
+
+private:
+    sigset_t Before_;
+    bool Holding_ = false;
+};
+
+}  // namespace
+
 int MakeSymbol(TReport& Out, const TCommandLine& Line, const std::u16string& Text)
 {
-    if (Line.SheetGiven)
+    if (Line.SheetGiven) {
+        const THoldSignals hold(Line.OutputPath);
         return MakeSheet(Out, SymbolSettings(Line), Line.Sheet, Text, Line.OutputPath);
-    if (Line.Format)
+    }
+    if (Line.Format) {
+        const THoldSignals hold(Line.OutputPath);
         return MakeSymbolFile(Out, SymbolSettings(Line), Text, Line.OutputPath, VerifyWritten(Line));
+    }
     if (const auto replaced = tasselgrid::SymbolReplacedCharacters(Text, Line.Options()); replaced.Count > 0)
         Out.Warn(ReplacedWarning(replaced));
     uint32_t result = 0;

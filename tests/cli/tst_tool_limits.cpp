@@ -4,20 +4,28 @@
 // read back by zbarimg and ImageMagick's identify.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ScratchFolder.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -564,5 +572,234 @@ TEST(Batch, ParallelFilesEqualOneAtATimeRuns_threads)
         EXPECT_EQ(Zbar(dir / ("batch/" + std::string(name) + ".png")), text);
     }
 }
+
+// Every regular file under Folder by its path there, with its bytes.
+std::map<std::string, std::string> FilesUnder(const fs::path& Folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(Folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(Folder).string()] = ReadAll(entry.path());
+    return files;
+}
+
+// Four shards, each in a folder of its own, make between them exactly the
+// files of one whole run, byte for byte, none twice; the failing row fails
+// in its shard alone, and each closing line names its shard.
+TEST(Batch, FourShardsMakeOneRunsFilesOnce)
+{
+    TFolder dir;
+    std::string csv = "sku,url\n";
+    for (int n = 1; n <= 103; ++n)
+        csv += "S" + std::to_string(n * 37) + "," +
+               (n == 50 ? std::string() : "https://example.org/" + std::to_string(n)) + "\n";
+    WriteAll(dir / "rows.csv", csv);
+    const std::string batch = Tool() + " --level Q --batch " + (dir / "rows.csv") + " --column url --name-column sku";
+    TRun run = Shell(dir, batch + " -o '" + (dir / "whole/{name}/{n:03}.png") + "'");
+    ASSERT_EQ(run.Exit, 1) << run.Err;
+    EXPECT_NE(run.Err.find("102 written, 1 failed, "), std::string::npos) << run.Err;
+    const std::map<std::string, std::string> whole = FilesUnder(dir / "whole");
+    ASSERT_EQ(whole.size(), 102u);
+
+    std::map<std::string, std::string> shards;
+    for (int k = 1; k <= 4; ++k) {
+        const std::string folder = dir / ("shard" + std::to_string(k));
+        run = Shell(dir, batch + " --shard " + std::to_string(k) + "/4 -o '" + folder + "/{name}/{n:03}.png'");
+        EXPECT_EQ(run.Exit, k == 2 ? 1 : 0) << run.Err;  // row 50 is shard 2's
+        const size_t rows = k <= 3 ? 26 : 25;
+        const size_t written = rows - (k == 2 ? 1 : 0);
+        EXPECT_NE(
+            run.Err.find("tarnwick: " + std::to_string(written) + " written, " + (k == 2 ? "1" : "0") + " failed, "),
+            std::string::npos)
+            << run.Err;
+        EXPECT_NE(run.Err.find(", shard " + std::to_string(k) + " of 4\n"), std::string::npos) << run.Err;
+        for (auto& [name, bytes] : FilesUnder(folder))
+            EXPECT_TRUE(shards.emplace(name, std::move(bytes)).second) << name << " made twice";
+    }
+    EXPECT_TRUE(shards == whole);
+}
+
+// Names clash between rows 1 and 3, in different shards: every shard stops
+// before writing anything.
+TEST(Batch, ClashStopsEveryShard)
+{
+    TFolder dir;
+    WriteAll(dir / "in.csv", "name,text\nsame,one\nb,two\nsame,three\nd,four\ne,five\n");
+    for (int k = 1; k <= 4; ++k) {
+        const TRun run = Shell(dir, Tool() + " --batch " + (dir / "in.csv") + " --column text --name-column name" +
+                                        " --shard " + std::to_string(k) + "/4 -o '" + (dir / "out/{name}.svg") + "'");
+        EXPECT_EQ(run.Exit, 2) << run.Err;
+        EXPECT_NE(run.Err.find("rows name the same file"), std::string::npos) << run.Err;
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.csv"});
+}
+
+// Shards that are not K/N with 1 <= K <= N <= 100000, or --shard without
+// --batch, are refused before anything is read or written.
+TEST(Batch, BadShardsAreRefused)
+{
+    TFolder dir;
+    WriteAll(dir / "in.txt", "a\nb\n");
+    const struct {
+        const char* Shard;
+        const char* Says;
+    } cases[] = {
+        {"0/4", "--shard takes K/N"},       // shards count from 1
+        {"5/4", "--shard takes K/N"},       // past the count
+        {"1/0", "--shard takes K/N"},       // no shards
+        {"4", "--shard takes K/N"},         // no count
+        {"/4", "--shard takes K/N"},        // no shard
+        {"1/", "--shard takes K/N"},        // no count after the slash
+        {"-1/4", "--shard takes K/N"},      // a sign
+        {"1/4/2", "--shard takes K/N"},     // a second slash
+        {" 1/4", "--shard takes K/N"},      // a space
+        {"1/100001", "--shard takes K/N"},  // more shards than rows anyone shares out
+        {"0x1/4", "--shard takes K/N"},     // hexadecimal
+        {"", "--shard takes K/N"},          // nothing
+    };
+    for (const auto& c : cases) {
+        const TRun run = Shell(dir, Tool() + " --batch " + (dir / "in.txt") + " --shard '" + c.Shard + "' -o '" +
+                                        (dir / "out/{n}.svg") + "'");
+        EXPECT_EQ(run.Exit, 2) << c.Shard << ": " << run.Err;
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Shard << ": " << run.Err;
+    }
+    const TRun alone = Shell(dir, Tool() + " --shard 1/2 -o " + (dir / "one.svg") + " text");
+    EXPECT_EQ(alone.Exit, 2) << alone.Err;
+    EXPECT_NE(alone.Err.find("--shard goes with --batch"), std::string::npos) << alone.Err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.txt"});
+    // The largest count is taken: with two rows, shard 100000 makes none.
+    const TRun largest = Shell(dir, Tool() + " --batch " + (dir / "in.txt") + " --shard 100000/100000 -o '" +
+                                        (dir / "out/{n}.svg") + "'");
+    EXPECT_EQ(largest.Exit, 0) << largest.Err;
+    EXPECT_NE(largest.Err.find("0 written, 0 failed, "), std::string::npos) << largest.Err;
+}
+
+// The tool started as a shell starts a command, SIGINT and SIGTERM at their
+// defaults, with standard error going to ErrPath and standard input from
+// Input (none: /dev/null). 0 when it cannot start.
+pid_t StartTool(const std::vector<std::string>& Arguments, const std::string& ErrPath, int Input = -1)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (Input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, Input, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::vector<std::string> arguments = Arguments;
+    std::string program = TARNWICK_TOOL;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return started == 0 ? pid : 0;
+}
+
+class Interrupted : public ::testing::TestWithParam<int> {};
+
+// A signal in the middle of a long batch: the tool finishes the rows begun,
+// leaves every file whole and no temporary file, says how many rows were not
+// made, and then ends by that very signal, as a shell's script would expect.
+TEST_P(Interrupted, LeavesWholeFilesAndDiesOfTheSignal)
+{
+    const int signal = GetParam();
+    TFolder dir;
+    constexpr int kRows = 20000;
+    std::string rows;
+    for (int n = 1; n <= kRows; ++n)
+        rows += "label " + std::to_string(n) + "\n";
+    WriteAll(dir / "rows.txt", rows);
+    const fs::path out = dir / "out";
+    const pid_t pid =
+        StartTool({"--level", "M", "--batch", dir / "rows.txt", "-o", (out / "{n}.png").string()}, dir / "err.txt");
+    ASSERT_NE(pid, 0);
+    // The signal goes once the first files are there.
+    int status = 0;
+    bool ended = false;
+    for (;;) {
+        std::error_code error;
+        if (fs::exists(out / "3.png", error))
+            break;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(ended) << "the tool ended before any file: " << ReadAll(dir / "err.txt");
+    ASSERT_EQ(kill(pid, signal), 0);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const std::string err = ReadAll(dir / "err.txt");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << ": " << err;
+    EXPECT_EQ(WTERMSIG(status), signal) << err;
+
+    size_t files = 0, largest = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        ASSERT_TRUE(name.ends_with(".png") && name[0] != '.') << "left behind: " << name;
+        const std::string bytes = ReadAll(entry.path());
+        EXPECT_TRUE(bytes.ends_with(std::string("IEND\xAE\x42\x60\x82", 8))) << name << " is cut short";
+        ++files;
+        largest = std::max<size_t>(largest, std::stoul(name));
+    }
+    EXPECT_LT(files, static_cast<size_t>(kRows)) << err;
+    // The first file and the last one made are those a single run makes.
+    for (const size_t n : {size_t{1}, largest}) {
+        const std::string single = dir / "single.png";
+        ASSERT_EQ(Shell(dir, Tool() + " --level M -o " + single + " 'label " + std::to_string(n) + "'").Exit, 0);
+        EXPECT_EQ(ReadAll(out / (std::to_string(n) + ".png")), ReadAll(single)) << n;
+    }
+    EXPECT_EQ(Zbar(out / (std::to_string(largest) + ".png")), "label " + std::to_string(largest));
+    // The last line counts the files written and the rows not made.
+    const size_t start = err.rfind('\n', err.size() - 2);
+    const std::string last = err.substr(start == std::string::npos ? 0 : start + 1);
+    const std::string expected = "tarnwick: " + std::to_string(files) + " written, 0 failed, " +
+                                 std::to_string(kRows - files) + " not made (interrupted), ";
+    EXPECT_EQ(last.substr(0, expected.size()), expected) << err;
+    EXPECT_TRUE(last.ends_with(" seconds\n")) << err;
+}
+
+// Before the first file, while the rows are still being read (here from a
+// pipe nobody writes to), a signal ends the tool at once, as it would any
+// program waiting for its input: nothing is written.
+TEST_P(Interrupted, WhileReadingTheRowsEndsTheToolAtOnce)
+{
+    const int signal = GetParam();
+    TFolder dir;
+    int rows[2];
+    ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
+    ASSERT_EQ(write(rows[1], "a\nb\n", 4), 4);
+    const pid_t pid = StartTool({"--batch", "-", "-o", dir / "{n}.png"}, dir / "err.txt", rows[0]);
+    close(rows[0]);
+    ASSERT_NE(pid, 0);
+    // The signal is pending before the end of the rows can be read.
+    ASSERT_EQ(kill(pid, signal), 0);
+    close(rows[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << ": " << ReadAll(dir / "err.txt");
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"err.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, Interrupted, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                             return std::string(Info.param == SIGINT ? "SIGINT" : "SIGTERM") + "_zbar";
+                         });
 
 }  // namespace
