@@ -329,49 +329,13 @@ void TContentDialog::Collect()
     }
 }
 
-// The text as the view shows it: a masked password masked there too. The
-// text is made again with every character of the password changed to
-// another of its kind (so that the same rules, escapes and quotes apply);
-// what differs between the two texts is the password, and shows as bullets.
-// Without such a second text nothing is shown rather than the password.
+// The text as the view shows it: a masked password masked there too.
 std::string TContentDialog::MaskSecrets(const std::string& Text) const
 {
-    TFieldValues changed = FValues.at(FKind);
-    bool masked = false;
-    for (const TFieldControl& control : FControls) {
-        if (control.Show == nullptr || control.Show->isChecked())
-            continue;
-        std::string& value = changed[std::string(control.Field->Name)];
-        for (char& c : value) {
-            if (c >= '0' && c <= '9')
-                c = c == '9' ? '0' : static_cast<char>(c + 1);
-            else if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
-                c = (c == 'f' || c == 'F') ? static_cast<char>(c - 5) : static_cast<char>(c + 1);
-            else if ((c >= 'g' && c <= 'z') || (c >= 'G' && c <= 'Z'))
-                c = (c == 'z' || c == 'Z') ? static_cast<char>(c - 19) : static_cast<char>(c + 1);
-            else
-                c = c == '.' ? '-' : '.';
-        }
-        masked = masked || !value.empty();
-    }
-    if (!masked)
-        return Text;
-    const tasselgrid::TContentResult other = tasselgrid::BuildContent(FKind, changed);
-    if (!other.Text || other.Text->size() == 0)
-        return std::string();
-    const std::string& b = *other.Text;
-    size_t prefix = 0;
-    while (prefix < Text.size() && prefix < b.size() && Text[prefix] == b[prefix])
-        ++prefix;
-    size_t suffix = 0;
-    while (suffix < Text.size() - prefix && suffix < b.size() - prefix &&
-           Text[Text.size() - 1 - suffix] == b[b.size() - 1 - suffix])
-        ++suffix;
-    std::string shown = Text.substr(0, prefix);
-    for (size_t i = prefix; i < Text.size() - suffix; ++i)
-        if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80)  // one bullet a character
-            shown += "\u2022";
-    return shown + Text.substr(Text.size() - suffix);
+    for (const TFieldControl& control : FControls)
+        if (control.Show != nullptr && !control.Show->isChecked())
+            return tasselgrid::MaskedText(FKind, FValues.at(FKind), Text);
+    return Text;
 }
 
 // The text the fields make, or why not, at every change.

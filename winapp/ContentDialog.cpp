@@ -415,7 +415,14 @@ void Update(HWND Dialog, TDialog& D)
 {
     ReadFields(D);
     D.View = tasselgrid::ViewContentForm(D.Kind, D.Values[D.Kind], D.Language, tasselgrid::ProcessCodePage());
-    SetWindowTextW(GetDlgItem(Dialog, IdContentView), Wide(D.View.Text ? ForEdit(*D.View.Text) : std::u16string()));
+    // A masked password is masked in the text shown too.
+    std::string shown = D.View.Text.value_or(std::string());
+    for (const TFieldControls& f : D.Fields)
+        if (D.View.Text && f.Show != nullptr && Button_GetCheck(f.Show) != BST_CHECKED) {
+            shown = tasselgrid::MaskedText(D.Kind, D.Values[D.Kind], *D.View.Text);
+            break;
+        }
+    SetWindowTextW(GetDlgItem(Dialog, IdContentView), Wide(ForEdit(shown)));
     std::u16string status = D.View.Refusal;
     for (const std::u16string& note : D.View.Notes)
         status += (status.empty() ? u"" : u"\r\n") + note;
@@ -621,6 +628,7 @@ void OnCommand(HWND Dialog, int Id, HWND Control, UINT Code)
             const bool shown = Button_GetCheck(f.Show) == BST_CHECKED;
             SendMessageW(f.Control, EM_SETPASSWORDCHAR, shown ? 0 : D.PasswordChar, 0);
             InvalidateRect(f.Control, nullptr, TRUE);
+            Update(Dialog, D);
             return;
         }
         if (Control == f.Control && (Code == EN_CHANGE || Code == CBN_SELCHANGE || Code == BN_CLICKED)) {

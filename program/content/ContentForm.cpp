@@ -64,4 +64,47 @@ TContentFormView ViewContentForm(TContentKind Kind, const TFieldValues& Values, 
     return view;
 }
 
+// The text is made again with every character of each secret changed to
+// another of its kind (so that the same rules, escapes and quotes apply);
+// what differs between the two texts is the secret, and shows as bullets.
+std::string MaskedText(TContentKind Kind, const TFieldValues& Values, const std::string& Text)
+{
+    TFieldValues changed = Values;
+    bool masked = false;
+    for (const TContentField& field : KindInfo(Kind).Fields) {
+        if (field.Type != TFieldType::Secret)
+            continue;
+        std::string& value = changed[std::string(field.Name)];
+        for (char& c : value) {
+            if (c >= '0' && c <= '9')
+                c = c == '9' ? '0' : static_cast<char>(c + 1);
+            else if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                c = (c == 'f' || c == 'F') ? static_cast<char>(c - 5) : static_cast<char>(c + 1);
+            else if ((c >= 'g' && c <= 'z') || (c >= 'G' && c <= 'Z'))
+                c = (c == 'z' || c == 'Z') ? static_cast<char>(c - 19) : static_cast<char>(c + 1);
+            else
+                c = c == '.' ? '-' : '.';
+        }
+        masked = masked || !value.empty();
+    }
+    if (!masked)
+        return Text;
+    const TContentResult other = BuildContent(Kind, changed);
+    if (!other.Text || other.Text->empty())
+        return std::string();
+    const std::string& b = *other.Text;
+    size_t prefix = 0;
+    while (prefix < Text.size() && prefix < b.size() && Text[prefix] == b[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < Text.size() - prefix && suffix < b.size() - prefix &&
+           Text[Text.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        ++suffix;
+    std::string shown = Text.substr(0, prefix);
+    for (size_t i = prefix; i < Text.size() - suffix; ++i)
+        if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80)  // one bullet a character
+            shown += "\u2022";
+    return shown + Text.substr(Text.size() - suffix);
+}
+
 }  // namespace tasselgrid

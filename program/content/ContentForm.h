@@ -45,4 +45,11 @@ struct TContentFormView {
 // than UTF-8 (65001) gets the remark that phones read non-ASCII text wrongly.
 TContentFormView ViewContentForm(TContentKind Kind, const TFieldValues& Values, TLanguage Language, int CodePage);
 
+// Text (what Values make) as the dialog shows it while the secret fields
+// (the password) stay masked: the password's characters as bullets, one a
+// character, escapes and quotes included. Text itself when no secret field
+// holds anything; empty when the masking cannot be worked out, so that a
+// password is never shown by mistake.
+std::string MaskedText(TContentKind Kind, const TFieldValues& Values, const std::string& Text);
+
 }  // namespace tasselgrid

@@ -7,9 +7,11 @@
 
 #include "program/AddedButtons.h"
 #include "program/content/ContentForm.h"
+#include "tests/support/TestSupport.h"
 
 using namespace tasselgrid;
 using K = TContentKind;
+using tarnwick::test::Repeat;
 
 namespace {
 
@@ -117,6 +119,34 @@ TEST(ContentForm, AutomaticFieldsAreMadeOnce)
     TFieldValues wifi = kWifi;
     FillAutomaticFields(K::Wifi, wifi);
     EXPECT_EQ(wifi, kWifi);
+}
+
+// A masked password stays masked in the text shown: a bullet for each
+// character the symbol holds for it, escapes and quotes included.
+TEST(ContentForm, MasksThePasswordInTheTextShown)
+{
+    struct TCase {
+        const char* Why;
+        TFieldValues Values;
+        std::string Shown;
+    };
+    const std::string b = "•";
+    const TCase cases[] = {
+        {"escapes", kWifi, "WIFI:T:WPA;S:Café\\;Bar;P:" + Repeat(b, 12) + ";;"},
+        {"quoted as it reads as hexadecimal: the quotes are not the password",
+         {{"ssid", "n"}, {"password", "deadbeef"}},
+         "WIFI:T:WPA;S:n;P:\"" + Repeat(b, 8) + "\";;"},
+        {"a 64-digit key", {{"ssid", "n"}, {"password", Repeat("0a", 32)}}, "WIFI:T:WPA;S:n;P:" + Repeat(b, 64) + ";;"},
+        {"an open network has none", {{"ssid", "n"}, {"security", "none"}}, "WIFI:T:nopass;S:n;;"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const TContentResult made = BuildContent(K::Wifi, c.Values);
+        ASSERT_TRUE(made.Text) << (made.Refusal ? made.Refusal->Field : "");
+        EXPECT_EQ(MaskedText(K::Wifi, c.Values, *made.Text), c.Shown);
+    }
+    // Kinds without a secret show their text as it is.
+    EXPECT_EQ(MaskedText(K::Phone, {{"number", "+1 555"}}, "tel:+1555"), "tel:+1555");
 }
 
 TEST(AddedButtons, FillPrintsRowThenRowsOfTwo)

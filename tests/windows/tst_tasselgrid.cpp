@@ -889,15 +889,21 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
     Type(ssid, ssidTyped);
     Type(password, passwordTyped);
     Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) != 0, "the password masked");
-    Check(TextOf(GetDlgItem(dialog, IdContentView)) == wifi,
-          "Wi-Fi: the text shown, " + Utf8(TextOf(GetDlgItem(dialog, IdContentView))));
+    // The text shown masks the password too: its 16 characters as escaped, a bullet each.
+    const std::wstring wifiMasked = L"WIFI:T:WPA;S:Cafe\\;Bar\\,5\\:\\\\G;P:" + std::wstring(16, L'\u2022') + L";;";
+    Check(TextOf(GetDlgItem(dialog, IdContentView)) == wifiMasked,
+          "Wi-Fi: the text shown, the password masked, " + Utf8(TextOf(GetDlgItem(dialog, IdContentView))));
     Check(TextOf(GetDlgItem(dialog, IdContentStatus)).empty(), "Wi-Fi: no refusal or remark");
     Picture(stem + L"wifi-screen.bmp", Process.hProcess, "Wi-Fi");
     SendMessageW(show, BM_CLICK, 0, 0);
     Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == 0 && TextOf(password) == passwordTyped,
           "Show: the password in clear");
+    Check(TextOf(GetDlgItem(dialog, IdContentView)) == wifi,
+          "Show: the text shown in clear, " + Utf8(TextOf(GetDlgItem(dialog, IdContentView))));
     SendMessageW(show, BM_CLICK, 0, 0);
-    Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) != 0, "Show off: the password masked again");
+    Check(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) != 0 &&
+              TextOf(GetDlgItem(dialog, IdContentView)) == wifiMasked,
+          "Show off: the password masked again, in the text shown too");
 
     // A character outside ASCII under a code page other than UTF-8: the remark.
     Type(ssid, L"Caf\u00e9");
