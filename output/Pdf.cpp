@@ -120,8 +120,12 @@ std::optional<TBytes> WritePdfPages(std::span<const TPdfPage> Pages, std::u16str
     TPdfFile file;
     file.Object("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
-    for (size_t i = 0; i < Pages.size(); ++i)
-        kids += (i == 0 ? "" : " ") + std::to_string(4 + 2 * i) + " 0 R";
+    for (size_t i = 0; i < Pages.size(); ++i) {
+        if (i > 0)
+            kids += ' ';
+        page::AppendInteger(kids, static_cast<int64_t>(4 + 2 * i));
+        kids += " 0 R";
+    }
     file.Object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(Pages.size()) + " >>");
     file.Object("<< /Title " + PdfText(Title) + " /Producer (Tasselgrid) >>");
     for (size_t i = 0; i < Pages.size(); ++i) {
