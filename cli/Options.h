@@ -63,12 +63,3 @@ struct TCommandLine {
 
 // Arguments without the program name. Nothing, with Error set, on bad usage.
 std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Arguments, std::string* Error);
-
-// --help: the usage, every option of the table with its help, the content
-// kinds' fields, and the exit statuses.
-std::string UsageText();
-
-// --content alone: the kinds. --content KIND alone: its fields, their
-// options and what they mean.
-std::string KindsText();
-std::string FieldsText(tasselgrid::TContentKind Kind);

@@ -17,6 +17,7 @@
 #include "cli/PictureFile.h"
 #include "cli/Terminal.h"
 #include "cli/Tool.h"
+#include "cli/Usage.h"
 #include "cli/Verify.h"
 #include "program/CodePageConversion.h"
 
