@@ -187,23 +187,25 @@ TVerdict VerifyPicture(const TGrayImage& Picture, const TExpected& Expected)
 
     const std::string read(decoded.Bytes, decoded.ByteCount);
     const std::string expected = ExpectedBytes(Expected.Text, Expected.Hanzi);
-    if (read != expected && Expected.Secret)
-        return {false, "it does not read back as the text (" + std::to_string(read.size()) + " bytes read, " +
-                           std::to_string(expected.size()) +
-                           " in the text; not shown, since the text holds a password)"};
-    if (read != expected)
+    if (read != expected) {
+        if (Expected.Secret)
+            return {false, "it does not read back as the text (" + std::to_string(read.size()) + " bytes read, " +
+                               std::to_string(expected.size()) +
+                               " in the text; not shown, since the text holds a password)"};
         return {false, DescribeDifference(read, expected)};
+    }
     // The bytes alone can agree while the characters do not: a character
     // whose bytes are split over two segments decodes as two broken ones.
     if (!characterSet.empty()) {
         const std::optional<std::u16string> text = unicode::Utf8ToUtf16(decoded.Text);
         const std::u32string wanted = CodePoints(Expected.Text);
-        if ((!text || CodePoints(*text) != wanted) && Expected.Secret)
-            return {false, "it holds the text's bytes, but they read as other characters (not shown, since the "
-                           "text holds a password)"};
-        if (!text || CodePoints(*text) != wanted)
-            return {false, DescribeTexts(text ? CodePoints(*text) : std::u32string(), wanted,
-                                         "it holds the text's bytes, but they read as ")};
+        const std::u32string characters = text ? CodePoints(*text) : std::u32string();
+        if (!text || characters != wanted) {
+            if (Expected.Secret)
+                return {false, "it holds the text's bytes, but they read as other characters (not shown, since the "
+                               "text holds a password)"};
+            return {false, DescribeTexts(characters, wanted, "it holds the text's bytes, but they read as ")};
+        }
     }
     if (Expected.Level) {
         const std::string level(1, "LMQH"[*Expected.Level & 3]);
