@@ -51,15 +51,6 @@ std::string Typed(const QPlainTextEdit* Edit)
     return ToUtf8(ToQString(tasselgrid::FieldTextToData(ToU16String(Edit->document()->toRawText()))));
 }
 
-const std::string& ValueOf(const TFieldValues& Values, std::string_view Name)
-{
-    static const std::string empty;
-    const auto found = Values.find(Name);
-    return found != Values.end() ? found->second : empty;
-}
-
-bool SwitchOn(std::string_view Value) { return Value == "true" || Value == "yes" || Value == "1"; }
-
 int ChoiceIndex(const TContentField& Field, std::string_view Value)
 {
     for (size_t i = 0; i < Field.Choices.size(); ++i)
@@ -203,7 +194,7 @@ void TContentDialog::ShowFields()
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     const TFieldValues& values = FValues[FKind];
     for (const TContentField& field : tasselgrid::KindInfo(FKind).Fields) {
-        const std::string& value = ValueOf(values, field.Name);
+        const std::string& value = tasselgrid::FieldValue(values, field.Name);
         const QString name = FromUtf8(field.Name);
         TFieldControl control{&field, nullptr, nullptr, nullptr};
         switch (field.Type) {
@@ -250,7 +241,7 @@ void TContentDialog::ShowFields()
         }
         case TFieldType::Switch: {
             auto* box = new QCheckBox(Tr(field.Caption, FLanguage), page);
-            box->setChecked(SwitchOn(value));
+            box->setChecked(tasselgrid::SwitchOn(value));
             connect(box, &QCheckBox::toggled, this, &TContentDialog::Refresh);
             control.Control = box;
             break;
@@ -319,7 +310,7 @@ void TContentDialog::Collect()
         }
         case TFieldType::Switch: {
             const bool on = static_cast<QCheckBox*>(control.Control)->isChecked();
-            if (SwitchOn(value) != on)
+            if (tasselgrid::SwitchOn(value) != on)
                 value = on ? "true" : "";
             break;
         }

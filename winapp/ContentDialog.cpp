@@ -267,8 +267,7 @@ void CreateFields(HWND Dialog, TDialog& D)
     for (size_t i = 0; i < shown.size(); ++i) {
         const TContentField& field = *shown[i];
         const int id = IdContentFields + 3 * static_cast<int>(i);
-        const auto found = values.find(field.Name);
-        const std::string value = found != values.end() ? found->second : std::string();
+        const std::string& value = tasselgrid::FieldValue(values, field.Name);
         TFieldControls f;
         f.Field = &field;
         const auto add = [&](HWND Control) {
@@ -294,7 +293,7 @@ void CreateFields(HWND Dialog, TDialog& D)
         case TFieldType::Switch:
             f.Control =
                 add(Create(Dialog, D, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, id + 1, Text(D, field.Caption)));
-            Button_SetCheck(f.Control, value == "true" || value == "yes" || value == "1" ? BST_CHECKED : BST_UNCHECKED);
+            Button_SetCheck(f.Control, tasselgrid::SwitchOn(value) ? BST_CHECKED : BST_UNCHECKED);
             break;
         case TFieldType::Lines:
             f.Control =

@@ -62,6 +62,11 @@ const TContentField* FindField(TContentKind Kind, std::string_view Name);
 // Names the kind does not have are ignored by the builders.
 using TFieldValues = std::map<std::string, std::string, std::less<>>;
 
+// The value of a field, empty when missing.
+const std::string& FieldValue(const TFieldValues& Values, std::string_view Name);
+// Whether a switch's value is on ("true", "yes" or "1").
+bool SwitchOn(std::string_view Value);
+
 // Why a builder refused: the field (its name in the kind), the rule, and
 // what the rule's message quotes beside the field's caption.
 enum class TContentRule {

@@ -2,9 +2,9 @@
 // line breaks, and the result's two forms.
 #include "program/content/KindBuilders.h"
 
-namespace tasselgrid::content {
+namespace tasselgrid {
 
-const std::string& Value(const TFieldValues& Values, std::string_view Name)
+const std::string& FieldValue(const TFieldValues& Values, std::string_view Name)
 {
     static const std::string kEmpty;
     const auto found = Values.find(Name);
@@ -12,6 +12,10 @@ const std::string& Value(const TFieldValues& Values, std::string_view Name)
 }
 
 bool SwitchOn(std::string_view Value) { return Value == "true" || Value == "yes" || Value == "1"; }
+
+}  // namespace tasselgrid
+
+namespace tasselgrid::content {
 
 TContentResult Refuse(std::string_view Field, TContentRule Rule, std::string Detail)
 {

@@ -14,8 +14,8 @@
 namespace tasselgrid::content {
 
 // The value of a field, empty when missing.
-const std::string& Value(const TFieldValues& Values, std::string_view Name);
-bool SwitchOn(std::string_view Value);
+inline const std::string& Value(const TFieldValues& Values, std::string_view Name) { return FieldValue(Values, Name); }
+using tasselgrid::SwitchOn;
 TContentResult Refuse(std::string_view Field, TContentRule Rule, std::string Detail = {});
 TContentResult Made(std::string Text);
 
