@@ -19,7 +19,6 @@
 #include "batch/RowNames.h"
 #include "batch/SymbolText.h"
 #include "batch/Text.h"
-#include "program/CodePageConversion.h"
 
 namespace {
 
@@ -51,12 +50,6 @@ std::vector<std::string> FieldColumns(const TBatchRequest& Request)
         for (const tasselgrid::TContentField& field : tasselgrid::KindInfo(*Request.Content).Fields)
             names.emplace_back(field.Name);
     return names;
-}
-
-// The code page the symbols hold their text in: GBK with the Hanzi switch.
-int SymbolCodePage(const TBatchRequest& Request)
-{
-    return (Request.Symbol.Options & QR_OPT_HANZI) != 0 ? 936 : tasselgrid::ProcessCodePage();
 }
 
 // Two independent 64-bit hashes of a file name: rows whose names differ
@@ -244,7 +237,7 @@ int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row
         return Out.Fail(kNoSymbol, TooLongMessage());
     std::string built;
     if (Request.Content) {
-        TContentMade made = MakeRowContent(Request, Row, SymbolCodePage(Request));
+        TContentMade made = MakeRowContent(Request, Row, SymbolCodePage(Request.Symbol.Options));
         if (!made.Text)
             return Out.Fail(kBadUsage, made.Refusal);
         built = std::move(*made.Text);

@@ -1,5 +1,7 @@
 #include "batch/ContentText.h"
 
+#include "Tarnwick.h"
+#include "program/CodePageConversion.h"
 #include "program/content/ContentForm.h"
 #include "unicode/Utf.h"
 
@@ -49,3 +51,5 @@ std::string FieldList(TContentKind Kind)
         list += (list.empty() ? "" : ", ") + std::string(field.Name);
     return list;
 }
+
+int SymbolCodePage(uint32_t Options) { return (Options & QR_OPT_HANZI) != 0 ? 936 : tasselgrid::ProcessCodePage(); }

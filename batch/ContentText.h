@@ -5,6 +5,7 @@
 // which field and which rule, never what was typed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ using TFieldNamer = std::function<std::string(std::string_view Field)>;
 // characters, which phones read as UTF-8.
 TContentMade MakeContentText(tasselgrid::TContentKind Kind, const tasselgrid::TFieldValues& Values,
                              const TFieldNamer& NameOf, int CodePage);
+
+// The code page a symbol made with Options holds its text in: GBK (936)
+// with the Hanzi switch, else the process's.
+int SymbolCodePage(uint32_t Options);
 
 // The kind's fields as English words: "ssid, security, password, hidden".
 std::string FieldList(tasselgrid::TContentKind Kind);

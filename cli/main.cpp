@@ -19,7 +19,6 @@
 #include "cli/Tool.h"
 #include "cli/Usage.h"
 #include "cli/Verify.h"
-#include "program/CodePageConversion.h"
 
 namespace {
 
@@ -170,7 +169,7 @@ std::optional<std::string> ContentText(TReport& Out, const TCommandLine& Line, i
         return std::nullopt;
     TContentMade made = MakeContentText(
         *Line.Content, *values, [&](std::string_view Field) { return Line.FieldOption(Field); },
-        Line.Hanzi ? 936 : tasselgrid::ProcessCodePage());
+        SymbolCodePage(Line.Options()));
     if (!made.Text) {
         *Status = Out.Fail(kBadUsage, made.Refusal);
         return std::nullopt;
