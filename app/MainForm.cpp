@@ -152,6 +152,8 @@ void TfrmMain::CreateControls()
     ReplacedNote->hide();
     Button4 = button("Button4", Caption(TText::Print));
     ContentButton = button("ContentButton", Caption(TText::ContentButton));
+    OutputSettingsButton = button("OutputSettingsButton", Caption(TText::OutputSettingsButton));
+    BatchButton = button("BatchButton", Caption(TText::BatchButton));
     ComboBox3 = combo("ComboBox3", ToQStringList(tasselgrid::MaskItems(language)));
     Label4 = label("Label4", Caption(TText::MaskHeading));
     ComboBox4 = combo("ComboBox4", ToQStringList(tasselgrid::VersionItems(language)));
@@ -226,12 +228,12 @@ void TfrmMain::LayOut()
     const int buttonHeight = fontMetrics().height() + 10;
     ComboBox1->resize(DesignSize(kColumnWidth), fieldHeight);
     clBox1->resize(clBox1->width(), fieldHeight);
-    QPushButton* const added[] = {ContentButton};
+    QPushButton* const added[] = {ContentButton, OutputSettingsButton, BatchButton};
     static_assert(std::size(added) == tasselgrid::kAddedButtonCount);
     for (QPushButton* b : {Button1, Button2, Button3, Button4})
         b->resize(b->width(), buttonHeight);
     // The window grows by the rows the added buttons need below Print's.
-    const int addedRows = tasselgrid::AddedButtonRows(tasselgrid::kAddedButtonCount);
+    const int addedRows = tasselgrid::AddedButtonRows();
     setFixedSize(DesignSize(kClientWidth), DesignSize(kClientHeight) + addedRows * (buttonHeight + 3));
     const int c = width() - ComboBox1->width() - 4;
     const int w = ComboBox1->width();
@@ -257,13 +259,16 @@ void TfrmMain::LayOut()
                          Button1->height());
     Button3->setGeometry(Button1->x(), Bottom(Button1) + 3, Edit6->width() + 2, Button3->height());
     Button4->setGeometry(Button2->x(), Bottom(Button3) + 3, Button2->width(), Button4->height());
-    // Added buttons: Button1's size, two to a row as Bitmap and Vector are,
-    // from the free place left of Print on.
+    // Added buttons: a half as Bitmap and Vector are, or the whole width as
+    // Copy is, from the free place left of Print on.
     int buttonsBottom = Bottom(Button4);
     for (int i = 0; i < tasselgrid::kAddedButtonCount; ++i) {
-        const tasselgrid::TButtonPlace place = tasselgrid::AddedButtonPlace(i);
+        const tasselgrid::TButtonPlace place = tasselgrid::AddedButtonPlace(static_cast<tasselgrid::TAddedButton>(i));
         const int top = Button4->y() + place.Row * (Button4->height() + 3);
-        added[i]->setGeometry(place.Left ? Button1->x() : Button2->x(), top, Button1->width(), Button4->height());
+        const QPushButton* const like = place.Span == tasselgrid::TButtonSpan::Whole   ? Button3
+                                        : place.Span == tasselgrid::TButtonSpan::Right ? Button2
+                                                                                       : Button1;
+        added[i]->setGeometry(like->x(), top, like->width(), Button4->height());
         buttonsBottom = std::max(buttonsBottom, Bottom(added[i]));
     }
     Memo1->setGeometry(4, buttonsBottom + 16, width() - 8, height() - buttonsBottom - 20);
@@ -289,8 +294,25 @@ void TfrmMain::ConnectKeyboard()
                                                      {Edit6Label, Edit6}};
     for (const auto& [caption, control] : captions)
         caption->setBuddy(control);
-    QWidget* const order[] = {Memo1,  ComboBox1, ComboBox3, ComboBox4, clBox1,  ComboBox2,     Edit4,   ckBox2, ckBox3,
-                              ckBox1, Edit6,     Button1,   Button2,   Button3, ContentButton, Button4, Label17};
+    QWidget* const order[] = {Memo1,
+                              ComboBox1,
+                              ComboBox3,
+                              ComboBox4,
+                              clBox1,
+                              ComboBox2,
+                              Edit4,
+                              ckBox2,
+                              ckBox3,
+                              ckBox1,
+                              Edit6,
+                              Button1,
+                              Button2,
+                              Button3,
+                              ContentButton,
+                              Button4,
+                              OutputSettingsButton,
+                              BatchButton,
+                              Label17};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     Memo1->setFocus();
@@ -325,6 +347,8 @@ void TfrmMain::ConnectChanges()
     connect(Button3, &QPushButton::clicked, this, &TfrmMain::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TfrmMain::Button4Click);
     connect(ContentButton, &QPushButton::clicked, this, &TfrmMain::ContentButtonClick);
+    connect(OutputSettingsButton, &QPushButton::clicked, this, &TfrmMain::OutputSettingsButtonClick);
+    connect(BatchButton, &QPushButton::clicked, this, &TfrmMain::BatchButtonClick);
 }
 
 uint32_t TfrmMain::GetOptions() const
@@ -553,3 +577,7 @@ void TfrmMain::PutContent(const TContentDialog& Dialog)
     cursor.insertText(text);
     cursor.endEditBlock();
 }
+
+// Filled in by the dialogs' own files.
+void TfrmMain::OutputSettingsButtonClick() {}
+void TfrmMain::BatchButtonClick() {}

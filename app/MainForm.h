@@ -79,6 +79,10 @@ public:
     void ContentButtonClick();
     // The dialog while it is open, or null.
     TContentDialog* ContentDialog() const;
+    // The output settings dialog: quiet zone, background, size.
+    void OutputSettingsButtonClick();
+    // The batch dialog: a file's rows to a folder of symbols.
+    void BatchButtonClick();
 
     // The controls, named as on the form.
     QCheckBox* ckBox1;
@@ -111,6 +115,8 @@ public:
     QLabel* Label5;
     // The buttons added to the designed layout (program/AddedButtons.h).
     QPushButton* ContentButton;
+    QPushButton* OutputSettingsButton;
+    QPushButton* BatchButton;
     // In the invitation's place while the code page lacks some of the text's characters.
     QLabel* ReplacedNote;
 

@@ -13,13 +13,28 @@ namespace tasselgrid {
 inline std::u16string WithAccessKey(TText Name, std::u16string Text, TLanguage Language)
 {
     constexpr std::pair<TText, char16_t> kAccessKeys[] = {
-        {TText::LevelHeading, u'E'},    {TText::MaskHeading, u'M'},       {TText::MaskStatus, u'M'},
-        {TText::VersionHeading, u'n'},  {TText::VersionStatus, u'n'},     {TText::ColourHeading, u'l'},
-        {TText::RotationHeading, u'R'}, {TText::ModuleSizeCaption, u's'}, {TText::HanziMode, u'z'},
-        {TText::ShowRects, u'O'},       {TText::RandomColours, u'a'},     {TText::OutputDpiCaption, u'd'},
-        {TText::SaveBitmap, u'B'},      {TText::SaveMetafile, u'V'},      {TText::CopyToClipboard, u'C'},
-        {TText::Print, u'P'},           {TText::ContentButton, u't'},     {TText::ContentKindCaption, u'K'},
-        {TText::ShowPassword, u'h'},    {TText::UseSuggestion, u'U'},
+        {TText::LevelHeading, u'E'},
+        {TText::MaskHeading, u'M'},
+        {TText::MaskStatus, u'M'},
+        {TText::VersionHeading, u'n'},
+        {TText::VersionStatus, u'n'},
+        {TText::ColourHeading, u'l'},
+        {TText::RotationHeading, u'R'},
+        {TText::ModuleSizeCaption, u's'},
+        {TText::HanziMode, u'z'},
+        {TText::ShowRects, u'O'},
+        {TText::RandomColours, u'a'},
+        {TText::OutputDpiCaption, u'd'},
+        {TText::SaveBitmap, u'B'},
+        {TText::SaveMetafile, u'V'},
+        {TText::CopyToClipboard, u'C'},
+        {TText::Print, u'P'},
+        {TText::ContentButton, u't'},
+        {TText::ContentKindCaption, u'K'},
+        {TText::OutputSettingsButton, u'u'},
+        {TText::BatchButton, u'h'},
+        {TText::ShowPassword, u'h'},
+        {TText::UseSuggestion, u'U'},
     };
     if (Language != TLanguage::English)
         return Text;

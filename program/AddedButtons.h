@@ -1,31 +1,46 @@
 // Where the buttons added to the designed window go, in both programs: in the
-// right column with the output buttons, two to a row as "Bitmap…" and
-// "Vector…" are. The first takes the free place left of Print; the rest fill
-// rows below it, left then right, and the window grows by those rows only,
-// so every designed control keeps its place.
+// right column with the output buttons. The first takes the free place left
+// of Print, as large as "Bitmap…"; the others, whose captions need the
+// column's width as "Copy vector to clipboard" does, take a row each below
+// it. The window grows by those rows only, so every designed control keeps
+// its place.
 #pragma once
+
+#include <algorithm>
+#include <iterator>
 
 namespace tasselgrid {
 
-// The added buttons, in the order they take their places.
-enum class TAddedButton { Content, Count };
+// The added buttons, in the order they take their places (and Tab reaches them).
+enum class TAddedButton { Content, OutputSettings, Batch, Count };
 
 constexpr int kAddedButtonCount = static_cast<int>(TAddedButton::Count);
 
+// A button's part of its row: the left or right half, as "Bitmap…" and
+// "Vector…", or the column's whole width.
+enum class TButtonSpan { Left, Right, Whole };
+
 struct TButtonPlace {
     int Row = 0;  // 0: Print's row; 1, 2, ...: the rows added below it
-    bool Left = true;
+    TButtonSpan Span = TButtonSpan::Left;
 };
 
-// The place of the added button with that index (TAddedButton's order).
-constexpr TButtonPlace AddedButtonPlace(int Index)
-{
-    if (Index <= 0)
-        return {0, true};
-    return {(Index + 1) / 2, Index % 2 == 1};
-}
+inline constexpr TButtonPlace kAddedButtonPlaces[] = {
+    {0, TButtonSpan::Left},   // Content…
+    {1, TButtonSpan::Whole},  // Output settings…
+    {2, TButtonSpan::Whole},  // Batch…
+};
+static_assert(std::size(kAddedButtonPlaces) == kAddedButtonCount);
 
-// The rows the window grows by for Count added buttons.
-constexpr int AddedButtonRows(int Count) { return Count <= 1 ? 0 : Count / 2; }
+constexpr TButtonPlace AddedButtonPlace(TAddedButton Button) { return kAddedButtonPlaces[static_cast<int>(Button)]; }
+
+// The rows the window grows by.
+constexpr int AddedButtonRows()
+{
+    int rows = 0;
+    for (const TButtonPlace& place : kAddedButtonPlaces)
+        rows = std::max(rows, place.Row);
+    return rows;
+}
 
 }  // namespace tasselgrid

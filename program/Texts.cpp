@@ -262,6 +262,9 @@ constexpr TTextRow kTexts[] = {
     {TText::DialogOk, u"确定", u"OK"},
     {TText::DialogCancel, u"取消", u"Cancel"},
     {TText::ContentFieldLabel, u"%1：", u"%1:"},
+
+    {TText::OutputSettingsButton, u"输出设置…", u"Output settings…"},
+    {TText::BatchButton, u"批量生成…", u"Batch…"},
 };
 
 // Every name has its row, in the order of the names, so that a lookup is an index.

@@ -227,6 +227,9 @@ enum class TText {
     DialogOk,
     DialogCancel,
     ContentFieldLabel,  // %1 the field's caption
+    // The output settings and batch dialogs.
+    OutputSettingsButton,
+    BatchButton,
     Count
 };
 

@@ -35,6 +35,8 @@ enum TControlId : int {
     IdReplacedNote,   // in the invitation's place while the code page lacks characters
     IdMemo1Label,     // the text field's name for screen readers, never shown
     IdContentButton,  // "Content…", the first added button
+    IdOutputSettingsButton,
+    IdBatchButton,
 };
 
 // Control identifiers of the content dialog; OK and Cancel are IDOK and

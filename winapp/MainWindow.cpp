@@ -36,7 +36,7 @@ const wchar_t kMainClass[] = L"TasselgridMain";
 const wchar_t kScrollBoxClass[] = L"TasselgridScrollBox";
 
 // The added buttons' controls, in TAddedButton's order.
-constexpr int kAddedButtonIds[] = {IdContentButton};
+constexpr int kAddedButtonIds[] = {IdContentButton, IdOutputSettingsButton, IdBatchButton};
 static_assert(std::size(kAddedButtonIds) == tasselgrid::kAddedButtonCount);
 
 constexpr COLORREF kHeadingBlue = tasselgrid::kLayoutColors.Heading.ColorRef();
@@ -257,7 +257,9 @@ void CreateControls(HWND Main, TMainWindow& State)
                             {IdButton2, TText::SaveMetafile},
                             {IdButton3, TText::CopyToClipboard},
                             {IdContentButton, TText::ContentButton},
-                            {IdButton4, TText::Print}})
+                            {IdButton4, TText::Print},
+                            {IdOutputSettingsButton, TText::OutputSettingsButton},
+                            {IdBatchButton, TText::BatchButton}})
         create(Main, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, id, caption(name));
 
     // A control parent: Tab goes on into it, to the link.
@@ -296,7 +298,7 @@ void SizeControls(HWND Main, const TMainWindow& State)
         size(c(id), comboWidth, Scale(State, 21));
     for (int id : {IdCkBox2, IdCkBox3, IdCkBox1})
         size(c(id), TextSize(c(id), font).cx + Scale(State, 22), Scale(State, 17));
-    for (int id : {IdButton1, IdButton2, IdButton3, IdButton4, IdContentButton})
+    for (int id : {IdButton1, IdButton2, IdButton3, IdButton4, IdContentButton, IdOutputSettingsButton, IdBatchButton})
         size(c(id), Scale(State, 75), Scale(State, 25));
     for (int id : {IdLabel1, IdLabel4, IdLabel5, IdLabel2, IdLabel3, IdEdit4Label, IdEdit6Label, IdLabel17, IdLabel21,
                    IdLabel18, IdLabel19, IdLabel20})
@@ -341,15 +343,19 @@ void LayOut(HWND Main)
     Place(c(IdButton3), b1.left, b1.bottom + 3, WidthOf(c(IdEdit6)) + 2, HeightOf(c(IdButton3)));
     const RECT b2 = Bounds(c(IdButton2));
     Place(c(IdButton4), b2.left, BottomOf(c(IdButton3)) + 3, b2.right - b2.left, HeightOf(c(IdButton4)));
-    // The added buttons: as Bitmap… and Vector… are, from the free place
-    // left of Print down; the text field goes below the last row, keeping
+    // The added buttons: a half as Bitmap… and Vector… are, or the whole
+    // width as Copy is, from the free place left of Print down; the text field goes below the last row, keeping
     // its height in the window grown by those rows.
     const RECT b4 = Bounds(c(IdButton4));
     int bottom = b4.bottom;
+    const RECT b3 = Bounds(c(IdButton3));
     for (int i = 0; i < tasselgrid::kAddedButtonCount; ++i) {
-        const tasselgrid::TButtonPlace place = tasselgrid::AddedButtonPlace(i);
+        const tasselgrid::TButtonPlace place = tasselgrid::AddedButtonPlace(static_cast<tasselgrid::TAddedButton>(i));
         const int top = b4.top + place.Row * (b4.bottom - b4.top + 3);
-        Place(c(kAddedButtonIds[i]), place.Left ? b1.left : b2.left, top, buttonWidth, b4.bottom - b4.top);
+        const RECT& like = place.Span == tasselgrid::TButtonSpan::Whole   ? b3
+                           : place.Span == tasselgrid::TButtonSpan::Right ? b2
+                                                                          : b1;
+        Place(c(kAddedButtonIds[i]), like.left, top, like.right - like.left, b4.bottom - b4.top);
         bottom = std::max(bottom, static_cast<int>(top + b4.bottom - b4.top));
     }
     Place(c(IdMemo1), 4, bottom + 16, client.right - 8, client.bottom - bottom - 20);
@@ -553,6 +559,9 @@ void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
         break;
     case IdContentButton:
         OpenContent(Main, state);
+        break;
+    case IdOutputSettingsButton:
+    case IdBatchButton:
         break;
     default:
         Change(Main, state, Id);
@@ -783,7 +792,7 @@ HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)
     // Client area 720 x 520 at 96 dpi, fixed single border, minimise only.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     // Taller by the rows of the added buttons.
-    const int addedRows = tasselgrid::AddedButtonRows(tasselgrid::kAddedButtonCount);
+    const int addedRows = tasselgrid::AddedButtonRows();
     RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520) + addedRows * (Scale(*state, 25) + 3)};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
     const int width = frame.right - frame.left;

@@ -147,19 +147,24 @@ private:
 private slots:
     void initTestCase() { QVERIFY(FDir.isValid()); }
 
-    // The added button takes the free place left of Print, as large as
-    // Bitmap; nothing designed moves and the window keeps its size.
+    // The first added button takes the free place left of Print, as large as
+    // Bitmap; the others a row each below it, as wide as Copy. Nothing
+    // designed moves and the window grows by those rows only.
     void buttonTakesTheFreePlaceLeftOfPrint()
     {
         TRecordingUserInterface ui;
         const auto form = Open(ui);
         QVERIFY(form != nullptr);
-        QCOMPARE(form->size(), QSize(720, 520));
+        const int row = form->Button4->height() + 3;
+        QCOMPARE(form->size(), QSize(720, 520 + 2 * row));
         QCOMPARE(form->ContentButton->geometry(),
                  QRect(form->Button1->x(), form->Button4->y(), form->Button1->width(), form->Button4->height()));
+        const QRect whole(form->Button3->x(), form->Button4->y(), form->Button3->width(), form->Button4->height());
+        QCOMPARE(form->OutputSettingsButton->geometry(), whole.translated(0, row));
+        QCOMPARE(form->BatchButton->geometry(), whole.translated(0, 2 * row));
         QVERIFY(!form->ContentButton->geometry().intersects(form->Button3->geometry()));
         QVERIFY(!form->ContentButton->geometry().intersects(form->Button4->geometry()));
-        QCOMPARE(form->Memo1->y(), form->Button4->y() + form->Button4->height() + 16);
+        QCOMPARE(form->Memo1->y(), form->BatchButton->y() + form->BatchButton->height() + 16);
         QCOMPARE(form->ContentButton->text(), QStringLiteral("Con&tent…"));
     }
 

@@ -44,10 +44,25 @@ private:
     // while it can be pressed.
     static std::vector<QWidget*> ReadingOrder(const TfrmMain& Form)
     {
-        std::vector<QWidget*> order = {
-            Form.Memo1,   Form.ComboBox1, Form.ComboBox3,     Form.ComboBox4, Form.clBox1, Form.ComboBox2,
-            Form.Edit4,   Form.ckBox2,    Form.ckBox3,        Form.ckBox1,    Form.Edit6,  Form.Button1,
-            Form.Button2, Form.Button3,   Form.ContentButton, Form.Button4,   Form.Label17};
+        std::vector<QWidget*> order = {Form.Memo1,
+                                       Form.ComboBox1,
+                                       Form.ComboBox3,
+                                       Form.ComboBox4,
+                                       Form.clBox1,
+                                       Form.ComboBox2,
+                                       Form.Edit4,
+                                       Form.ckBox2,
+                                       Form.ckBox3,
+                                       Form.ckBox1,
+                                       Form.Edit6,
+                                       Form.Button1,
+                                       Form.Button2,
+                                       Form.Button3,
+                                       Form.ContentButton,
+                                       Form.Button4,
+                                       Form.OutputSettingsButton,
+                                       Form.BatchButton,
+                                       Form.Label17};
         if (!Form.Button4->isEnabled())
             std::erase(order, Form.Button4);
         return order;
@@ -206,22 +221,25 @@ private slots:
         QTest::addColumn<TLanguage>("language");
         QTest::addColumn<QStringList>("captions");  // Label1 Label4 Label5 Label2 Label3 Edit4Label ckBox2 ckBox3
                                                     // ckBox1 Edit6Label Button1 Button2 Button3 Button4
-                                                    // ContentButton
-        QTest::newRow("Chinese") << TLanguage::Chinese << QStringList{"纠错等级：",
-                                                                      "掩码图形：[%1]",
-                                                                      "符号版本：[%1]",
-                                                                      "绘制颜色：",
-                                                                      "旋转方式：",
-                                                                      "模块尺寸[pt]：",
-                                                                      "启用中国汉字压缩模式",
-                                                                      "显示矢量矩阵",
-                                                                      "随机颜色阵列",
-                                                                      "输出精度[dpi]：",
-                                                                      "输出位图",
-                                                                      "输出矢量图",
-                                                                      "复制条码矢量图到剪贴板",
-                                                                      "打印条码",
-                                                                      "内容…"};
+                                                    // ContentButton OutputSettingsButton BatchButton
+        QTest::newRow("Chinese") << TLanguage::Chinese
+                                 << QStringList{"纠错等级：",
+                                                "掩码图形：[%1]",
+                                                "符号版本：[%1]",
+                                                "绘制颜色：",
+                                                "旋转方式：",
+                                                "模块尺寸[pt]：",
+                                                "启用中国汉字压缩模式",
+                                                "显示矢量矩阵",
+                                                "随机颜色阵列",
+                                                "输出精度[dpi]：",
+                                                "输出位图",
+                                                "输出矢量图",
+                                                "复制条码矢量图到剪贴板",
+                                                "打印条码",
+                                                "内容…",
+                                                "输出设置…",
+                                                "批量生成…"};
         QTest::newRow("English") << TLanguage::English
                                  << QStringList{"&Error correction:",
                                                 "&Mask pattern: [%1]",
@@ -237,7 +255,9 @@ private slots:
                                                 "&Vector...",
                                                 "&Copy vector to clipboard",
                                                 "&Print",
-                                                "Con&tent…"};
+                                                "Con&tent…",
+                                                "O&utput settings…",
+                                                "Batc&h…"};
     }
 
     void captionsCarryAccessKeysInEnglish()
@@ -248,11 +268,15 @@ private slots:
         const auto form = Open(ui, language);
         QVERIFY(form != nullptr);
         const TQRcode* preview = form->Preview();
-        const QString shown[] = {form->Label1->text(),     form->Label4->text(),  form->Label5->text(),
-                                 form->Label2->text(),     form->Label3->text(),  form->Edit4Label->text(),
-                                 form->ckBox2->text(),     form->ckBox3->text(),  form->ckBox1->text(),
-                                 form->Edit6Label->text(), form->Button1->text(), form->Button2->text(),
-                                 form->Button3->text(),    form->Button4->text(), form->ContentButton->text()};
+        const QString shown[] = {form->Label1->text(),        form->Label4->text(),
+                                 form->Label5->text(),        form->Label2->text(),
+                                 form->Label3->text(),        form->Edit4Label->text(),
+                                 form->ckBox2->text(),        form->ckBox3->text(),
+                                 form->ckBox1->text(),        form->Edit6Label->text(),
+                                 form->Button1->text(),       form->Button2->text(),
+                                 form->Button3->text(),       form->Button4->text(),
+                                 form->ContentButton->text(), form->OutputSettingsButton->text(),
+                                 form->BatchButton->text()};
         QCOMPARE(qsizetype(std::size(shown)), captions.size());
         QSet<QKeySequence> keys;
         for (qsizetype i = 0; i < captions.size(); ++i) {
@@ -328,6 +352,8 @@ private slots:
             {form->Button4, shown(form->Button4->text())},
             {form->Label17, shown(form->Label17->text())},
             {form->ContentButton, shown(form->ContentButton->text())},
+            {form->OutputSettingsButton, shown(form->OutputSettingsButton->text())},
+            {form->BatchButton, shown(form->BatchButton->text())},
         };
         std::vector<QWidget*> checked;
         QStringList names;

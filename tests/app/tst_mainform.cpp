@@ -178,11 +178,13 @@ private slots:
     {
         TRecordingUserInterface ui;
         const auto form = Open(ui);
-        QCOMPARE(form->size(), QSize(720, 520));
+        // Taller by the added buttons' two rows below Print's.
+        const int addedRows = 2 * (form->Button4->height() + 3);
+        QCOMPARE(form->size(), QSize(720, 520 + addedRows));
         QCOMPARE(form->ComboBox1->x(), 556);
         QCOMPARE(form->Button3->x() + form->Button3->width(), 717);
         QCOMPARE(form->Button2->x() + form->Button2->width(), 717);
-        QCOMPARE(form->Memo1->geometry().bottom() + 1, 516);
+        QCOMPARE(form->Memo1->geometry().bottom() + 1, 516 + addedRows);
         QCOMPARE(form->ScrBox->geometry(), QRect(4, 8, 544, form->Memo1->y() - 12));
         QVERIFY(form->Memo1->height() > 20);
         // The preview sits centred in the box; the link at its top right.

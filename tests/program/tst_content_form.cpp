@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "program/AddedButtons.h"
 #include "program/content/ContentForm.h"
 #include "tests/support/TestSupport.h"
 
@@ -147,22 +146,6 @@ TEST(ContentForm, MasksThePasswordInTheTextShown)
     }
     // Kinds without a secret show their text as it is.
     EXPECT_EQ(MaskedText(K::Phone, {{"number", "+1 555"}}, "tel:+1555"), "tel:+1555");
-}
-
-TEST(AddedButtons, FillPrintsRowThenRowsOfTwo)
-{
-    struct TCase {
-        int Index;
-        int Row;
-        bool Left;
-    };
-    for (const TCase& c : {TCase{0, 0, true}, TCase{1, 1, true}, TCase{2, 1, false}, TCase{3, 2, true}}) {
-        SCOPED_TRACE(c.Index);
-        EXPECT_EQ(AddedButtonPlace(c.Index).Row, c.Row);
-        EXPECT_EQ(AddedButtonPlace(c.Index).Left, c.Left);
-    }
-    for (const auto& [count, rows] : {std::pair{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}})
-        EXPECT_EQ(AddedButtonRows(count), rows) << count;
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ namespace {
 
 using tasselgrid::TLanguage;
 
+// The client area's height at 96 dpi: the designed 520 and the two rows of
+// added buttons below Print's (a 25-pixel button and its 3-pixel gap each).
+constexpr int kClientHeight = 576;
+
 int Passed = 0;
 int Failed = 0;
 
@@ -839,7 +843,14 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
               "the content button left of Print, as large as Bitmap");
         RECT client;
         GetClientRect(Main, &client);
-        Check(client.right == 720 && client.bottom == 520, "with the content button, the window as designed");
+        Check(client.right == 720 && client.bottom == kClientHeight,
+              "with the added buttons, the window grown by their row");
+        RECT settings = ScreenRect(Control(IdOutputSettingsButton)), batch = ScreenRect(Control(IdBatchButton)),
+             copy = ScreenRect(Control(IdButton3));
+        const int row = print.bottom - print.top + 3;
+        Check(settings.left == copy.left && settings.right == copy.right && settings.top == print.top + row &&
+                  batch.left == copy.left && batch.right == copy.right && batch.top == print.top + 2 * row,
+              "Output settings and Batch a row each below Content and Print, as wide as Copy");
     }
 
     // Opened on a plain text: the Text kind holding it.
@@ -1241,7 +1252,7 @@ int wmain(int argc, wchar_t** argv)
     Check(TextOf(Main) == std::wstring(caption.begin(), caption.end()), "the caption in the language");
     RECT client;
     GetClientRect(Main, &client);
-    Check(client.right == 720 && client.bottom == 520, "a client area of 720 x 520 at 96 dpi");
+    Check(client.right == 720 && client.bottom == kClientHeight, "a client area of 720 x 576 at 96 dpi");
 
     // The first start's symbol lies over the about panel's labels: where
     // they meet, the symbol is drawn, white, black and the preview's frame
@@ -1287,9 +1298,26 @@ int wmain(int argc, wchar_t** argv)
         Check(TextOf(Control(IdPreview)) == std::wstring(name.begin(), name.end()),
               "the preview's name " + Utf8(TextOf(Control(IdPreview))));
         std::vector<std::wstring> names;
-        for (int id :
-             {IdMemo1, IdComboBox1, IdComboBox3, IdComboBox4, IdClBox1, IdComboBox2, IdEdit4, IdCkBox2, IdCkBox3,
-              IdCkBox1, IdEdit6, IdButton1, IdButton2, IdButton3, IdContentButton, IdButton4, IdLabel17, IdPreview}) {
+        for (int id : {IdMemo1,
+                       IdComboBox1,
+                       IdComboBox3,
+                       IdComboBox4,
+                       IdClBox1,
+                       IdComboBox2,
+                       IdEdit4,
+                       IdCkBox2,
+                       IdCkBox3,
+                       IdCkBox1,
+                       IdEdit6,
+                       IdButton1,
+                       IdButton2,
+                       IdButton3,
+                       IdContentButton,
+                       IdButton4,
+                       IdOutputSettingsButton,
+                       IdBatchButton,
+                       IdLabel17,
+                       IdPreview}) {
             const std::wstring named = AccessibleName(Control(id));
             std::printf("name %d %s\n", id, Utf8(named).c_str());
             Check(!named.empty() && std::find(names.begin(), names.end(), named) == names.end(),
@@ -1298,10 +1326,14 @@ int wmain(int argc, wchar_t** argv)
         }
         // The English captions carry the Qt window's access keys; the Chinese ones stay as designed.
         const bool english = language == TLanguage::English;
-        const std::pair<int, const wchar_t*> keys[] = {
-            {IdLabel1, L"&Error correction:"},         {IdEdit4Label, L"Module &size [pt]:"},
-            {IdCkBox2, L"Han&zi compression"},         {IdButton1, L"&Bitmap..."},
-            {IdButton3, L"&Copy vector to clipboard"}, {IdContentButton, L"Con&tent\u2026"}};
+        const std::pair<int, const wchar_t*> keys[] = {{IdLabel1, L"&Error correction:"},
+                                                       {IdEdit4Label, L"Module &size [pt]:"},
+                                                       {IdCkBox2, L"Han&zi compression"},
+                                                       {IdButton1, L"&Bitmap..."},
+                                                       {IdButton3, L"&Copy vector to clipboard"},
+                                                       {IdContentButton, L"Con&tent\u2026"},
+                                                       {IdOutputSettingsButton, L"O&utput settings\u2026"},
+                                                       {IdBatchButton, L"Batc&h\u2026"}};
         for (const auto& [id, caption] : keys) {
             const std::wstring shown = TextOf(Control(id));
             Check(english ? shown == caption : shown.find(L'&') == std::wstring::npos,
@@ -1322,6 +1354,8 @@ int wmain(int argc, wchar_t** argv)
                                   IdEdit6,     IdButton1,   IdButton2,   IdButton3,   IdContentButton};
         if (IsWindowEnabled(Control(IdButton4)))
             order.push_back(IdButton4);
+        order.push_back(IdOutputSettingsButton);
+        order.push_back(IdBatchButton);
         order.push_back(IdLabel17);
         order.push_back(IdMemo1);
         const auto name = [](HWND Window) {
@@ -1508,7 +1542,7 @@ int wmain(int argc, wchar_t** argv)
 
     // A change of resolution as the system announces it to a per-monitor
     // program (wine never does): WM_DPICHANGED with the new resolution and
-    // the window rectangle that keeps the client area 720 x 520 at 96 dpi,
+    // the window rectangle that keeps the client area 720 x 576 at 96 dpi,
     // the rectangle in the program's own memory. The window must take that
     // rectangle, and its fonts, controls, layout and preview follow; at 144
     // dpi a picture is kept, then back to 96 for the cases.
@@ -1520,7 +1554,7 @@ int wmain(int argc, wchar_t** argv)
         };
         const int height96 = fontHeight(Control(IdComboBox1));
         const auto announce = [&](int Dpi) {
-            RECT frame = {0, 0, MulDiv(720, Dpi, 96), MulDiv(520, Dpi, 96)};
+            RECT frame = {0, 0, MulDiv(720, Dpi, 96), MulDiv(kClientHeight, Dpi, 96)};
             AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Main, GWL_STYLE)), FALSE,
                                static_cast<DWORD>(GetWindowLongW(Main, GWL_EXSTYLE)));
             // Centred on the display, as a move to another monitor would place it.
@@ -1538,7 +1572,7 @@ int wmain(int argc, wchar_t** argv)
             RECT placed;
             GetWindowRect(Main, &placed);
             Check(placed.left == suggested.left && placed.top == suggested.top, "the suggested rectangle taken" + at);
-            Check(now.right == MulDiv(720, Dpi, 96) && now.bottom == MulDiv(520, Dpi, 96),
+            Check(now.right == MulDiv(720, Dpi, 96) && now.bottom == MulDiv(kClientHeight, Dpi, 96),
                   "the client area scaled" + at + ": " + std::to_string(now.right) + " x " +
                       std::to_string(now.bottom));
             RECT combo;
