@@ -34,9 +34,10 @@ struct TStop {
 
 struct TRowResult {
     int Status = 0;
-    std::string Messages;               // the lines of a failed row, each under its row's number
-    std::vector<std::string> Warnings;  // a content's remarks, told once for all rows after them
-    bool Made = false;                  // false: left, the batch being stopped first
+    std::string Messages;                               // the lines of a failed row, each under its row's number
+    std::vector<std::string> Warnings;                  // a content's remarks, told once for all rows after them
+    bool Made = false;                                  // false: left, the batch being stopped first
+    std::optional<TMadeSymbol> Picture = std::nullopt;  // a row's picture, when the request asks for Pictures
 };
 
 // Whether the request's shard makes the row numbered Number.
@@ -153,7 +154,7 @@ private:
 bool CountRows(const TBatchRequest& Request, const TRowSource& Source, size_t* Rows, std::vector<TNameHash>* Hashes,
                std::vector<std::string>* Ignored, TStop* Stop)
 {
-    const bool named = Request.Template.find("{name}") != std::string::npos;
+    const bool named = !Request.Pictures && Request.Template.find("{name}") != std::string::npos;
     TBatchFile file = Source.First();
     TBatchProblem problem;
     if (!file.ReadHeader(&problem))
@@ -229,24 +230,59 @@ TContentMade MakeRowContent(const TBatchRequest& Request, const TBatchRow& Row, 
     return MakeContentText(*Request.Content, values, nameOf, CodePage);
 }
 
-// A row's file at Path, its text decoded and its folders made first.
-int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row, const std::string& Path,
-                std::vector<std::string>* Warnings)
+// A row's text to encode: its text decoded, or its content built from its
+// fields. Nothing, with the failure told and its status in Status.
+std::optional<std::u16string> RowText(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row,
+                                      std::vector<std::string>* Warnings, int* Status)
 {
-    if (Row.TextCut || Row.FieldCut)
-        return Out.Fail(kNoSymbol, TooLongMessage());
+    if (Row.TextCut || Row.FieldCut) {
+        *Status = Out.Fail(kNoSymbol, TooLongMessage());
+        return std::nullopt;
+    }
     std::string built;
     if (Request.Content) {
         TContentMade made = MakeRowContent(Request, Row, SymbolCodePage(Request.Symbol.Options));
-        if (!made.Text)
-            return Out.Fail(kBadUsage, made.Refusal);
+        if (!made.Text) {
+            *Status = Out.Fail(kBadUsage, made.Refusal);
+            return std::nullopt;
+        }
         built = std::move(*made.Text);
         *Warnings = std::move(made.Warnings);
     }
     TTextProblem problem;
-    const std::optional<std::u16string> text = DecodeText(Request.Content ? built : Row.Text, &problem);
+    std::optional<std::u16string> text = DecodeText(Request.Content ? built : Row.Text, &problem);
     if (!text)
-        return Out.Fail(problem.Status, problem.Message);
+        *Status = Out.Fail(problem.Status, problem.Message);
+    return text;
+}
+
+// A row's picture, for one file of them all.
+int MakeRowPicture(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row, std::optional<TMadeSymbol>* Made,
+                   std::vector<std::string>* Warnings)
+{
+    int status = kWritten;
+    const std::optional<std::u16string> text = RowText(Out, Request, Row, Warnings, &status);
+    if (!text)
+        return status;
+    *Made = MakeSymbolPicture(Out, Request.Symbol, *text, &status);
+    if (!*Made)
+        return status;
+    if (Request.Accept)
+        if (const std::optional<std::string> refused = Request.Accept((*Made)->Picture.Layout)) {
+            Made->reset();
+            return Out.Fail(kBadUsage, *refused);
+        }
+    return kWritten;
+}
+
+// A row's file at Path, its text decoded and its folders made first.
+int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row, const std::string& Path,
+                std::vector<std::string>* Warnings)
+{
+    int status = kWritten;
+    const std::optional<std::u16string> text = RowText(Out, Request, Row, Warnings, &status);
+    if (!text)
+        return status;
     std::error_code failure;
     const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
@@ -260,6 +296,13 @@ TRowResult MakeRow(const TBatchRequest& Request, const TBatchRow& Row)
 {
     TReport report;
     report.Row = "row " + std::to_string(Row.Number) + ": ";
+    if (Request.Pictures) {
+        TRowResult result;
+        result.Status = MakeRowPicture(report, Request, Row, &result.Picture, &result.Warnings);
+        if (result.Status != kWritten)
+            return {result.Status, std::move(report.Text), {}};
+        return result;
+    }
     std::string problem;
     const std::optional<std::string> path = RowFileName(Request.Template, Row, &problem);
     std::vector<std::string> warnings;
@@ -335,6 +378,8 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
                     ++seen->second.second;
             }
             told += r.Messages;
+            if (r.Picture)
+                Listener.Made(block[i].Number, std::move(*results[i].Picture));
             result.Status = std::max(result.Status, r.Status);
             (r.Status == kWritten ? result.Written : result.Failed) += 1;
         }
@@ -369,7 +414,7 @@ TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TB
                                " does not exist: shards are numbered from 1 to their count"};
         return stopped();
     }
-    if (!CheckTemplate(Request.Template, !Request.NameColumn.empty(), &stop.Message)) {
+    if (!Request.Pictures && !CheckTemplate(Request.Template, !Request.NameColumn.empty(), &stop.Message)) {
         stop.Status = kBadUsage;
         return stopped();
     }

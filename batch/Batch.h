@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ struct TBatchRequest {
     // make every file once. Every row's name is still checked against every
     // other's. 1 <= Shard <= Shards.
     size_t Shard = 1, Shards = 1;
+    // Rows make pictures rather than files, for one file of them all (a
+    // sheet of labels): the template names nothing, and each row's picture
+    // goes to the listener's Made in the file's order. A row whose picture
+    // Accept refuses (a reason) fails with that reason.
+    bool Pictures = false;
+    std::function<std::optional<std::string>(const TOutputLayout&)> Accept;
 };
 
 // How far a running batch has come: written by the batch, read by a front
@@ -61,6 +68,8 @@ public:
     virtual void Started(size_t Rows) = 0;
     // The failed rows of a block ("row 7: ..."), or why the batch stopped.
     virtual void Told(const std::string& Lines) = 0;
+    // A row's picture, when the request asks for Pictures.
+    virtual void Made(size_t /*Number*/, TMadeSymbol&& /*Picture*/) {}
 };
 
 struct TBatchResult {

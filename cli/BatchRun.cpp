@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "batch/Batch.h"
+#include "cli/Sheet.h"
 #include "cli/Tool.h"
+#include "unicode/Utf.h"
 
 namespace {
 
@@ -102,6 +104,14 @@ public:
             });
     }
 
+    // With a sheet, each row's symbol takes its cell.
+    void CollectInto(TSheetPages* Sheet) { Sheet_ = Sheet; }
+    void Made(size_t, TMadeSymbol&& Picture) override
+    {
+        if (Sheet_ != nullptr)
+            Sheet_->Add(std::make_shared<const TMadeSymbol>(std::move(Picture)));
+    }
+
     void Told(const std::string& Lines) override
     {
         std::string told = Watcher_.joinable() ? "\r\033[K" : "";
@@ -130,10 +140,29 @@ public:
 
 private:
     TBatchProgress& Progress_;
+    TSheetPages* Sheet_ = nullptr;
     std::optional<TStopOnSignals> Signals_;
     std::atomic<bool> Finished_{false};
     std::thread Watcher_;
 };
+
+// The batch's sheet, once every row is made: nothing when no row made a
+// symbol. The exit status, what happened told.
+int WriteBatchSheet(const TCommandLine& Line, const TSheetPages& Sheet)
+{
+    TReport out;
+    out.Name = "tarnwick: ";
+    int status = kWritten;
+    // The document's title names the file of rows, where its name reads as text.
+    const std::u16string title = unicode::Utf8ToUtf16(Line.BatchPath).value_or(u"");
+    if (Sheet.Count() == 0)
+        status = out.Fail(kNoSymbol, "no row made a symbol: " + Line.OutputPath + " not written");
+    else if ((status = Sheet.Write(out, title, Line.OutputPath)) == kWritten)
+        out.Say(Line.OutputPath + ": " + std::to_string(Sheet.Count()) +
+                (Sheet.Count() == 1 ? " symbol " : " symbols ") + Sheet.Told());
+    std::fputs(out.Text.c_str(), status == kWritten ? stdout : stderr);
+    return status;
+}
 
 }  // namespace
 
@@ -168,9 +197,20 @@ int RunBatch(const TCommandLine& Line)
     }
     TBatchProgress progress;
     TToolListener listener(progress);
-    const TBatchResult result = RunBatch(request, listener, progress);
+    std::optional<TSheetPages> sheet;
+    if (Line.SheetGiven) {
+        sheet.emplace(Line.Sheet, request.Symbol.Dpi);
+        request.Pictures = true;
+        request.Accept = [&Line, dpi = request.Symbol.Dpi](const TOutputLayout& Layout) {
+            return CellProblem(Line.Sheet, Layout, dpi);
+        };
+        listener.CollectInto(&*sheet);
+    }
+    TBatchResult result = RunBatch(request, listener, progress);
     const int caught = listener.StopCatching();
     listener.StopWatching();
+    if (sheet && result.Started && caught == 0)
+        result.Status = std::max(result.Status, WriteBatchSheet(Line, *sheet));
     if (result.Started) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const std::string notMade =

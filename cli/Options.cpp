@@ -161,7 +161,8 @@ constexpr TOption kOptions[] = {
      }},
     {"", "--sheet", "A4|Letter|WxHmm",
      "a PDF of label pages of this size (WxHmm or WxHin,\n"
-     "such as 100x150mm), the symbol in every cell of --grid\n",
+     "such as 100x150mm), the symbol in every cell of --grid;\n"
+     "with --batch, a row's symbol a cell, page after page\n",
      [](TCommandLine& Line, const std::string& V, const std::string&) -> std::optional<std::string> {
          const std::optional<std::pair<int64_t, int64_t>> size = PageSize(V);
          if (!size)
@@ -599,8 +600,10 @@ std::optional<std::string> ChooseFormat(TCommandLine& Line)
             return Refuse("--sheet makes a PDF: give -o with a name ending in .pdf");
         if (Line.Sheet.Columns == 0)
             return Refuse("--sheet needs --grid, such as --grid 3x8");
-        if (!Line.BatchPath.empty())
-            return Refuse("--sheet makes a page of copies of one symbol; a --batch goes to a file a row");
+        if (!Line.BatchPath.empty() && Line.Shards != 0)
+            return Refuse("--shard splits a batch into files, but a --sheet is one file");
+        if (!Line.BatchPath.empty() && !Line.NameColumn.empty())
+            return Refuse("a --sheet puts every row into one file: leave out --name-column");
         if (const std::optional<std::string> problem = SheetProblem(Line.Sheet))
             return Refuse(*problem);
     }

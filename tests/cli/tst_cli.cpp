@@ -387,6 +387,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2,
                   "leave no room"},
+        TExitCase{"SheetShard",
+                  {"--batch", "DIR/none.csv", "--shard", "1/2", "--sheet", "A4", "--grid", "2x2", "-o", "DIR/a.pdf"},
+                  {},
+                  2,
+                  "a --sheet is one file"},
+        TExitCase{"SheetNameColumn",
+                  {"--batch", "DIR/none.csv", "--column", "t", "--name-column", "n", "--sheet", "A4", "--grid", "2x2",
+                   "-o", "DIR/a.pdf"},
+                  {},
+                  2,
+                  "leave out --name-column"},
         TExitCase{"SheetCellTooSmall",
                   {"--sheet", "A4", "--grid", "10x10", "--size", "30mm", "-o", "DIR/a.pdf", "t"},
                   {},
@@ -1229,6 +1240,42 @@ TEST(PrintReady, SheetPutsACopyInEveryCell)
         EXPECT_NEAR(x + w / 2.0, pixels(cellWidth) / 2, 2);
         EXPECT_NEAR(y + h / 2.0, pixels(cellHeight) / 2, 2);
     }
+}
+
+// A batch onto a sheet: a row's symbol a cell in the rows' order, page after
+// page, read back from poppler's pages by zbar; a row that makes no symbol is
+// told and leaves no gap.
+TEST(PrintReady, BatchSheetPutsARowInEachCell)
+{
+    TFolder dir;
+    std::string rows = "label\n";
+    for (int i = 1; i <= 31; ++i)
+        rows += (i == 3 ? std::string(3000, 'q') : "row " + std::to_string(i)) + "\n";
+    WriteAll((dir.Path / "rows.csv").string(), rows);
+    const std::string pdf = (dir.Path / "labels.pdf").string();
+    const TRun run = Tool({"--batch", (dir.Path / "rows.csv").string(), "--column", "label", "--sheet", "A4", "--grid",
+                           "3x8", "--size", "20mm", "-o", pdf});
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "row 3: the text does not fit")) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "30 written, 1 failed")) << run.Err;
+    EXPECT_TRUE(Contains(run.Out, "30 symbols on 2 pages of 210.0 x 297.0 mm")) << run.Out;
+    EXPECT_TRUE(Contains(Program("qpdf", {"--check", pdf}), "No syntax or stream encoding errors"));
+    EXPECT_TRUE(Contains(Program("pdfinfo", {pdf}), "Pages:           2"));
+    Program("pdftoppm", {"-r", "150", "-gray", pdf, (dir.Path / "page").string()});
+    // Cells of 70 by 37.125 millimetres, in pixels at 150 dpi.
+    const auto cell = [&](int Page, int Column, int Row) {
+        const std::string crop = "413x219+" + std::to_string(Column * 413) + "+" + std::to_string(Row * 219);
+        const std::string image = (dir.Path / ("cell" + std::to_string(Page) + ".pgm")).string();
+        Program("convert",
+                {(dir.Path / ("page-" + std::to_string(Page) + ".pgm")).string(), "-crop", crop, "+repage", image});
+        return Zbar(image);
+    };
+    EXPECT_EQ(cell(1, 0, 0), "row 1");
+    EXPECT_EQ(cell(1, 1, 0), "row 2");
+    EXPECT_EQ(cell(1, 2, 0), "row 4");  // row 3 failed: row 4 takes its cell
+    EXPECT_EQ(cell(1, 2, 7), "row 25");
+    EXPECT_EQ(cell(2, 0, 0), "row 26");
+    EXPECT_EQ(cell(2, 2, 1), "row 31");
 }
 
 // Colours are warned of, never refused; a BMP cannot be transparent.
