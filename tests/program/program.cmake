@@ -27,3 +27,8 @@ target_compile_definitions(tst_content_kinds_outside_readers PRIVATE ZX_USE_UTF8
 # The content dialog's shared logic and where added buttons go.
 tarnwick_test(tst_content_form program/tst_content_form.cpp)
 target_link_libraries(tst_content_form PRIVATE tasselgrid_program)
+
+# The output settings: the dialog's fields, the module size from millimetres,
+# the physical size and the colour warnings.
+tarnwick_test(tst_output_settings program/tst_output_settings.cpp)
+target_link_libraries(tst_output_settings PRIVATE tasselgrid_program tarnwick_output Tarnwick)
