@@ -77,8 +77,11 @@ TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job)
     if (layout.Result == 0)
         return done(TPrintOutcome::NoSymbol);
     const int offset = dpi / 4;
-    const int64_t right = int64_t{offset} + layout.Width() - 2 * kOutputMargin;
-    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * kOutputMargin;
+    // The paper is the margin: the symbol alone unless a quiet zone is
+    // chosen, which then goes round it, with the background when one is.
+    const int64_t margin = Symbol.QuietZone < 0 ? 0 : layout.Margin;
+    const int64_t right = int64_t{offset} + layout.Width() - 2 * int64_t{layout.Margin} + 2 * margin;
+    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * int64_t{layout.Margin} + 2 * margin;
     job.Placed = {offset, offset, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
                   static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
@@ -102,9 +105,15 @@ TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job)
         job.Reason = QStringLiteral("cannot start the page");
         return done(TPrintOutcome::NotAccepted);
     }
+    if (Symbol.Background && !Symbol.Transparent) {
+        const COLORREF c = *Symbol.Background;
+        painter.fillRect(QRect(offset, offset, static_cast<int>(right - offset), static_cast<int>(bottom - offset)),
+                         QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
     {
         TPainterDevice device(painter);
-        PaintSymbol(Symbol, layout, device.DC(), offset, offset);
+        PaintSymbol(Symbol, layout, device.DC(), static_cast<int32_t>(offset + margin),
+                    static_cast<int32_t>(offset + margin));
     }
     if (!painter.end()) {
         job.Reason = QStringLiteral("cannot finish the page");

@@ -6,7 +6,8 @@ if(NOT TARGET ZXing::ZXing)
   find_package(ZXing REQUIRED)
 endif()
 
-foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard tst_content_dialog)
+foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard tst_content_dialog
+             tst_output_settings_dialog)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${name} PRIVATE ZX_USE_UTF8)
