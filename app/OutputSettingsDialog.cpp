@@ -123,6 +123,7 @@ TOutputSettingsDialog::TOutputSettingsDialog(TLanguage Language, TUserInterface&
         setTabOrder(order[i], order[i + 1]);
     QuietZoneEdit->setFocus();
 
+    adjustSize();
     connect(BackgroundList, &QComboBox::currentIndexChanged, this, &TOutputSettingsDialog::Refresh);
     connect(BackgroundColourBox, &QComboBox::currentIndexChanged, this, &TOutputSettingsDialog::Refresh);
     connect(QuietZoneEdit, &QLineEdit::textChanged, this, &TOutputSettingsDialog::Refresh);
@@ -171,6 +172,20 @@ void TOutputSettingsDialog::Refresh()
     const std::u16string now = tasselgrid::OutputSizeText(symbol, FDpi, FLanguage, false);
     SizeNote->setText(Tr(TText::SizeNote, FLanguage, {now.empty() ? QStringLiteral("—") : ToQString(now)}));
     SizeEdit->setAccessibleDescription(SizeNote->text());
+    Fit();
+}
+
+// Tall enough for the wrapped notes at the dialog's width: a top-level
+// window's minimum size does not follow its labels' lines by itself.
+void TOutputSettingsDialog::Fit()
+{
+    layout()->activate();
+    const int height = layout()->totalHeightForWidth(width());
+    if (height <= 0)
+        return;
+    setMinimumHeight(height);
+    if (this->height() < height)
+        resize(width(), height);
 }
 
 void TOutputSettingsDialog::Refuse(QLineEdit* Field, const std::u16string& Reason)
@@ -178,6 +193,7 @@ void TOutputSettingsDialog::Refuse(QLineEdit* Field, const std::u16string& Reaso
     Message->setText(ToQString(Reason));
     Message->show();
     Field->setAccessibleDescription(Message->text());
+    Fit();
     Field->setFocus();
     Field->selectAll();
 }

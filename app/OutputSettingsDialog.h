@@ -61,6 +61,7 @@ public:
 
 private:
     void Refresh();
+    void Fit();
     void Refuse(QLineEdit* Field, const std::u16string& Reason);
 
     TLanguage FLanguage;
