@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include "app/ColorBox.h"
 #include "app/MainForm.h"
 #include "app/OutputSettingsDialog.h"
+#include "app/Printing.h"
 #include "app/QRPreview.h"
 #include "app/Widgets.h"
 #include "output/Bitmap.h"
@@ -26,6 +28,7 @@
 #include "output/Pdf.h"
 #include "output/Svg.h"
 #include "tests/app/RecordingUserInterface.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/ZXingImage.h"
 
 namespace {
@@ -494,6 +497,49 @@ private slots:
             at += size;
         }
         QCOMPARE(brushes, (std::vector<quint32>{0x00C0FFFF, 0x00000000}));
+    }
+
+    // The printout at 300 dpi, painted as on the page: as designed, the
+    // symbol alone a quarter inch in; with a quiet zone of 4 modules and a
+    // background, the symbol 4 modules further in on that background, and a
+    // scanner reads it.
+    void printoutHonoursTheSettings()
+    {
+        const QString text = QStringLiteral("printed");
+        TOutputSymbol symbol{text.toStdU16String(), 0, 6, 0x800000, 96};
+        const int modules = tasselgrid::SymbolModules(symbol);
+        const auto paint = [&](const TOutputSymbol& Symbol, TPrintout* Printout) {
+            const TOutputLayout layout = LayOutSymbol(Symbol, 300);
+            *Printout = PlacePrintout(Symbol, layout, 300);
+            QImage page(1000, 1000, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            PaintPrintout(painter, Symbol, layout, *Printout);
+            return page;
+        };
+        TPrintout designed;
+        const QImage plain = paint(symbol, &designed);
+        const RECT expected = {75, 75, 75 + modules * 19, 75 + modules * 19};
+        QCOMPARE(designed.Placed, expected);
+        QCOMPARE(designed.SymbolLeft, 75);
+        QCOMPARE(plain.pixelColor(75, 75), QColor(0, 0, 0x80));  // the finder's corner
+
+        symbol.QuietZone = 4;
+        symbol.Background = 0x00C0FFFF;
+        TPrintout framed;
+        const QImage page = paint(symbol, &framed);
+        const RECT wider = {75, 75, 75 + (modules + 8) * 19, 75 + (modules + 8) * 19};
+        QCOMPARE(framed.Placed, wider);
+        QCOMPARE(framed.SymbolLeft, 75 + 4 * 19);
+        QCOMPARE(page.pixelColor(74, 74), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(75, 75), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(page.pixelColor(75 + 4 * 19, 75 + 4 * 19), QColor(0, 0, 0x80));
+        QCOMPARE(QString::fromStdString(tarnwick::test::ReadQRCode(page)), text);
+        // Transparent: no background, the quiet zone still kept.
+        symbol.Transparent = true;
+        const QImage clear = paint(symbol, &framed);
+        QCOMPARE(clear.pixelColor(75, 75), QColor(Qt::white));
+        QCOMPARE(framed.SymbolLeft, 75 + 4 * 19);
     }
 };
 
