@@ -74,3 +74,15 @@ foreach(case "en_US.UTF-8|Symbol preview|Content…" "zh_CN.UTF-8|条码预览|�
   set_tests_properties(atspi_names_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "LANG=${lang};LANGUAGE=;LC_ALL=;LC_MESSAGES=")
 endforeach()
+# The output settings dialog the same way: every field named by its caption.
+foreach(case "en_US.UTF-8|Symbol preview|Output settings…" "zh_CN.UTF-8|条码预览|输出设置…")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 lang)
+  list(GET case 1 preview)
+  list(GET case 2 button)
+  string(SUBSTRING "${lang}" 0 2 suffix)
+  add_test(NAME atspi_names_output_settings_${suffix}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_names.sh $<TARGET_FILE:Tasselgrid> "${preview}" "${button}")
+  set_tests_properties(atspi_names_output_settings_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "LANG=${lang};LANGUAGE=;LC_ALL=;LC_MESSAGES=")
+endforeach()
