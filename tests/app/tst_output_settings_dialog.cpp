@@ -330,6 +330,18 @@ private slots:
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->Selected(), RGBToColor(0x00, 0x80, 0x40));
+
+        // The background's list offers it too, opened on its white.
+        TOutputSettingsDialog* dialog = OpenDialog(*form);
+        QVERIFY(dialog != nullptr);
+        dialog->BackgroundList->setCurrentIndex(TOutputSettingsDialog::BackgroundColour);
+        ui.ColorAsked.clear();
+        ui.ColorAnswer = QColor(0xFA, 0xF0, 0xE6);
+        dialog->BackgroundColourBox->setCurrentIndex(dialog->BackgroundColourBox->MoreColoursIndex());
+        QCOMPARE(ui.ColorAsked, std::vector<QColor>{QColor(Qt::white)});
+        dialog->OkButton->click();
+        QVERIFY(Closed(*form));
+        QCOMPARE(form->OutputSettings().Background, std::optional<uint32_t>(0x00E6F0FA));
         QVERIFY(ui.Messages.empty());
     }
 
@@ -434,6 +446,15 @@ private slots:
         QCOMPARE(ui.Messages[0].Icon, QMessageBox::Information);
         QCOMPARE(Pixel(ui.SaveAs, 0, 0), QStringLiteral("srgb(255,255,255)"));
         QCOMPARE(Zbar(ui.SaveAs), text);
+
+        // Black modules make the one-bit pictures: transparent all the same.
+        form->clBox1->setCurrentIndex(0);
+        ui.Messages.clear();
+        ui.SaveAs = FDir.filePath("clear-black.png");
+        form->Button1->click();
+        QVERIFY(ui.Messages.empty());
+        QCOMPARE(Alpha(ui.SaveAs, 0, 0), QStringLiteral("0"));
+        QCOMPARE(Alpha(ui.SaveAs, 4 * 19, 4 * 19), QStringLiteral("1"));
 
         // The clipboard's picture keeps the quiet zone and the transparency.
         std::unique_ptr<TClipboardData> data = MakeClipboardData(
