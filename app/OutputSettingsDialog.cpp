@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ColorBox.h"
 #include "app/UserInterface.h"
@@ -31,9 +32,9 @@ TOutputSettingsDialog::TOutputSettingsDialog(TLanguage Language, TUserInterface&
     setObjectName("OutputSettingsDialog");
     setWindowTitle(Tr(TText::OutputSettingsCaption, Language));
     const auto caption = [&](const char* Name, TText Text) {
-        auto* label = new QLabel(ToQString(tasselgrid::WithAccessKey(
-                                     Text, std::u16string(tasselgrid::Text(Text, Language)), Language)),
-                                 this);
+        auto* label = new QLabel(
+            ToQString(tasselgrid::WithAccessKey(Text, std::u16string(tasselgrid::Text(Text, Language)), Language)),
+            this);
         label->setObjectName(Name);
         return label;
     };
@@ -110,7 +111,9 @@ TOutputSettingsDialog::TOutputSettingsDialog(TLanguage Language, TUserInterface&
     add(BackgroundColourCaption, BackgroundColourBox, BackgroundNote);
     add(SizeCaption, SizeEdit, SizeNote);
     grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 40);
+    // Room for the notes in a few lines, in either script: Chinese characters
+    // are about as wide as a line is high, Latin letters half that.
+    grid->setColumnMinimumWidth(1, std::max(fontMetrics().averageCharWidth() * 44, fontMetrics().height() * 24));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(Message);
@@ -133,7 +136,8 @@ TOutputSettingsDialog::TOutputSettingsDialog(TLanguage Language, TUserInterface&
 tasselgrid::TOutputSettings TOutputSettingsDialog::Settings() const
 {
     tasselgrid::TOutputSettings settings;
-    settings.QuietZone = tasselgrid::ReadQuietZone(ToU16String(QuietZoneEdit->text()), FLanguage).QuietZone.value_or(-1);
+    settings.QuietZone =
+        tasselgrid::ReadQuietZone(ToU16String(QuietZoneEdit->text()), FLanguage).QuietZone.value_or(-1);
     switch (BackgroundList->currentIndex()) {
     case BackgroundColour:
         settings.Background = ColorToRGB(BackgroundColourBox->Selected());
@@ -200,7 +204,8 @@ void TOutputSettingsDialog::Refuse(QLineEdit* Field, const std::u16string& Reaso
 
 void TOutputSettingsDialog::accept()
 {
-    const tasselgrid::TQuietZoneField quietZone = tasselgrid::ReadQuietZone(ToU16String(QuietZoneEdit->text()), FLanguage);
+    const tasselgrid::TQuietZoneField quietZone =
+        tasselgrid::ReadQuietZone(ToU16String(QuietZoneEdit->text()), FLanguage);
     if (!quietZone.QuietZone) {
         Refuse(QuietZoneEdit, quietZone.Refusal);
         return;

@@ -35,8 +35,8 @@ struct TPrintJob {
 // corner: a quarter inch in, the symbol with its quiet zone when one is
 // chosen, nothing of the designed margin otherwise (the paper is the margin).
 struct TPrintout {
-    RECT Placed = {};        // the symbol and its quiet zone, the background's area
-    int64_t Right = 0;       // Placed's right and bottom edges, beyond 32 bits too
+    RECT Placed = {};   // the symbol and its quiet zone, the background's area
+    int64_t Right = 0;  // Placed's right and bottom edges, beyond 32 bits too
     int64_t Bottom = 0;
     int32_t SymbolLeft = 0;  // the symbol's top-left module, on the diagonal
 };

@@ -58,9 +58,9 @@ TSizeField ReadSizeMillimetres(std::u16string_view Text, TLanguage Language)
     if (Text.empty())
         return {};
     const auto refuse = [&] {
-        return TSizeField{std::nullopt, FormatText(TText::SizeMessage, Language,
-                                                   {ExactMillimetres(kMinSizeMicrometres),
-                                                    ExactMillimetres(kMaxSizeMicrometres)})};
+        return TSizeField{std::nullopt,
+                          FormatText(TText::SizeMessage, Language,
+                                     {ExactMillimetres(kMinSizeMicrometres), ExactMillimetres(kMaxSizeMicrometres)})};
     };
     // Whole millimetres of at most four digits, then a point or a comma and
     // one or two decimals.
@@ -133,8 +133,7 @@ int64_t SmallestSizeMicrometres(int Modules, int Dpi, int ScreenDpi)
     return tens * 10;
 }
 
-TSizeChoice ModuleSizeFromField(std::u16string_view SizeField, const TOutputSymbol& Symbol, int Dpi,
-                                TLanguage Language)
+TSizeChoice ModuleSizeFromField(std::u16string_view SizeField, const TOutputSymbol& Symbol, int Dpi, TLanguage Language)
 {
     const TSizeField field = ReadSizeMillimetres(SizeField, Language);
     if (!field.Micrometres)
@@ -144,10 +143,9 @@ TSizeChoice ModuleSizeFromField(std::u16string_view SizeField, const TOutputSymb
         return {std::nullopt, std::u16string(Text(TText::NoSymbolMessage, Language))};
     if (const std::optional<int32_t> size = ModuleSizeForSize(*field.Micrometres, modules, Dpi, Symbol.ScreenDpi))
         return {size, {}};
-    return {std::nullopt,
-            FormatText(TText::SizeTooSmallMessage, Language,
-                       {DecimalText(Dpi), DecimalText(modules),
-                        ExactMillimetres(SmallestSizeMicrometres(modules, Dpi, Symbol.ScreenDpi))})};
+    return {std::nullopt, FormatText(TText::SizeTooSmallMessage, Language,
+                                     {DecimalText(Dpi), DecimalText(modules),
+                                      ExactMillimetres(SmallestSizeMicrometres(modules, Dpi, Symbol.ScreenDpi))})};
 }
 
 std::u16string MillimetreText(int64_t Micrometres)

@@ -286,8 +286,11 @@ constexpr TTextRow kTexts[] = {
      u"The size must be a number of millimetres from %1 to %2, with at most two decimals."},
     {TText::SizeTooSmallMessage, u"在 %1 dpi 下，这个 %2 × %2 模块的条码最小为 %3 毫米，无法更小。",
      u"At %1 dpi this symbol of %2 × %2 modules cannot be smaller than %3 mm."},
-    {TText::OutputSizeWithMargin, u"%1 × %2 毫米（%3 dpi，含边距）", u"%1 × %2 mm at %3 dpi, margin included"},
-    {TText::OutputSizeSymbol, u"%1 × %2 毫米（%3 dpi，不含边距）", u"%1 × %2 mm at %3 dpi, without margin"},
+    // No-break spaces keep a size and its unit on one line.
+    {TText::OutputSizeWithMargin, u"%1\u00A0×\u00A0%2\u00A0毫米（%3\u00A0dpi，含边距）",
+     u"%1\u00A0×\u00A0%2\u00A0mm at %3\u00A0dpi, margin included"},
+    {TText::OutputSizeSymbol, u"%1\u00A0×\u00A0%2\u00A0毫米（%3\u00A0dpi，不含边距）",
+     u"%1\u00A0×\u00A0%2\u00A0mm at %3\u00A0dpi, without margin"},
     {TText::ContrastLighter, u"模块颜色比背景浅：许多扫描器只能识读浅色背景上的深色模块。",
      u"The modules are lighter than the background: many scanners read only dark modules on a light background."},
     {TText::ContrastLow, u"模块与背景的对比度为 %1:1，低于 3:1，扫描器可能无法识读。",

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -219,16 +219,34 @@ private slots:
         QTest::addColumn<bool>("sizeRefused");
         const auto en = TLanguage::English;
         const auto zh = TLanguage::Chinese;
-        QTest::newRow("quiet zone above 40") << en << "41" << "" << "300" << "from 0 to 40" << false;
-        QTest::newRow("quiet zone not a number, Chinese") << zh << "four" << "" << "300" << "0 到 40" << false;
-        QTest::newRow("size above 1000") << en << "" << "1200" << "300" << "from 1 to 1000" << true;
-        QTest::newRow("size not a number, Chinese") << zh << "" << "30mm" << "300" << "1 到 1000" << true;
+        QTest::newRow("quiet zone above 40") << en << "41"
+                                             << ""
+                                             << "300"
+                                             << "from 0 to 40" << false;
+        QTest::newRow("quiet zone not a number, Chinese") << zh << "four"
+                                                          << ""
+                                                          << "300"
+                                                          << "0 到 40" << false;
+        QTest::newRow("size above 1000") << en << ""
+                                         << "1200"
+                                         << "300"
+                                         << "from 1 to 1000" << true;
+        QTest::newRow("size not a number, Chinese") << zh << ""
+                                                    << "30mm"
+                                                    << "300"
+                                                    << "1 到 1000" << true;
         // "hello" is 21 modules: one field step at 300 dpi is 3 pixels, 5.334 mm.
-        QTest::newRow("size below the smallest") << en << "" << "5" << "300" << "cannot be smaller than 5.34 mm"
-                                                 << true;
-        QTest::newRow("size below the smallest, Chinese") << zh << "" << "5" << "300" << "最小为 5.34 毫米" << true;
-        QTest::newRow("no resolution to size at") << en << "" << "30" << "0"
-                                                  << Tr(TText::OutputDpiMessage, en) << true;
+        QTest::newRow("size below the smallest") << en << ""
+                                                 << "5"
+                                                 << "300"
+                                                 << "cannot be smaller than 5.34 mm" << true;
+        QTest::newRow("size below the smallest, Chinese") << zh << ""
+                                                          << "5"
+                                                          << "300"
+                                                          << "最小为 5.34 毫米" << true;
+        QTest::newRow("no resolution to size at") << en << ""
+                                                  << "30"
+                                                  << "0" << Tr(TText::OutputDpiMessage, en) << true;
     }
 
     // A refused field keeps the dialog open with the reason under the
@@ -271,17 +289,20 @@ private slots:
         const auto form = Open(ui);
         QVERIFY(form != nullptr);
         form->Memo1->setPlainText(QStringLiteral("hello"));
-        QCOMPARE(form->OutputSize->text(), QStringLiteral("35.1 × 35.1 mm at 300 dpi, margin included"));
+        QCOMPARE(form->OutputSize->text(),
+                 QStringLiteral("35.1\u00A0×\u00A035.1\u00A0mm at 300\u00A0dpi, margin included"));
         QVERIFY(form->OutputSize->isVisible());
         // 30 mm over 21 modules: 16 pixels a module (a field of 5) at 300 dpi.
         QVERIFY(Choose(*form, QStringLiteral("4"), TOutputSettingsDialog::BackgroundDesigned, 0, QStringLiteral("30")));
         QCOMPARE(form->Edit4->text(), QStringLiteral("5"));
         QCOMPARE(form->Preview()->ModuleSize(), 5);
         // (21 + 2 * 4) * 16 pixels at 300 dpi.
-        QCOMPARE(form->OutputSize->text(), QStringLiteral("39.3 × 39.3 mm at 300 dpi, margin included"));
+        QCOMPARE(form->OutputSize->text(),
+                 QStringLiteral("39.3\u00A0×\u00A039.3\u00A0mm at 300\u00A0dpi, margin included"));
         form->Edit6->setText(QStringLiteral("600"));
         // 31 pixels a module at 600 dpi (31.25 rounded).
-        QCOMPARE(form->OutputSize->text(), QStringLiteral("38.1 × 38.1 mm at 600 dpi, margin included"));
+        QCOMPARE(form->OutputSize->text(),
+                 QStringLiteral("38.1\u00A0×\u00A038.1\u00A0mm at 600\u00A0dpi, margin included"));
         form->Edit6->setText(QStringLiteral("0"));
         QVERIFY(form->OutputSize->isHidden());
         // The size in the box's lower right corner, clear of the about lines.
@@ -476,8 +497,8 @@ private slots:
         QVERIFY(form != nullptr);
         const QString text = QStringLiteral("page");
         form->Memo1->setPlainText(text);
-        QVERIFY(Choose(*form, QStringLiteral("10"), TOutputSettingsDialog::BackgroundColour,
-                       RGBToColor(0xFF, 0xFF, 0xC0)));
+        QVERIFY(
+            Choose(*form, QStringLiteral("10"), TOutputSettingsDialog::BackgroundColour, RGBToColor(0xFF, 0xFF, 0xC0)));
         QVERIFY(ui.Messages.empty());
         const int modules = 17 + 4 * form->Preview()->SymbolVersion() + 20;
 

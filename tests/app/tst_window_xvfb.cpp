@@ -20,10 +20,10 @@
 #include <QtTest>
 
 #include "app/Clipboard.h"
+#include "app/ColorBox.h"
 #include "app/ContentDialog.h"
 #include "app/MainForm.h"
 #include "app/OutputSettingsDialog.h"
-#include "app/ColorBox.h"
 #include "app/QRPreview.h"
 #include "app/UserInterface.h"
 #include "app/Widgets.h"

@@ -172,11 +172,15 @@ TEST(OutputSettings, PhysicalSize)
     // pixels, with the designed 8 on each side 415: 35.1 mm; with 4 modules
     // each side 551: 46.7 mm.
     TOutputSymbol symbol = Hello();
-    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::English)), "35.1 × 35.1 mm at 300 dpi, margin included");
-    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::English, false)), "33.8 × 33.8 mm at 300 dpi, without margin");
-    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::Chinese)), "35.1 × 35.1 毫米（300 dpi，含边距）");
+    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::English)),
+              "35.1\u00A0×\u00A035.1\u00A0mm at 300\u00A0dpi, margin included");
+    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::English, false)),
+              "33.8\u00A0×\u00A033.8\u00A0mm at 300\u00A0dpi, without margin");
+    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::Chinese)),
+              "35.1\u00A0×\u00A035.1\u00A0毫米（300\u00A0dpi，含边距）");
     ApplyOutputSettings({4, std::nullopt, false}, symbol);
-    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::English)), "46.7 × 46.7 mm at 300 dpi, margin included");
+    EXPECT_EQ(Utf8(OutputSizeText(symbol, 300, TLanguage::English)),
+              "46.7\u00A0×\u00A046.7\u00A0mm at 300\u00A0dpi, margin included");
     EXPECT_TRUE(OutputSizeText({u"", 0, 6, 0, 96}, 300, TLanguage::English).empty());
 }
 
@@ -205,11 +209,16 @@ TEST(OutputSettings, ColourWarnings)
     const TCase cases[] = {
         {0x000000, {}, "", "black on the designed white"},
         {0x800000, {-1, 0x00C0FFFF, false}, "", "navy on light yellow"},
-        {0x00FFFF, {}, "The contrast of the modules to the background is 1.0:1, below 3:1: scanners may not read the symbol.",
+        {0x00FFFF,
+         {},
+         "The contrast of the modules to the background is 1.0:1, below 3:1: scanners may not read the symbol.",
          "yellow on white"},
-        {0x959595, {}, "The contrast of the modules to the background is 2.9:1, below 3:1: scanners may not read the symbol.",
+        {0x959595,
+         {},
+         "The contrast of the modules to the background is 2.9:1, below 3:1: scanners may not read the symbol.",
          "2.995 is below 3 and must not read 3.0"},
-        {0xFFFFFF, {-1, 0x000000, false},
+        {0xFFFFFF,
+         {-1, 0x000000, false},
          "The modules are lighter than the background: many scanners read only dark modules on a light background.",
          "light on dark"},
         {0x00FFFF, {-1, std::nullopt, true}, "", "transparent: the page is not known"},
