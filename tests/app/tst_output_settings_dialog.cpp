@@ -514,6 +514,17 @@ private slots:
         QCOMPARE(Pixel(base + ".png", 2, 2), QStringLiteral("srgb(255,255,192)"));
         QCOMPARE(Zbar(base + ".png"), text);
 
+        // The EPS the same, drawn by Ghostscript within its bounding box.
+        ui.SaveAs = FDir.filePath("page.eps");
+        form->Button2->click();
+        QVERIFY(ui.Messages.empty());
+        const QString eps = FDir.filePath("page-eps.png");
+        QVERIFY(Runs("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-r300",
+                            "-o", eps, ui.SaveAs}));
+        QCOMPARE(Run("identify", {"-format", "%w", eps}), QString::number(modules * 19));
+        QCOMPARE(Pixel(eps, 2, 2), QStringLiteral("srgb(255,255,192)"));
+        QCOMPARE(Zbar(eps), text);
+
         ui.SaveAs = FDir.filePath("page.png");
         form->Button1->click();
         QCOMPARE(Run("identify", {"-format", "%w", ui.SaveAs}), QString::number(modules * 19));
@@ -539,6 +550,10 @@ private slots:
             at += size;
         }
         QCOMPARE(brushes, (std::vector<quint32>{0x00C0FFFF, 0x00000000}));
+        // Its frame (hundredths of a millimetre) holds the quiet zone: the
+        // picture's physical size at the resolution, to a hundredth.
+        const int frame = qFromLittleEndian<qint32>(emf.constData() + 32);
+        QVERIFY2(qAbs(frame - modules * 19 * 2540.0 / 300) <= 1, qPrintable(QString::number(frame)));
     }
 
     // The printout at 300 dpi, painted as on the page: as designed, the
