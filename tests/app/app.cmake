@@ -6,6 +6,8 @@ if(NOT TARGET ZXing::ZXing)
   find_package(ZXing REQUIRED)
 endif()
 
+# tst_output_settings_dialog reads its files back with zbarimg, ImageMagick,
+# rsvg-convert, qpdf, Ghostscript and poppler's pdfinfo and pdftoppm.
 foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard tst_content_dialog
              tst_output_settings_dialog)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
