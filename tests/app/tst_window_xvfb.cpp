@@ -336,6 +336,10 @@ private slots:
         QVERIFY(form.OutputSize->isVisible());
         QVERIFY(form.ContrastNote->isVisible());
         QVERIFY(form.ScrBox->rect().contains(form.OutputSize->geometry()));
+        for (const QWidget* about :
+             std::initializer_list<const QWidget*>{form.Label18, form.Label19, form.Label20, form.Label17})
+            QVERIFY2(!about->geometry().intersects(form.OutputSize->geometry()), qPrintable(about->objectName()));
+        QVERIFY(!form.ContrastNote->geometry().intersects(form.Label17->geometry()));
         QImage shot;
         QTest::qWait(200);
         shot = form.screen()->grabWindow(form.winId()).toImage();
