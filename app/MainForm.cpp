@@ -150,6 +150,10 @@ void TfrmMain::CreateControls()
     ReplacedNote = label("ReplacedNote", QString(), ScrBox);
     ReplacedNote->setWordWrap(true);
     ReplacedNote->hide();
+    ContrastNote = label("ContrastNote", QString(), ScrBox);
+    ContrastNote->setWordWrap(true);
+    ContrastNote->hide();
+    OutputSize = label("OutputSize", QString(), ScrBox);
     Button4 = button("Button4", Caption(TText::Print));
     ContentButton = button("ContentButton", Caption(TText::ContentButton));
     OutputSettingsButton = button("OutputSettingsButton", Caption(TText::OutputSettingsButton));
@@ -217,6 +221,7 @@ void TfrmMain::SetColors()
     SetTextColor(Memo1, kInputRed);
     SetTextColor(Label21, kInputRed);
     SetTextColor(ReplacedNote, kInputRed);
+    SetTextColor(ContrastNote, kInputRed);
 }
 
 void TfrmMain::LayOut()
@@ -336,6 +341,8 @@ void TfrmMain::ConnectChanges()
     for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, static_cast<QComboBox*>(clBox1)})
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { ComboBox1Change(c); });
     connect(Edit4, &QLineEdit::textChanged, this, [this] { ComboBox1Change(Edit4); });
+    connect(Edit6, &QLineEdit::textChanged, this, &TfrmMain::ShowOutputSize);
+    clBox1->SetAskColor([this](const QColor& Initial) { return FUi.AskColor(Initial); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { ComboBox1Change(Memo1); });
     for (QCheckBox* c : {ckBox1, ckBox2, ckBox3})
         connect(c, &QCheckBox::clicked, this, [this, c] { ComboBox1Change(c); });
@@ -396,7 +403,7 @@ void TfrmMain::ComboBox1Change(QObject* Sender)
     } else if (Sender == Label17) {
         OpenHomePage();
     }
-    if (Sender == Memo1 || Sender == ckBox2)
+    if (Sender == Memo1 || Sender == ckBox2 || Sender == clBox1)
         ShowReplacedNote();
 }
 
@@ -411,7 +418,14 @@ void TfrmMain::ShowReplacedNote()
     const int width = Label17->x() - Label21->x() - DesignSize(16);
     ReplacedNote->setGeometry(Label21->x(), Label21->y(), width, ReplacedNote->heightForWidth(width));
     ReplacedNote->setVisible(!note.empty());
-    Label21->setVisible(note.empty());
+    // The colours' warning under it, or in its place.
+    const std::u16string contrast =
+        tasselgrid::ContrastWarning(ColorToRGB(clBox1->Selected()), FOutputSettings, FStartup.Language);
+    ContrastNote->setText(ToQString(contrast));
+    const int top = note.empty() ? Label21->y() : ReplacedNote->y() + ReplacedNote->height() + 2;
+    ContrastNote->setGeometry(Label21->x(), top, width, ContrastNote->heightForWidth(width));
+    ContrastNote->setVisible(!contrast.empty());
+    Label21->setVisible(note.empty() && contrast.empty());
 }
 
 void TfrmMain::PreviewChange(TQRcode*)
@@ -423,6 +437,7 @@ void TfrmMain::PreviewChange(TQRcode*)
                                   ToQString(tasselgrid::VersionStatus(language, FPreview->SymbolVersion())), language));
     Label4->adjustSize();
     Label5->adjustSize();
+    ShowOutputSize();
 }
 
 bool TfrmMain::Edit4KeyPress(QObject*, QChar Key)
@@ -577,6 +592,3 @@ void TfrmMain::PutContent(const TContentDialog& Dialog)
     cursor.insertText(text);
     cursor.endEditBlock();
 }
-
-// Filled in by the dialogs' own files.
-void TfrmMain::OutputSettingsButtonClick() {}

@@ -14,6 +14,7 @@
 #include "batch/SymbolFile.h"
 #include "output/OutputError.h"
 #include "output/OutputSymbol.h"
+#include "program/OutputSettings.h"
 #include "program/SaveNames.h"
 #include "program/batch/BatchForm.h"
 #include "program/content/ContentKinds.h"
@@ -27,6 +28,7 @@ class QPushButton;
 class TBatchDialog;
 class TColorBox;
 class TContentDialog;
+class TOutputSettingsDialog;
 class TLinkLabel;
 class TQRcode;
 class TScrollBox;
@@ -82,8 +84,12 @@ public:
     void ContentButtonClick();
     // The dialog while it is open, or null.
     TContentDialog* ContentDialog() const;
-    // The output settings dialog: quiet zone, background, size.
+    // The output settings dialog: quiet zone, background, size. OK keeps
+    // the settings for the run and sets the module size field from a size.
     void OutputSettingsButtonClick();
+    // The dialog while it is open, or null.
+    TOutputSettingsDialog* OutputSettingsDialog() const;
+    const tasselgrid::TOutputSettings& OutputSettings() const { return FOutputSettings; }
     // The batch dialog: a file's rows to a folder of symbols.
     void BatchButtonClick();
     // The dialog while it is open, or null.
@@ -128,6 +134,10 @@ public:
     QPushButton* BatchButton;
     // In the invitation's place while the code page lacks some of the text's characters.
     QLabel* ReplacedNote;
+    // In the invitation's place (under the note above) while the colours read badly.
+    QLabel* ContrastNote;
+    // The physical size of what the outputs write, at the bottom right of the box.
+    QLabel* OutputSize;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -146,12 +156,14 @@ private:
     bool FilterTyped(QObject* Watched, QEvent* Event);
     void ShowModuleSize();
     void ShowReplacedNote();
+    void ShowOutputSize();
+    void PutOutputSettings(const TOutputSettingsDialog& Dialog);
     int DesignSize(int Pixels) const;
     bool ModuleSizeAccepted();
     bool HasSymbol();
     TOutputSymbol OutputSymbol() const;
     std::optional<tasselgrid::TSaveName> AskFileName(const QStringList& Filters, tasselgrid::TSaveFormats Formats);
-    void SaveFile(const QString& Path, const QByteArray& Bytes);
+    bool SaveFile(const QString& Path, const QByteArray& Bytes);
     void PutContent(const TContentDialog& Dialog);
     void ShowError(const QString& Text);
     void ShowOutputFailure(const TOutputError& Error);
@@ -167,6 +179,9 @@ private:
     // The batch dialog's choices, for its next opening in this run.
     tasselgrid::TBatchChoices FBatchChoices;
     QPointer<TBatchDialog> FBatchDialog;
+    // The output settings for the run; as designed until the dialog's OK.
+    tasselgrid::TOutputSettings FOutputSettings;
+    QPointer<TOutputSettingsDialog> FOutputSettingsDialog;
 };
 
 // The screen as a metafile's reference device; a 96-dpi one where the

@@ -53,8 +53,10 @@ TReferenceDevice ScreenReference()
 
 TOutputSymbol TfrmMain::OutputSymbol() const
 {
-    return {FPreview->Data().toStdU16String(), FPreview->Options(), FPreview->ModuleSize(),
-            ColorToRGB(clBox1->Selected()), kLogicalDpi};
+    TOutputSymbol symbol{FPreview->Data().toStdU16String(), FPreview->Options(), FPreview->ModuleSize(),
+                         ColorToRGB(clBox1->Selected()), kLogicalDpi};
+    tasselgrid::ApplyOutputSettings(FOutputSettings, symbol);
+    return symbol;
 }
 
 bool TfrmMain::HasSymbol()
@@ -110,14 +112,17 @@ std::optional<tasselgrid::TSaveName> TfrmMain::AskFileName(const QStringList& Fi
 }
 
 // All or nothing: a failed save leaves an existing file as it was; the tool saves the same way.
-void TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
+bool TfrmMain::SaveFile(const QString& Path, const QByteArray& Bytes)
 {
     const std::string path = QFile::encodeName(QDir::toNativeSeparators(Path)).toStdString();
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(Bytes.constData()),
                                          static_cast<size_t>(Bytes.size()));
     // The saver gives the reason; the window says the rest in its own language.
-    if (const TSaveResult saved = ::SaveFile(path, bytes); !saved)
+    if (const TSaveResult saved = ::SaveFile(path, bytes); !saved) {
         ShowError(Tr(TText::CannotWriteFile, {QDir::toNativeSeparators(Path), QString::fromStdString(saved.Reason)}));
+        return false;
+    }
+    return true;
 }
 
 void TfrmMain::Button1Click()
@@ -146,7 +151,13 @@ void TfrmMain::Button1Click()
         ShowOutputFailure(error);
         return;
     }
-    SaveFile(ToQString(file->Name), ToByteArray(*bytes));
+    if (!SaveFile(ToQString(file->Name), ToByteArray(*bytes)))
+        return;
+    // A BMP has no transparency: the file was written white behind the symbol.
+    if (kBitmapFormats[file->Format] == u"bmp")
+        if (const std::u16string notice = tasselgrid::BitmapTransparencyNotice(FOutputSettings, Language());
+            !notice.empty())
+            FUi.ShowMessage(QMessageBox::Information, Tr(TText::NoticeCaption), ToQString(notice));
 }
 
 void TfrmMain::Button2Click()

@@ -50,6 +50,34 @@ int DefaultPrinterResolution(const QPrinterInfo& Printer)
     return dpi;
 }
 
+TPrintout PlacePrintout(const TOutputSymbol& Symbol, const TOutputLayout& Layout, int Dpi)
+{
+    TPrintout printout;
+    const int offset = Dpi / 4;
+    // The paper is the margin: the symbol alone unless a quiet zone is
+    // chosen, which then goes round it.
+    const int64_t margin = Symbol.QuietZone < 0 ? 0 : Layout.Margin;
+    printout.Right = int64_t{offset} + Layout.Width() - 2 * int64_t{Layout.Margin} + 2 * margin;
+    printout.Bottom = int64_t{offset} + Layout.Height() - 2 * int64_t{Layout.Margin} + 2 * margin;
+    printout.Placed = {offset, offset, static_cast<int32_t>(std::min<int64_t>(printout.Right, INT32_MAX)),
+                       static_cast<int32_t>(std::min<int64_t>(printout.Bottom, INT32_MAX))};
+    printout.SymbolLeft = static_cast<int32_t>(std::min<int64_t>(offset + margin, INT32_MAX));
+    return printout;
+}
+
+void PaintPrintout(QPainter& Painter, const TOutputSymbol& Symbol, const TOutputLayout& Layout,
+                   const TPrintout& Printout)
+{
+    const RECT& placed = Printout.Placed;
+    if (Symbol.Background && !Symbol.Transparent) {
+        const COLORREF c = *Symbol.Background;
+        Painter.fillRect(QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top),
+                         QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    TPainterDevice device(Painter);
+    PaintSymbol(Symbol, Layout, device.DC(), Printout.SymbolLeft, Printout.SymbolLeft);
+}
+
 TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job)
 {
     TPrintJob job;
@@ -76,11 +104,9 @@ TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job)
     const TOutputLayout layout = LayOutSymbol(Symbol, dpi);
     if (layout.Result == 0)
         return done(TPrintOutcome::NoSymbol);
-    const int offset = dpi / 4;
-    const int64_t right = int64_t{offset} + layout.Width() - 2 * kOutputMargin;
-    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * kOutputMargin;
-    job.Placed = {offset, offset, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
-                  static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
+    const TPrintout printout = PlacePrintout(Symbol, layout, dpi);
+    job.Placed = printout.Placed;
+    const int64_t right = printout.Right, bottom = printout.Bottom;
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
     job.Printable = QSizeF(double(printable.width()) / dpi, double(printable.height()) / dpi);
     // Cut off at the page edge a symbol reads as another one, or not at all.
@@ -102,10 +128,7 @@ TPrintOutcome PrintSymbol(const TOutputSymbol& Symbol, TPrintJob* Job)
         job.Reason = QStringLiteral("cannot start the page");
         return done(TPrintOutcome::NotAccepted);
     }
-    {
-        TPainterDevice device(painter);
-        PaintSymbol(Symbol, layout, device.DC(), offset, offset);
-    }
+    PaintPrintout(painter, Symbol, layout, printout);
     if (!painter.end()) {
         job.Reason = QStringLiteral("cannot finish the page");
         return done(TPrintOutcome::NotAccepted);

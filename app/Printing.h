@@ -6,6 +6,7 @@
 
 #include "output/OutputSymbol.h"
 
+class QPainter;
 class QPrinterInfo;
 
 bool HasDefaultPrinter();
@@ -29,6 +30,21 @@ struct TPrintJob {
     QSizeF Printable;  // the printable area, in inches
     QString Reason;    // NotAccepted: the spooler's words
 };
+
+// Where the printout goes, in printer pixels from the printable area's
+// corner: a quarter inch in, the symbol with its quiet zone when one is
+// chosen, nothing of the designed margin otherwise (the paper is the margin).
+struct TPrintout {
+    RECT Placed = {};   // the symbol and its quiet zone, the background's area
+    int64_t Right = 0;  // Placed's right and bottom edges, beyond 32 bits too
+    int64_t Bottom = 0;
+    int32_t SymbolLeft = 0;  // the symbol's top-left module, on the diagonal
+};
+TPrintout PlacePrintout(const TOutputSymbol& Symbol, const TOutputLayout& Layout, int Dpi);
+
+// The background, when one is chosen, and the symbol, painted at Printout.
+void PaintPrintout(QPainter& Painter, const TOutputSymbol& Symbol, const TOutputLayout& Layout,
+                   const TPrintout& Printout);
 
 // One page, no dialog: the symbol's corner a quarter inch from the printable
 // area's corner. Nothing reaches the spooler unless it all fits.

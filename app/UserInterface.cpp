@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +24,14 @@ void TDesktopUserInterface::ShowMessage(QMessageBox::Icon Icon, const QString& C
 }
 
 void TDesktopUserInterface::Beep() { QApplication::beep(); }
+
+// The framework's own dialog, in the framework's translation, over the window
+// that opened it.
+QColor TDesktopUserInterface::AskColor(const QColor& Initial)
+{
+    QWidget* const parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : FOwner.data();
+    return QColorDialog::getColor(Initial, parent);
+}
 
 void TDesktopUserInterface::OpenUrl(const QUrl& Url) { QDesktopServices::openUrl(Url); }
 

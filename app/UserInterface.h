@@ -2,6 +2,7 @@
 // beep and opening a page. Tests replace it to observe without blocking.
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -40,6 +41,13 @@ public:
     virtual void OpenUrl(const QUrl& Url) = 0;
     // A save dialog with an overwrite prompt.
     virtual TSaveAnswer AskSaveFileName(const TSaveDialog& Dialog) = 0;
+    // The toolkit's colour dialog, opened on Initial; an invalid colour when
+    // cancelled, as it is where nobody can be asked.
+    virtual QColor AskColor(const QColor& Initial)
+    {
+        (void)Initial;
+        return QColor();
+    }
 };
 
 class TDesktopUserInterface final : public TUserInterface {
@@ -50,6 +58,7 @@ public:
     void Beep() override;
     void OpenUrl(const QUrl& Url) override;
     TSaveAnswer AskSaveFileName(const TSaveDialog& Dialog) override;
+    QColor AskColor(const QColor& Initial) override;
 
 private:
     QPointer<QWidget> FOwner;

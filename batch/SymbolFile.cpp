@@ -51,17 +51,6 @@ std::string ReplacedWarning(const tasselgrid::TReplacedCharacters& Replaced)
     return line;
 }
 
-std::optional<int32_t> ModulePixelsForSize(int64_t Micrometres, int Modules, int Dpi)
-{
-    if (Modules <= 0 || Dpi <= 0 || Micrometres <= 0)
-        return std::nullopt;
-    // Modules * pixels / Dpi inches at most Micrometres / 25,400 inches.
-    const int64_t pixels = Micrometres * Dpi / (int64_t{25400} * Modules);
-    if (pixels < 1)
-        return std::nullopt;
-    return static_cast<int32_t>(std::min<int64_t>(pixels, std::numeric_limits<int32_t>::max()));
-}
-
 std::optional<std::string> ColourWarning(const TSymbolSettings& Settings)
 {
     if (Settings.Transparent) {

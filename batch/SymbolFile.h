@@ -65,11 +65,6 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
 std::string SymbolSummary(const TSymbolSettings& Settings, uint32_t Result, int Modules, int32_t ModulePixels);
 std::string SymbolSummary(const TSymbolSettings& Settings, const TOutputLayout& Layout);
 
-// The module size in pixels at Dpi that makes a symbol of Modules modules as
-// wide as Micrometres or the nearest narrower; nothing when even one pixel a
-// module is wider.
-std::optional<int32_t> ModulePixelsForSize(int64_t Micrometres, int Modules, int Dpi);
-
 // What the settings' colours warn of: nothing, or one line.
 std::optional<std::string> ColourWarning(const TSymbolSettings& Settings);
 

@@ -20,6 +20,17 @@ int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi)
     return static_cast<int32_t>(std::clamp<int64_t>(size, 1, std::numeric_limits<int32_t>::max()));
 }
 
+std::optional<int32_t> ModulePixelsForSize(int64_t Micrometres, int Modules, int Dpi)
+{
+    if (Modules <= 0 || Dpi <= 0 || Micrometres <= 0)
+        return std::nullopt;
+    // Modules * pixels / Dpi inches at most Micrometres / 25,400 inches.
+    const int64_t pixels = Micrometres * Dpi / (int64_t{25400} * Modules);
+    if (pixels < 1)
+        return std::nullopt;
+    return static_cast<int32_t>(std::min<int64_t>(pixels, std::numeric_limits<int32_t>::max()));
+}
+
 COLORREF PaintedBackground(const TOutputSymbol& Symbol) { return Symbol.Background.value_or(0x00FFFFFF); }
 
 int64_t MarginPixels(const TOutputSymbol& Symbol, int32_t ModuleSize)

@@ -59,6 +59,11 @@ struct TOutputLayout {
 // resolution would make the symbol larger, not smaller.
 int32_t OutputModuleSize(int Dpi, int32_t ModuleSize, int ScreenDpi);
 
+// The module size in pixels at Dpi that makes a symbol of Modules modules as
+// wide as Micrometres or the nearest narrower; nothing when even one pixel a
+// module is wider.
+std::optional<int32_t> ModulePixelsForSize(int64_t Micrometres, int Modules, int Dpi);
+
 // Encodes at the output module size (without painting) to learn the extent.
 // No symbol (Result 0) also when the rectangle would leave the 32-bit range.
 TOutputLayout LayOutSymbol(const TOutputSymbol& Symbol, int Dpi);

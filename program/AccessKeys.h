@@ -33,6 +33,10 @@ inline std::u16string WithAccessKey(TText Name, std::u16string Text, TLanguage L
         {TText::ContentKindCaption, u'K'},
         {TText::OutputSettingsButton, u'u'},
         {TText::BatchButton, u'h'},
+        {TText::QuietZoneCaption, u'Q'},
+        {TText::BackgroundCaption, u'B'},
+        {TText::BackgroundColourCaption, u'l'},
+        {TText::SizeCaption, u'S'},
         {TText::ShowPassword, u'h'},
         {TText::UseSuggestion, u'U'},
         // The batch dialog.

@@ -305,6 +305,29 @@ enum class TText {
     RowDoesNotFit,    // %1 the level's letter
     RowSizeTooSmall,  // %1 modules, %2 dpi
     RowFolderNotMade,
+    // The output settings dialog, the sizes and warnings it tells, and the
+    // colour lists' own entries.
+    OutputSettingsCaption,
+    QuietZoneCaption,
+    QuietZoneNote,
+    BackgroundCaption,
+    BackgroundDesigned,
+    BackgroundColour,
+    BackgroundTransparent,
+    BackgroundColourCaption,
+    TransparentNote,
+    SizeCaption,
+    SizeNote,              // %1 the symbol's size now (OutputSizeSymbol)
+    QuietZoneMessage,      // %1 and %2 the range
+    SizeMessage,           // %1 and %2 the range in millimetres
+    SizeTooSmallMessage,   // %1 the resolution, %2 the modules, %3 the smallest size in millimetres
+    OutputSizeWithMargin,  // %1 and %2 millimetres, %3 the resolution
+    OutputSizeSymbol,      // %1 and %2 millimetres, %3 the resolution
+    ContrastLighter,
+    ContrastLow,  // %1 the ratio
+    BitmapNotTransparent,
+    MoreColours,
+    CustomColour,  // %1 the colour as RRGGBB
     Count
 };
 

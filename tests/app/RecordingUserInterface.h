@@ -21,12 +21,19 @@ public:
     std::vector<QString> Dialogs;     // the filters it was shown with
     std::vector<QString> Offered;     // the names it opened with
     std::vector<int> OfferedFilters;  // and the filters
+    QColor ColorAnswer;               // what the colour dialog answers; invalid cancels
+    std::vector<QColor> ColorAsked;   // the colours it opened on
 
     void ShowMessage(QMessageBox::Icon Icon, const QString& Caption, const QString& Text) override
     {
         Messages.push_back({Icon, Caption, Text});
     }
     void Beep() override { ++Beeps; }
+    QColor AskColor(const QColor& Initial) override
+    {
+        ColorAsked.push_back(Initial);
+        return ColorAnswer;
+    }
     void OpenUrl(const QUrl& Url) override { Opened.push_back(Url); }
     TSaveAnswer AskSaveFileName(const TSaveDialog& Dialog) override
     {

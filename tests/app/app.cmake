@@ -6,7 +6,10 @@ if(NOT TARGET ZXing::ZXing)
   find_package(ZXing REQUIRED)
 endif()
 
-foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard tst_content_dialog)
+# tst_output_settings_dialog reads its files back with zbarimg, ImageMagick,
+# rsvg-convert, qpdf, Ghostscript and poppler's pdfinfo and pdftoppm.
+foreach(name tst_preview tst_mainform tst_outputs tst_settings_paths tst_field_inputs tst_keyboard tst_content_dialog
+             tst_output_settings_dialog)
   add_executable(${name} app/${name}.cpp app/RecordingUserInterface.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${name} PRIVATE ZX_USE_UTF8)
@@ -87,3 +90,16 @@ if(TARGET tarnwick)
   set_tests_properties(tst_batch_dialog PROPERTIES TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
 endif()
+
+# The output settings dialog the same way: every field named by its caption.
+foreach(case "en_US.UTF-8|Symbol preview|Output settings…" "zh_CN.UTF-8|条码预览|输出设置…")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 lang)
+  list(GET case 1 preview)
+  list(GET case 2 button)
+  string(SUBSTRING "${lang}" 0 2 suffix)
+  add_test(NAME atspi_names_output_settings_${suffix}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/atspi_names.sh $<TARGET_FILE:Tasselgrid> "${preview}" "${button}")
+  set_tests_properties(atspi_names_output_settings_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "LANG=${lang};LANGUAGE=;LC_ALL=;LC_MESSAGES=")
+endforeach()

@@ -240,7 +240,9 @@ private slots:
         QCOMPARE(shown(form.Label4->text()), texts[6].arg(form.Preview()->SymbolMask()));
         QCOMPARE(form.ComboBox3->count(), 9);
         QCOMPARE(form.ComboBox4->count(), 41);
-        QCOMPARE(form.clBox1->count(), 32);
+        // 20 plain colours, 12 of the palette, and "More colours…" last.
+        QCOMPARE(form.clBox1->count(), 33);
+        QCOMPARE(form.clBox1->itemText(32), Tr(TText::MoreColours, language));
 
         ui.Messages.clear();
         form.Memo1->setPlainText(QString(3000, QLatin1Char('q')));

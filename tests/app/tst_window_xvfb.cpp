@@ -20,8 +20,10 @@
 #include <QtTest>
 
 #include "app/Clipboard.h"
+#include "app/ColorBox.h"
 #include "app/ContentDialog.h"
 #include "app/MainForm.h"
+#include "app/OutputSettingsDialog.h"
 #include "app/QRPreview.h"
 #include "app/UserInterface.h"
 #include "app/Widgets.h"
@@ -278,6 +280,71 @@ private slots:
         shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
         Keep(shot, QStringLiteral("content-%1-%2.png").arg(name, ScaleName()));
         dialog->reject();
+    }
+
+    // The output settings dialog over the window in both languages: as it
+    // opens, and with a colour and a refused size; then the window with a
+    // quiet zone and a low-contrast colour, its size and its warning. Every
+    // caption whole and every control inside; taken from the X server and
+    // kept.
+    void outputSettingsDialog_data() { screenshot_data(); }
+
+    void outputSettingsDialog()
+    {
+        QFETCH(TLanguage, language);
+        QFETCH(QString, name);
+        TRecordingUserInterface ui;
+        TfrmMain form(ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), language});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto check = [&](TOutputSettingsDialog* dialog, const QString& shotName) {
+            QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog->frameGeometry()));
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->wordWrap() || !label->isVisible())
+                    continue;
+                const int needed =
+                    label->fontMetrics().horizontalAdvance(QString(label->text()).remove(QLatin1Char('&')));
+                QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->objectName()));
+            }
+            for (const QWidget* w : dialog->findChildren<QWidget*>())
+                if (w->isVisible() && w->parentWidget() == dialog)
+                    QVERIFY2(dialog->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            QTest::qWait(200);  // let the server have the painted dialog
+            Keep(dialog->screen()->grabWindow(dialog->winId()).toImage(),
+                 QStringLiteral("output-settings-%1-%2-%3.png").arg(shotName, name, ScaleName()));
+        };
+        form.OutputSettingsButton->click();
+        TOutputSettingsDialog* dialog = form.OutputSettingsDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        check(dialog, QStringLiteral("opened"));
+        dialog->QuietZoneEdit->setText(QStringLiteral("4"));
+        dialog->BackgroundList->setCurrentIndex(TOutputSettingsDialog::BackgroundTransparent);
+        dialog->SizeEdit->setText(QStringLiteral("2"));
+        dialog->OkButton->click();
+        QVERIFY(dialog->isVisible());
+        check(dialog, QStringLiteral("refused"));
+        dialog->SizeEdit->setText(QStringLiteral("40"));
+        dialog->BackgroundList->setCurrentIndex(TOutputSettingsDialog::BackgroundColour);
+        dialog->BackgroundColourBox->Select(RGBToColor(0xFF, 0xFF, 0xC0));
+        dialog->OkButton->click();
+        QVERIFY(QTest::qWaitFor([&] { return form.OutputSettingsDialog() == nullptr; }));
+
+        // The window with the settings: its size at the box's foot, and a
+        // colour that reads badly on the background, told in the invitation's place.
+        form.clBox1->setCurrentIndex(form.clBox1->findText(Tr(TText::ColourYellow, language)));
+        QVERIFY(form.OutputSize->isVisible());
+        QVERIFY(form.ContrastNote->isVisible());
+        QVERIFY(form.ScrBox->rect().contains(form.OutputSize->geometry()));
+        for (const QWidget* about :
+             std::initializer_list<const QWidget*>{form.Label18, form.Label19, form.Label20, form.Label17})
+            QVERIFY2(!about->geometry().intersects(form.OutputSize->geometry()), qPrintable(about->objectName()));
+        QVERIFY(!form.ContrastNote->geometry().intersects(form.Label17->geometry()));
+        QImage shot;
+        QTest::qWait(200);
+        shot = form.screen()->grabWindow(form.winId()).toImage();
+        Keep(shot, QStringLiteral("window-%1-%2-output-settings.png").arg(name, ScaleName()));
+        QVERIFY(ui.Messages.empty());
     }
 
     void captionsFitTheLayout_data() { screenshot_data(); }

@@ -34,3 +34,8 @@ if(TARGET tasselgrid_batchform)
   # The outputs before the library they call, which links last.
   target_link_libraries(tst_batch_form PRIVATE tasselgrid_batchform tarnwick_batch tarnwick_output tasselgrid_program Tarnwick)
 endif()
+
+# The output settings: the dialog's fields, the module size from millimetres,
+# the physical size and the colour warnings.
+tarnwick_test(tst_output_settings program/tst_output_settings.cpp)
+target_link_libraries(tst_output_settings PRIVATE tasselgrid_program tarnwick_output Tarnwick)
