@@ -232,10 +232,7 @@ TBatchDialog::TBatchDialog(TLanguage Language, const TBatchChoices& Choices, TSy
 
     connect(FileBrowse, &QPushButton::clicked, this, &TBatchDialog::BrowseFile);
     connect(FolderBrowse, &QPushButton::clicked, this, &TBatchDialog::BrowseFolder);
-    connect(FileEdit, &QLineEdit::editingFinished, this, [this] {
-        if (FileName(FileEdit->text()) != FRunChoices.Input || !FPreview)
-            ReadPreview();
-    });
+    connect(FileEdit, &QLineEdit::editingFinished, this, &TBatchDialog::ReadPreview);
     connect(LayoutList, &QComboBox::currentIndexChanged, this, &TBatchDialog::ReadPreview);
     connect(HeaderBox, &QCheckBox::toggled, this, &TBatchDialog::ReadPreview);
     connect(ContentList, &QComboBox::currentIndexChanged, this, &TBatchDialog::ShowColumns);

@@ -65,6 +65,18 @@ std::u16string ProblemText(const TBatchProblem& Problem, const std::string& Path
     }
 }
 
+// A header's name as a list shows it: its first 60 bytes, cut between characters.
+std::string ShortName(const std::string& Name)
+{
+    constexpr size_t kShown = 60;
+    if (Name.size() <= kShown)
+        return Name;
+    size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(Name[end]) & 0xC0) == 0x80)
+        --end;
+    return Name.substr(0, end) + "\u2026";
+}
+
 std::string Cut(std::string Text)
 {
     if (Text.size() > kPreviewFieldBytes)
@@ -253,7 +265,7 @@ std::vector<std::u16string> ColumnItems(const TBatchPreview& Preview, bool Heade
     for (size_t i = 0; i < Preview.Columns; ++i) {
         const std::u16string number = DecimalText(static_cast<long long>(i + 1));
         if (Header && i < Preview.Header.size() && !Preview.Header[i].empty())
-            items.push_back(Say(TText::BatchNamedColumnItem, Language, {number, Shown(Preview.Header[i])}));
+            items.push_back(Say(TText::BatchNamedColumnItem, Language, {number, Shown(ShortName(Preview.Header[i]))}));
         else
             items.push_back(Say(TText::BatchColumnItem, Language, {number}));
     }

@@ -121,6 +121,17 @@ TEST(BatchPreview, ShowsTheFirstRowsAndTellsOfMore)
     EXPECT_TRUE(preview->More);
     EXPECT_EQ(ColumnItems(*preview, true, TLanguage::English), std::vector<std::u16string>{u"Column 1: text"});
     EXPECT_EQ(ColumnItems(*preview, false, TLanguage::Chinese), std::vector<std::u16string>{u"第 1 列"});
+
+    // A long header name is cut between characters for the list.
+    std::string accents;
+    for (int i = 0; i < 70; ++i)
+        accents += "\xC3\xA9";
+    WriteFile(folder / "long.csv", accents + "\nx\n");
+    const auto cut =
+        ReadBatchPreview(Choices(folder / "long.csv", TRowLayout::Csv, true), 20, TLanguage::English, &message);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(ColumnItems(*cut, true, TLanguage::English),
+              std::vector<std::u16string>{u"Column 1: " + std::u16string(30, u'\u00E9') + u"\u2026"});
 }
 
 // A file the batch cannot take gets one message, naming the file, in the
@@ -360,6 +371,31 @@ TEST(BatchOutcome, NamesThatClashStopTheBatchFirst)
     const TBatchOutcome outcome{run.Result, 0.1, false, {}, run.Log.Stop()};
     EXPECT_EQ(Utf8(SummaryText(outcome, TLanguage::Chinese)),
               "有两行使用同一个文件名 " + (folder / "out") + "/a.png（第 3 行与之前的一行），未生成任何文件。");
+}
+
+// A content kind's fields from the columns named after them; a refused row
+// is said with the field's caption in the window's language.
+TEST(BatchOutcome, ContentFromColumns)
+{
+    TScratchFolder folder;
+    WriteFile(folder / "wifi.csv", "ssid,password,label\nHome,secret123,home\nOffice,short,office\n");
+    std::filesystem::create_directory(folder / "out");
+    TBatchChoices choices = Choices(folder / "wifi.csv", TRowLayout::Csv, true);
+    choices.Content = TContentKind::Wifi;
+    choices.NameColumn = 2;
+    choices.Template = "{name}";
+    choices.Folder = folder / "out";
+    choices.Format = TFileFormat::Svg;
+    TRun run;
+    RunChoices(choices, {}, run);
+    EXPECT_EQ(run.Result.Written, 1u);
+    ASSERT_EQ(run.Log.Failures().size(), 1u);
+    EXPECT_TRUE(run.Files.contains("home.svg"));
+    const TRowFailure failure = run.Log.Failures().front();
+    EXPECT_EQ(failure.Row, 2u);
+    EXPECT_EQ(FailedRowText(failure, TLanguage::Chinese),
+              u"第 2 行：" + FormatText(TText::RefuseWpaPassword, TLanguage::Chinese,
+                                        {Text(TText::FieldPassword, TLanguage::Chinese)}));
 }
 
 TEST(BatchOutcome, ProgressAndTimeLeft)
