@@ -791,9 +791,11 @@ HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)
     ReleaseDC(nullptr, screen);
     // Client area 720 x 520 at 96 dpi, fixed single border, minimise only.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    // Taller by the rows of the added buttons.
+    // Taller by the rows of the added buttons (a 25-pixel button and its
+    // 3-pixel gap each), the whole height scaled at once: the size a change
+    // of resolution suggests, not a pixel or two off it.
     const int addedRows = tasselgrid::AddedButtonRows();
-    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520) + addedRows * (Scale(*state, 25) + 3)};
+    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520 + addedRows * (25 + 3))};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;

@@ -2039,9 +2039,9 @@ int wmain(int argc, wchar_t** argv)
         if (restarted) {
             RECT area;
             GetClientRect(Main, &area);
-            Check(area.right == 1080 && area.bottom == 780, "at 144 dpi: a client area of 1080 x 780, not " +
-                                                                std::to_string(area.right) + " x " +
-                                                                std::to_string(area.bottom));
+            Check(area.right == 1080 && area.bottom == MulDiv(kClientHeight, 144, 96),
+                  "at 144 dpi: a client area of 1080 x " + std::to_string(MulDiv(kClientHeight, 144, 96)) + ", not " +
+                      std::to_string(area.right) + " x " + std::to_string(area.bottom));
             const TCase& c = kCases[0];
             SetField(IdMemo1, c.Text);
             SetField(IdEdit4, c.Module);
