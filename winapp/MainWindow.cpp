@@ -16,6 +16,7 @@
 #include "program/Colors.h"
 #include "program/Controls.h"
 #include "program/Numbers.h"
+#include "program/OutputSettings.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "unicode/Utf.h"
@@ -57,6 +58,8 @@ struct TMainWindow {
     // What the content dialog's OK put into the text field last, which it
     // reads the field back as when opened again.
     std::optional<tasselgrid::TContent> LastContent;
+    // The output settings dialog's, for the run; unchosen, every output as designed.
+    tasselgrid::TOutputSettings Settings;
 };
 
 TMainWindow* StateOf(HWND Window) { return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
@@ -492,6 +495,8 @@ TOutputContext OutputContext(HWND Main, TMainWindow& State)
     // The module size in logical pixels, 96 an inch at every scaling: the
     // same settings make the same files on every monitor.
     context.Symbol = {preview.Data, preview.Options, preview.ModuleSize, SelectedColor(Child(Main, IdClBox1)), 96};
+    tasselgrid::ApplyOutputSettings(State.Settings, context.Symbol);
+    context.Settings = State.Settings;
     context.Black = Selection(Main, IdClBox1) == 0;
     context.HasRects = !preview.RectList.empty();
     // The symbol shown is not that of the text and options shown.

@@ -51,6 +51,25 @@ while read -r _ name hex; do
   [ "$decoded" = "$text" ]
   check $? "$tag $name: zbarimg reads \"$text\" from the display, not \"$decoded\""
 done < <(grep -E '^screen ' "$log")
+# Files of the formats the save dialogs offer beyond BMP and EMF, each
+# rendered by the program users open it with and read by zbarimg: a PNG as
+# it is (on white where it is transparent), an SVG by rsvg, a PDF by poppler.
+while read -r _ name hex; do
+  text=$(printf '%s' "$hex" | xxd -r -p | iconv -f UTF-16BE -t UTF-8)
+  file=$folder/$name
+  case ${name,,} in
+    *.png) picture=$folder/${name%.*}-read.png
+           convert "$file" -background white -alpha remove -alpha off "$picture" >/dev/null 2>&1 ;;
+    *.svg) picture=$folder/${name%.*}-svg.png
+           rsvg-convert -b white -o "$picture" "$file" >/dev/null 2>&1 ;;
+    *.pdf) picture=$folder/${name%.*}-pdf
+           pdftoppm -r 300 -png -singlefile "$file" "$picture" >/dev/null 2>&1; picture=$picture.png ;;
+    *) continue ;;
+  esac
+  decoded=$(zbarimg -q --raw "$picture" 2>/dev/null)
+  [ "$decoded" = "$text" ]
+  check $? "$tag $name: zbarimg reads \"$text\" from the file as its reader draws it, not \"$decoded\""
+done < <(grep -E '^file ' "$log")
 # The content dialog's pictures, as PNG files for a person to look at.
 for picture in "$folder/$tag"-content-*-screen.bmp; do
   [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png"

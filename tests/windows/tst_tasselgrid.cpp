@@ -288,6 +288,14 @@ HWND OpenSaveDialog(DWORD Process, int Button)
     return dialog != nullptr && NameBox(dialog) != nullptr ? dialog : nullptr;
 }
 
+// Chooses the save dialog's filter Index, as a click in its list of types would.
+void ChooseFilter(HWND Dialog, int Index)
+{
+    HWND types = GetDlgItem(Dialog, 0x470);
+    SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    SendMessageW(Dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+}
+
 // Types Name into Dialog and presses Save; posted, so that a question the
 // dialog asks does not hold the driver.
 void TypeAndSave(HWND Dialog, const std::wstring& Name)
@@ -329,6 +337,22 @@ bool IsMetafile(const std::vector<BYTE>& Bytes)
 {
     return I32(Bytes, 0) == 1 && I32(Bytes, 40) == 0x464D4520;  // EMR_HEADER, " EMF"
 }
+
+bool StartsWith(const std::vector<BYTE>& Bytes, std::string_view Start)
+{
+    return Bytes.size() >= Start.size() && std::equal(Start.begin(), Start.end(), Bytes.begin());
+}
+
+// Each format the save dialogs write, known by its first bytes as the
+// programs that open it know it.
+bool IsPng(const std::vector<BYTE>& Bytes) { return StartsWith(Bytes, "\x89PNG\r\n\x1A\n"); }
+bool IsSvg(const std::vector<BYTE>& Bytes)
+{
+    return StartsWith(Bytes, "<?xml") &&
+           std::search(Bytes.begin(), Bytes.end(), std::begin("<svg"), std::end("<svg") - 1) != Bytes.end();
+}
+bool IsPdf(const std::vector<BYTE>& Bytes) { return StartsWith(Bytes, "%PDF-"); }
+bool IsEps(const std::vector<BYTE>& Bytes) { return StartsWith(Bytes, "%!PS-Adobe-3.0 EPSF-3.0"); }
 
 bool WriteBytes(const std::wstring& Path, const std::vector<BYTE>& Bytes)
 {
@@ -1400,11 +1424,13 @@ int wmain(int argc, wchar_t** argv)
         };
         const struct {
             std::initializer_list<WORD> Keys;
-            TText Filter;
+            std::vector<TText> Filters;  // the dialog's, the first shown
             const char* Name;
         } saves[] = {
-            {{VK_CONTROL, 'S'}, TText::BitmapFilter, "Ctrl+S"},
-            {{VK_CONTROL, VK_SHIFT, 'S'}, TText::MetafileFilter, "Ctrl+Shift+S"},
+            {{VK_CONTROL, 'S'}, {TText::BitmapFilter, TText::PngFilter}, "Ctrl+S"},
+            {{VK_CONTROL, VK_SHIFT, 'S'},
+             {TText::MetafileFilter, TText::SvgFilter, TText::PdfFilter, TText::EpsFilter},
+             "Ctrl+Shift+S"},
         };
         for (const auto& save : saves) {
             const std::string name = save.Name;
@@ -1412,15 +1438,30 @@ int wmain(int argc, wchar_t** argv)
             const size_t files = FileCount(folder);
             Press(save.Keys);
             HWND dialog = WaitForDialog(process.dwProcessId, 50);
-            const std::u16string filter(tasselgrid::Text(save.Filter, language));
-            // The dialog's list of file types shows its one filter.
-            const std::wstring shown = dialog != nullptr ? TextOf(GetDlgItem(dialog, 0x470)) : L"";
+            const std::u16string filter(tasselgrid::Text(save.Filters.front(), language));
+            // The dialog's list of file types shows its first filter.
+            HWND types = dialog != nullptr ? GetDlgItem(dialog, 0x470) : nullptr;
+            const std::wstring shown = TextOf(types);
             Check(dialog != nullptr && NameBox(dialog) != nullptr &&
                       shown == std::wstring(filter.begin(), filter.end()),
                   name + " opens the save dialog of " + Utf8(std::wstring(filter.begin(), filter.end())) +
                       (dialog == nullptr ? std::string(", none came") : ", not " + Utf8(shown)));
             if (dialog == nullptr)
                 continue;
+            // And offers every format of the Qt program's dialog, in its order.
+            std::string offered;
+            const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+            bool same = count == static_cast<LRESULT>(save.Filters.size());
+            for (LRESULT i = 0; i < count; ++i) {
+                std::wstring item(static_cast<size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+                item.resize(
+                    static_cast<size_t>(SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+                offered += (i > 0 ? " | " : "") + Utf8(item);
+                const std::u16string expected(tasselgrid::Text(
+                    save.Filters[std::min<size_t>(static_cast<size_t>(i), save.Filters.size() - 1)], language));
+                same = same && item == std::wstring(expected.begin(), expected.end());
+            }
+            Check(same, name + ": the dialog's formats, not " + offered);
             // Activated a moment after it shows.
             for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i)
                 Sleep(50);
@@ -1910,36 +1951,80 @@ int wmain(int argc, wchar_t** argv)
               "a fitting text again: nothing greyed or struck on the display");
     }
 
-    // A name of the other dialog's kind: a PNG's name typed into the bitmap
-    // dialog gets the bitmap's extension, and the PNG stays as it was; the
-    // vector dialog then offers the metafile's name of it, never the PNG's; a
-    // name typed there without an extension gets the metafile's; the PNG's
-    // name typed there is not filled with a metafile either; and where the
-    // name made is that of a file already there, the dialog opens again on it,
-    // so that the question asked is about the file replaced.
+    // Each format of the two dialogs, picked by the name's extension (in any
+    // case) or, for a name without one, by the filter chosen; its bytes are
+    // that format's, and the script reads the symbol back from the PNG, the
+    // SVG and the PDF. A name of the other dialog's kind: an SVG's name typed
+    // into the bitmap dialog gets the bitmap's extension, and the SVG stays as
+    // it was; the vector dialog then offers the metafile's name of it, never
+    // the bitmap's; a name typed there without an extension gets the
+    // metafile's; a PNG's name typed there is not filled with a metafile
+    // either; and where the name made is that of a file already there, the
+    // dialog opens again on it, so that the question asked is about the file
+    // replaced.
     {
         const std::wstring stem = folder + L"\\" + tag + L"-hello600";
+        const std::wstring memoText = TextOf(Control(IdMemo1));
+        const std::u16string shownText = tasselgrid::FieldTextToData(std::u16string(memoText.begin(), memoText.end()));
+        const struct {
+            int Button;
+            const wchar_t* Typed;  // after the stem
+            int Filter;            // chosen before typing; -1: as offered
+            const wchar_t* Written;
+            bool (*Is)(const std::vector<BYTE>&);
+            const char* Format;
+        } formats[] = {
+            // button    typed           filter written           format
+            {IdButton1, L"-f.png", -1, L"-f.png", IsPng, "PNG"},
+            {IdButton1, L"-f.BMP", -1, L"-f.BMP", IsBitmap, "BMP"},
+            {IdButton1, L"-chosen", 1, L"-chosen.png", IsPng, "PNG by its filter"},
+            {IdButton2, L"-f.svg", -1, L"-f.svg", IsSvg, "SVG"},
+            {IdButton2, L"-f.Pdf", -1, L"-f.Pdf", IsPdf, "PDF"},
+            {IdButton2, L"-f.eps", -1, L"-f.eps", IsEps, "EPS"},
+            {IdButton2, L"-f.emf", -1, L"-f.emf", IsMetafile, "EMF"},
+            {IdButton2, L"-chosen", 2, L"-chosen.pdf", IsPdf, "PDF by its filter"},
+            {IdButton2, L"-chosen", 3, L"-chosen.eps", IsEps, "EPS by its filter"},
+        };
+        for (const auto& f : formats) {
+            const std::wstring written = stem + f.Written;
+            DeleteFileW(written.c_str());
+            HWND dialog = OpenSaveDialog(process.dwProcessId, f.Button);
+            if (dialog != nullptr) {
+                if (f.Filter >= 0)
+                    ChooseFilter(dialog, f.Filter);
+                TypeAndSave(dialog, stem + f.Typed);
+                AwaitSaved(process.dwProcessId, dialog, written, {});
+            }
+            Check(f.Is(ReadFile(written)), std::string("the ") + f.Format + " written under " + Utf8(written));
+            const std::wstring name = written.substr(written.find_last_of(L'\\') + 1);
+            if (f.Is != IsBitmap && f.Is != IsMetafile && f.Is != IsEps)
+                std::printf("file %s %s\n", Utf8(name).c_str(), Hex(shownText).c_str());
+        }
+
+        const std::wstring svg = stem + L".svg";
+        const std::vector<BYTE> svgBytes = {'<', 's', 'v', 'g', '/', '>'};
+        Check(WriteBytes(svg, svgBytes), "an SVG to keep");
+        HWND dialog = OpenSaveDialog(process.dwProcessId, IdButton1);
+        Check(dialog != nullptr, "an SVG's name: the bitmap dialog opens");
+        if (dialog != nullptr) {
+            TypeAndSave(dialog, svg);
+            AwaitSaved(process.dwProcessId, dialog, svg + L".bmp", {});
+        }
+        Check(IsBitmap(ReadFile(svg + L".bmp")),
+              "an SVG's name in the bitmap dialog: the bitmap under its own extension");
+        Check(ReadFile(svg) == svgBytes, "an SVG's name in the bitmap dialog: the SVG untouched");
+
         const std::wstring png = stem + L".png";
         const std::vector<BYTE> pngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 'k', 'e', 'p', 't'};
         Check(WriteBytes(png, pngBytes), "a PNG to keep");
-        HWND dialog = OpenSaveDialog(process.dwProcessId, IdButton1);
-        Check(dialog != nullptr, "a PNG's name: the bitmap dialog opens");
-        if (dialog != nullptr) {
-            TypeAndSave(dialog, png);
-            AwaitSaved(process.dwProcessId, dialog, png + L".bmp", {});
-        }
-        Check(IsBitmap(ReadFile(png + L".bmp")),
-              "a PNG's name in the bitmap dialog: the bitmap under its own extension");
-        Check(ReadFile(png) == pngBytes, "a PNG's name in the bitmap dialog: the PNG untouched");
-
         dialog = OpenSaveDialog(process.dwProcessId, IdButton2);
-        Check(dialog != nullptr, "after the PNG's name: the vector dialog opens");
+        Check(dialog != nullptr, "after the SVG's name: the vector dialog opens");
         if (dialog != nullptr) {
-            Check(ShowsName(dialog, png + L".emf"),
-                  "after the PNG's name: the vector dialog offers the metafile's name, not \"" +
+            Check(ShowsName(dialog, svg + L".emf"),
+                  "after the bitmap's name: the vector dialog offers the metafile's name, not \"" +
                       Utf8(TextOf(NameBox(dialog))) + "\"");
             Check(SaveScreen(stem + L"-vector-dialog-screen.bmp", process.hProcess),
-                  "after the PNG's name: a picture of the vector dialog");
+                  "after the bitmap's name: a picture of the vector dialog");
             TypeAndSave(dialog, stem + L"-typed");
             AwaitSaved(process.dwProcessId, dialog, stem + L"-typed.emf", {});
         }
@@ -1973,8 +2058,10 @@ int wmain(int argc, wchar_t** argv)
 
     // A picture too large for a metafile's header: version 40 with 9999
     // screen pixels a module at 9999 dpi. Both metafile outputs refuse with
-    // the program's message before asking for a file name, and so does the
-    // bitmap; nothing is written and the clipboard keeps what it held.
+    // the program's message: the clipboard at once, the vector dialog once a
+    // metafile's name is chosen (its other formats may hold what a metafile
+    // cannot); the bitmap refuses before asking for a file name, as both its
+    // formats would. Nothing is written and the clipboard keeps what it held.
     {
         using tasselgrid::TText;
         Pick(IdComboBox4, 40);
@@ -1999,7 +2086,17 @@ int wmain(int argc, wchar_t** argv)
             tasselgrid::FormatText(TText::MetafileTooLarge, language, {side, side, u"9999"});
         const size_t files = FileCount(folder);
         for (int button : {IdButton2, IdButton3}) {
-            PostMessageW(Control(button), BM_CLICK, 0, 0);
+            if (button == IdButton2) {
+                HWND dialog = OpenSaveDialog(process.dwProcessId, button);
+                Check(dialog != nullptr, "too large a metafile: the vector dialog opens");
+                if (dialog != nullptr) {
+                    TypeAndSave(dialog, folder + L"\\" + tag + L"-too-large.emf");
+                    for (int i = 0; i < 100 && IsWindow(dialog); ++i)
+                        Sleep(100);
+                }
+            } else {
+                PostMessageW(Control(button), BM_CLICK, 0, 0);
+            }
             const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
             Check(Holds(texts, expected),
                   "too large a metafile: refused with the message (button " + std::to_string(button) + ")" +
