@@ -37,6 +37,8 @@ enum TControlId : int {
     IdContentButton,  // "Content…", the first added button
     IdOutputSettingsButton,
     IdBatchButton,
+    IdOutputSizeNote,  // what the files will measure, under the link
+    IdContrastNote,    // the colours' warning, under it while there is one
 };
 
 // Control identifiers of the content dialog; OK and Cancel are IDOK and
@@ -51,4 +53,22 @@ enum TContentControlId : int {
     IdContentStatus,  // the refusal, or the remarks
     IdContentSuggestion,
     IdContentFields = 300,
+};
+
+// Control identifiers of the output settings dialog, in the order of Tab;
+// OK and Cancel are IDOK and IDCANCEL.
+enum TOutputSettingsControlId : int {
+    IdSettingsQuietZoneLabel = 401,
+    IdSettingsQuietZone,
+    IdSettingsQuietZoneNote,
+    IdSettingsBackgroundLabel,
+    IdSettingsBackground,  // as designed, a colour, transparent
+    IdSettingsColourLabel,
+    IdSettingsColour,
+    IdSettingsTransparentNote,
+    IdSettingsSizeLabel,
+    IdSettingsSize,
+    IdSettingsSizeNote,
+    IdSettingsOutputSize,  // what the files will measure
+    IdSettingsWarning,     // the colours' warning
 };

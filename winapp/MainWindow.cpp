@@ -16,6 +16,7 @@
 #include "program/Colors.h"
 #include "program/Controls.h"
 #include "program/Numbers.h"
+#include "program/OutputSettings.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "unicode/Utf.h"
@@ -23,6 +24,7 @@
 #include "winapp/ContentDialog.h"
 #include "winapp/ControlIds.h"
 #include "winapp/Gdi.h"
+#include "winapp/OutputSettingsDialog.h"
 #include "winapp/Outputs.h"
 #include "winapp/Preview.h"
 #include "winapp/WinText.h"
@@ -57,7 +59,14 @@ struct TMainWindow {
     // What the content dialog's OK put into the text field last, which it
     // reads the field back as when opened again.
     std::optional<tasselgrid::TContent> LastContent;
+    // The output settings dialog's, for the run; unchosen, every output as designed.
+    tasselgrid::TOutputSettings Settings;
+    int ColourIndex = 0;              // the colour list's selection before "More colours…"
+    COLORREF CustomColours[16] = {};  // the colour dialog's row of custom colours
 };
+
+// Posted when "More colours…" is chosen, so that its dialog opens once the list has closed.
+constexpr UINT kMoreColoursMessage = WM_APP;
 
 TMainWindow* StateOf(HWND Window) { return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
 
@@ -276,6 +285,8 @@ void CreateControls(HWND Main, TMainWindow& State)
                             {IdLabel20, TText::AboutVersion}})
         create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS, id, text(name));
     ShowWindow(create(box, WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_CLIPSIBLINGS, IdReplacedNote, u""), SW_HIDE);
+    for (int id : {IdOutputSizeNote, IdContrastNote})
+        create(box, WC_STATICW, SS_RIGHT | SS_NOPREFIX | WS_CLIPSIBLINGS, id, u"");
 }
 
 // The controls' own sizes at the window's resolution and in its font, at the
@@ -364,6 +375,8 @@ void LayOut(HWND Main)
     RECT box;
     GetClientRect(c(IdScrBox), &box);
     own(c(IdLabel17), box.right - WidthOf(c(IdLabel17)) - 4, 4);
+    own(c(IdOutputSizeNote), box.right - WidthOf(c(IdOutputSizeNote)) - 4, BottomOf(c(IdLabel17)) + 2);
+    own(c(IdContrastNote), box.right - WidthOf(c(IdContrastNote)) - 4, BottomOf(c(IdOutputSizeNote)) + 2);
     own(c(IdLabel20), 4, box.bottom - HeightOf(c(IdLabel20)) - 2);
     own(c(IdLabel19), 4, Bounds(c(IdLabel20)).top - HeightOf(c(IdLabel19)) - 2);
     own(c(IdLabel18), 4, Bounds(c(IdLabel19)).top - HeightOf(c(IdLabel18)) - 2);
@@ -389,6 +402,8 @@ void OpenHomePage(HWND)
     ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
+void ShowOutputNotes(HWND Main, TMainWindow& State);
+
 void PreviewChange(HWND Main, TMainWindow& State)
 {
     const TPreviewState& preview = PreviewState(State.Preview);
@@ -401,6 +416,7 @@ void PreviewChange(HWND Main, TMainWindow& State)
                              State.Language));
     AutoSize(mask, State.Font.Get());
     AutoSize(version, State.Font.Get());
+    ShowOutputNotes(Main, State);
 }
 
 // The characters the symbol will not carry as typed, for the preview's text
@@ -427,6 +443,38 @@ void ShowReplacedNote(HWND Main, const TMainWindow& State)
     ShowWindow(invitation, note.empty() ? SW_SHOWNA : SW_HIDE);
 }
 
+TOutputContext OutputContext(HWND Main, TMainWindow& State);
+
+// What the files will measure at the resolution field's value, under the
+// link, and the colours' warning under it while there is one; each as wide
+// as its text, at the box's right edge.
+void ShowOutputNotes(HWND Main, TMainWindow& State)
+{
+    if (State.Preview == nullptr)
+        return;
+    const TOutputContext context = OutputContext(Main, State);
+    const std::optional<int> dpi = tasselgrid::ReadOutputDpi(context.DpiText);
+    const bool shown = dpi && context.HasRects && !context.OutOfDate && !context.Symbol.Text.empty();
+    const std::u16string notes[] = {shown ? tasselgrid::OutputSizeText(context.Symbol, *dpi, State.Language)
+                                          : std::u16string(),
+                                    tasselgrid::ContrastWarning(context.Symbol.Color, State.Settings, State.Language)};
+    const int ids[] = {IdOutputSizeNote, IdContrastNote};
+    HWND box = Child(Main, IdScrBox);
+    RECT client;
+    GetClientRect(box, &client);
+    int top = BottomOf(Child(Main, IdLabel17)) + 2;
+    for (int i = 0; i < 2; ++i) {
+        HWND label = Child(Main, ids[i]);
+        SetCaption(label, notes[i]);
+        AutoSize(label, State.Font.Get());
+        const int width = std::min(WidthOf(label), static_cast<int>(client.right) - 8);
+        Place(label, client.right - width - 4, top, width, HeightOf(label));
+        top = BottomOf(label) + 2;
+        ShowWindow(label, notes[i].empty() ? SW_HIDE : SW_SHOWNA);
+        InvalidateRect(label, nullptr, TRUE);
+    }
+}
+
 void ShowError(HWND Main, const TMainWindow& State, TText Message)
 {
     MessageBoxW(Main, Wide(std::u16string(tasselgrid::Text(Message, State.Language))),
@@ -449,7 +497,16 @@ void Change(HWND Main, TMainWindow& State, int Id)
             ShowReplacedNote(Main, State);
         break;
     case IdClBox1:
+        if (IsMoreColours(Child(Main, IdClBox1), Selection(Main, IdClBox1))) {
+            PostMessageW(Main, kMoreColoursMessage, 0, 0);
+            break;
+        }
+        State.ColourIndex = Selection(Main, IdClBox1);
         SetPreviewColor(State.Preview, SelectedColor(Child(Main, IdClBox1)));
+        ShowOutputNotes(Main, State);
+        break;
+    case IdEdit6:
+        ShowOutputNotes(Main, State);
         break;
     case IdEdit4: {
         HWND edit = Child(Main, IdEdit4);
@@ -492,6 +549,8 @@ TOutputContext OutputContext(HWND Main, TMainWindow& State)
     // The module size in logical pixels, 96 an inch at every scaling: the
     // same settings make the same files on every monitor.
     context.Symbol = {preview.Data, preview.Options, preview.ModuleSize, SelectedColor(Child(Main, IdClBox1)), 96};
+    tasselgrid::ApplyOutputSettings(State.Settings, context.Symbol);
+    context.Settings = State.Settings;
     context.Black = Selection(Main, IdClBox1) == 0;
     context.HasRects = !preview.RectList.empty();
     // The symbol shown is not that of the text and options shown.
@@ -516,6 +575,35 @@ void OpenContent(HWND Main, TMainWindow& State)
     SetCaption(memo, unicode::Utf8ToUtf16(accepted->Text).value_or(std::u16string()));
     // A multi-line edit sends no EN_CHANGE for a text set by the program.
     Change(Main, State, IdMemo1);
+}
+
+// The output settings dialog on the window's settings and symbol; its OK's
+// settings kept for the run, and a size typed into the module size field.
+void OpenOutputSettings(HWND Main, TMainWindow& State)
+{
+    const TOutputContext context = OutputContext(Main, State);
+    const std::optional<TOutputSettingsAccepted> accepted =
+        RunOutputSettingsDialog(Main, State.Language, State.Font.Get(), State.Dpi, State.Settings, context.Symbol,
+                                context.DpiText, State.CustomColours);
+    if (!accepted)
+        return;
+    State.Settings = accepted->Settings;
+    if (accepted->ModuleSize) {
+        SetCaption(Child(Main, IdEdit4), tasselgrid::DecimalText(*accepted->ModuleSize));
+        Change(Main, State, IdEdit4);
+    }
+    ShowOutputNotes(Main, State);
+}
+
+// "More colours…" chosen in the colour list: the system's colour dialog;
+// cancelled, the colour before stays.
+void MoreColours(HWND Main, TMainWindow& State)
+{
+    HWND box = Child(Main, IdClBox1);
+    ChooseMoreColours(Main, box, State.ColourIndex, State.Language, State.CustomColours);
+    State.ColourIndex = Selection(Main, IdClBox1);
+    SetPreviewColor(State.Preview, SelectedColor(box));
+    ShowOutputNotes(Main, State);
 }
 
 void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
@@ -561,6 +649,8 @@ void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
         OpenContent(Main, state);
         break;
     case IdOutputSettingsButton:
+        OpenOutputSettings(Main, state);
+        break;
     case IdBatchButton:
         break;
     default:
@@ -579,6 +669,7 @@ HBRUSH OnColor(HWND Main, HDC DC, HWND Control, int)
     case IdMemo1:
     case IdLabel21:
     case IdReplacedNote:
+    case IdContrastNote:
     case IdComboBox1:
     case IdComboBox2:
     case IdComboBox3:
@@ -635,6 +726,7 @@ BOOL OnCreate(HWND Main, LPCREATESTRUCTW Create)
     // Its name for screen readers.
     SetCaption(state->Preview, tasselgrid::Text(TText::PreviewName, state->Language));
     ShowReplacedNote(Main, *state);
+    ShowOutputNotes(Main, *state);
     // Printers added later are not noticed.
     EnableWindow(Child(Main, IdButton4), HasPrinter());
     state->Ready = true;
@@ -669,6 +761,7 @@ void OnDpiChanged(HWND Main, int Dpi, const RECT& Suggested)
                  Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut(Main);
     ShowReplacedNote(Main, state);
+    ShowOutputNotes(Main, state);
     CentrePreview(state.Preview);
     RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -714,6 +807,10 @@ LRESULT CALLBACK MainProc(HWND Main, UINT Message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DPICHANGED:
         OnDpiChanged(Main, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case kMoreColoursMessage:
+        if (TMainWindow* state = StateOf(Main); state != nullptr)
+            MoreColours(Main, *state);
         return 0;
     case WM_NCDESTROY:
         delete StateOf(Main);
@@ -791,9 +888,11 @@ HWND CreateMainWindow(HINSTANCE Instance, TLanguage Language)
     ReleaseDC(nullptr, screen);
     // Client area 720 x 520 at 96 dpi, fixed single border, minimise only.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    // Taller by the rows of the added buttons.
+    // Taller by the rows of the added buttons (a 25-pixel button and its
+    // 3-pixel gap each), the whole height scaled at once: the size a change
+    // of resolution suggests, not a pixel or two off it.
     const int addedRows = tasselgrid::AddedButtonRows();
-    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520) + addedRows * (Scale(*state, 25) + 3)};
+    RECT frame = {0, 0, Scale(*state, 720), Scale(*state, 520 + addedRows * (25 + 3))};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;

@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "output/Bitmap.h"
+#include "output/Eps.h"
 #include "output/Metafile.h"
+#include "output/Pdf.h"
 #include "output/SaveFile.h"
+#include "output/Svg.h"
 #include "program/Numbers.h"
 #include "program/OutputFailures.h"
+#include "program/OutputSettings.h"
 #include "program/SaveNames.h"
 #include "unicode/Utf.h"
+#include "winapp/Gdi.h"
 #include "winapp/WinText.h"
 
 namespace {
@@ -23,8 +28,8 @@ namespace {
 using tasselgrid::TText;
 
 // What each save dialog writes, in the order of its filters.
-constexpr std::u16string_view kBitmapFormats[] = {u"bmp"};
-constexpr std::u16string_view kVectorFormats[] = {u"emf"};
+constexpr std::u16string_view kBitmapFormats[] = {u"bmp", u"png"};
+constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg", u"pdf", u"eps"};
 
 std::wstring Tr(const TOutputContext& Context, TText Name)
 {
@@ -140,13 +145,15 @@ std::optional<tasselgrid::TSaveName> AskFileName(const TOutputContext& Context, 
     }
 }
 
-void Save(const TOutputContext& Context, const std::wstring& Path, const TBytes& Bytes)
+// Whether the file was written.
+bool Save(const TOutputContext& Context, const std::wstring& Path, const TBytes& Bytes)
 {
     // The saver gives the reason; the window says the rest in its own language.
     const TSaveResult saved = ::SaveFile(unicode::WideToUtf8(Path), Bytes);
     if (saved)
-        return;
+        return true;
     ShowFormatted(Context, TText::CannotWriteFile, {ToU16(Path), ToU16(unicode::Utf8ToWide(saved.Reason))});
+    return false;
 }
 
 // The system's words for an error code, without the line end it ends with.
@@ -205,7 +212,13 @@ std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
         ShowMetafileFailure(Context, createError);
         return std::nullopt;
     }
-    PaintSymbol(Context.Symbol, layout, recorder, layout.Rect.left + kOutputMargin, layout.Rect.top + kOutputMargin);
+    // A chosen background over the whole picture, quiet zone and all; none
+    // by design, nor when transparent.
+    if (Context.Symbol.Background && !Context.Symbol.Transparent) {
+        TBrush background(CreateSolidBrush(*Context.Symbol.Background));
+        FillRect(recorder, &layout.Rect, background.Get());
+    }
+    PaintSymbol(Context.Symbol, layout, recorder, layout.Rect.left + layout.Margin, layout.Rect.top + layout.Margin);
     HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
     if (metafile == nullptr) {
         ShowMetafileFailure(Context, GetLastError());
@@ -235,19 +248,38 @@ void SaveBitmapOutput(const TOutputContext& Context)
     const std::optional<int> dpi = OutputDpi(Context);
     if (!dpi || !HasSymbol(Context))
         return;
-    if (LayOutSymbol(Context.Symbol, *dpi).Result == 0) {
+    const TOutputPicture picture = LayOutPicture(Context.Symbol, *dpi);
+    if (picture.Layout.Result == 0) {
         ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(*dpi)});
         return;
     }
-    // Made first: a refusal asks for no file name.
+    // Both formats paint the same raster, refused alike: tried first (at one
+    // bit a pixel, cheap), so that a refusal asks for no file name.
     TOutputError error;
-    const std::optional<TBytes> bytes = WriteBitmap(Context.Symbol, *dpi, Context.Black, &error);
+    if (!RenderPicture(Context.Symbol, picture, *dpi, true, &error)) {
+        ShowOutputFailure(Context, error);
+        return;
+    }
+    const auto file = AskFileName(Context, {TText::BitmapFilter, TText::PngFilter}, kBitmapFormats);
+    if (!file)
+        return;
+    // The name chosen picks the writer. A BMP cannot be transparent: white
+    // behind it then, and the program says so once it is written.
+    const bool png = kBitmapFormats[file->Format] == u"png";
+    TOutputSymbol symbol = Context.Symbol;
+    if (!png && symbol.Transparent)
+        symbol.Background.reset();
+    const std::optional<TBytes> bytes = png ? WritePng(symbol, picture, *dpi, Context.Black, &error)
+                                            : WriteBitmap(symbol, picture, *dpi, Context.Black, &error);
     if (!bytes) {
         ShowOutputFailure(Context, error);
         return;
     }
-    if (const auto file = AskFileName(Context, {TText::BitmapFilter}, kBitmapFormats))
-        Save(Context, std::wstring(file->Name.begin(), file->Name.end()), *bytes);
+    if (!Save(Context, std::wstring(file->Name.begin(), file->Name.end()), *bytes) || png)
+        return;
+    const std::u16string notice = tasselgrid::BitmapTransparencyNotice(Context.Settings, Context.Language);
+    if (!notice.empty())
+        MessageBoxW(Context.Main, Wide(notice), Tr(Context, TText::NoticeCaption).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void SaveMetafileOutput(const TOutputContext& Context)
@@ -255,12 +287,34 @@ void SaveMetafileOutput(const TOutputContext& Context)
     const std::optional<int> dpi = OutputDpi(Context);
     if (!dpi || !HasSymbol(Context))
         return;
-    // Made first: a refusal asks for no file name.
-    const std::optional<TBytes> bytes = RescaledMetafile(Context, *dpi);
-    if (!bytes)
+    if (LayOutSymbol(Context.Symbol, *dpi).Result == 0) {
+        ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(*dpi)});
         return;
-    if (const auto file = AskFileName(Context, {TText::MetafileFilter}, kVectorFormats))
-        Save(Context, std::wstring(file->Name.begin(), file->Name.end()), *bytes);
+    }
+    // What one format cannot hold another may: the name chosen first picks
+    // the writer, whose refusal is then told.
+    const auto file = AskFileName(
+        Context, {TText::MetafileFilter, TText::SvgFilter, TText::PdfFilter, TText::EpsFilter}, kVectorFormats);
+    if (!file)
+        return;
+    const std::u16string_view format = kVectorFormats[file->Format];
+    std::optional<TBytes> bytes;
+    if (format == u"emf") {
+        bytes = RescaledMetafile(Context, *dpi);
+        if (!bytes)
+            return;
+    } else {
+        // The shared writers: the picture at its physical size at the resolution.
+        TOutputError error;
+        bytes = format == u"svg"   ? WriteSvg(Context.Symbol, *dpi, &error)
+                : format == u"pdf" ? WritePdf(Context.Symbol, *dpi, &error)
+                                   : WriteEps(Context.Symbol, *dpi, &error);
+        if (!bytes) {
+            ShowOutputFailure(Context, error);
+            return;
+        }
+    }
+    Save(Context, std::wstring(file->Name.begin(), file->Name.end()), *bytes);
 }
 
 void CopyMetafileOutput(const TOutputContext& Context)
@@ -341,11 +395,13 @@ void PrintOutput(const TOutputContext& Context)
         ShowFormatted(Context, TText::SymbolTooLarge, {tasselgrid::DecimalText(dpi)});
         return;
     }
-    // The symbol's corner a quarter inch into the printable area; cut off at
-    // the page edge a symbol reads as another one, or not at all.
+    // The symbol's corner a quarter inch into the printable area, or its
+    // quiet zone's where one is chosen (the paper is the designed margin);
+    // cut off at the page edge a symbol reads as another one, or not at all.
     const int offset = dpi / 4;
-    const int64_t right = int64_t{offset} + layout.Width() - 2 * kOutputMargin;
-    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * kOutputMargin;
+    const int64_t quiet = Context.Symbol.QuietZone < 0 ? 0 : layout.Margin;
+    const int64_t right = int64_t{offset} + layout.Width() - 2 * int64_t{layout.Margin} + 2 * quiet;
+    const int64_t bottom = int64_t{offset} + layout.Height() - 2 * int64_t{layout.Margin} + 2 * quiet;
     const int printableX = GetDeviceCaps(dc, HORZRES), printableY = GetDeviceCaps(dc, VERTRES);
     if (right > printableX || bottom > printableY) {
         DeleteDC(dc);
@@ -365,7 +421,13 @@ void PrintOutput(const TOutputContext& Context)
     if (ok) {
         ok = StartPage(dc) > 0;
         if (ok) {
-            PaintSymbol(Context.Symbol, layout, dc, layout.Rect.left + offset, layout.Rect.top + offset);
+            if (Context.Symbol.Background && !Context.Symbol.Transparent) {
+                const RECT picture = {offset, offset, static_cast<LONG>(right), static_cast<LONG>(bottom)};
+                TBrush background(CreateSolidBrush(*Context.Symbol.Background));
+                FillRect(dc, &picture, background.Get());
+            }
+            PaintSymbol(Context.Symbol, layout, dc, static_cast<int32_t>(offset + quiet),
+                        static_cast<int32_t>(offset + quiet));
             ok = EndPage(dc) > 0;
         }
         if (!ok)

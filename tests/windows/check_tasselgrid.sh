@@ -51,6 +51,54 @@ while read -r _ name hex; do
   [ "$decoded" = "$text" ]
   check $? "$tag $name: zbarimg reads \"$text\" from the display, not \"$decoded\""
 done < <(grep -E '^screen ' "$log")
+# Files of the formats the save dialogs offer beyond BMP and EMF, each
+# rendered by the program users open it with and read by zbarimg: a PNG as
+# it is (on white where it is transparent), an SVG by rsvg, a PDF by poppler.
+while read -r _ name hex; do
+  text=$(printf '%s' "$hex" | xxd -r -p | iconv -f UTF-16BE -t UTF-8)
+  file=$folder/$name
+  case ${name,,} in
+    *.png) picture=$folder/${name%.*}-read.png
+           convert "$file" -background white -alpha remove -alpha off "$picture" >/dev/null 2>&1 ;;
+    *.svg) picture=$folder/${name%.*}-svg.png
+           rsvg-convert -b white -o "$picture" "$file" >/dev/null 2>&1 ;;
+    *.pdf) picture=$folder/${name%.*}-pdf
+           pdftoppm -r 300 -png -singlefile "$file" "$picture" >/dev/null 2>&1; picture=$picture.png ;;
+    *) continue ;;
+  esac
+  decoded=$(zbarimg -q --raw "$picture" 2>/dev/null)
+  [ "$decoded" = "$text" ]
+  check $? "$tag $name: zbarimg reads \"$text\" from the file as its reader draws it, not \"$decoded\""
+done < <(grep -E '^file ' "$log")
+# PNGs written with output settings: as wide as the symbol and its quiet
+# zone, the corner the background's colour, or without any (alpha 0) where
+# transparent, and read by zbarimg laid on a coloured page.
+while read -r _ name hex width margin background; do
+  text=$(printf '%s' "$hex" | xxd -r -p | iconv -f UTF-16BE -t UTF-8)
+  file=$folder/$name
+  shown=$(identify -format '%w' "$file" 2>/dev/null)
+  [ "$shown" = "$width" ]
+  check $? "$tag $name: $width pixels wide with its quiet zone of $margin, not $shown"
+  if [ "$background" = none ]; then
+    alpha=$(convert "$file" -format '%[fx:p{1,1}.a]' info: 2>/dev/null)
+    [ "$alpha" = 0 ]
+    check $? "$tag $name: transparent around the symbol, alpha $alpha"
+    page='#FFE080'
+  else
+    corner=$(convert "$file" -format '%[hex:p{1,1}]' info: 2>/dev/null)
+    [ "${corner:0:6}" = "$background" ]
+    check $? "$tag $name: the background $background around the symbol, not $corner"
+    page=white
+  fi
+  convert "$file" -background "$page" -alpha remove -alpha off "$folder/${name%.*}-read.png" >/dev/null 2>&1
+  decoded=$(zbarimg -q --raw "$folder/${name%.*}-read.png" 2>/dev/null)
+  [ "$decoded" = "$text" ]
+  check $? "$tag $name: zbarimg reads \"$text\" from it on $page, not \"$decoded\""
+done < <(grep -E '^measure ' "$log")
+# The output settings' pictures, for a person to look at.
+for picture in "$folder/$tag"-settings-*-screen.bmp; do
+  [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png"
+done
 # The content dialog's pictures, as PNG files for a person to look at.
 for picture in "$folder/$tag"-content-*-screen.bmp; do
   [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png"

@@ -21,6 +21,7 @@
 #include "Tarnwick.h"
 #include "output/OutputSymbol.h"
 #include "program/Controls.h"
+#include "program/OutputSettings.h"
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "program/Texts.h"
@@ -113,8 +114,9 @@ void SetCheck(int Id, bool On)
         SendMessageW(Control(Id), BM_CLICK, 0, 0);
 }
 
-// Waits for a window of this process's child, by polling; gives up after Tries.
-HWND WaitForDialog(DWORD Process, int Tries)
+// Waits for a window of this process's child, by polling; gives up after
+// Tries. A dialog still open (Except) is not the one awaited.
+HWND WaitForDialog(DWORD Process, int Tries, HWND Except = nullptr)
 {
     for (int i = 0; i < Tries; ++i) {
         HWND found = nullptr;
@@ -122,7 +124,7 @@ HWND WaitForDialog(DWORD Process, int Tries)
              w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            if (pid == Process && IsWindowVisible(w))
+            if (pid == Process && IsWindowVisible(w) && w != Except)
                 found = w;
         }
         if (found != nullptr)
@@ -288,6 +290,15 @@ HWND OpenSaveDialog(DWORD Process, int Button)
     return dialog != nullptr && NameBox(dialog) != nullptr ? dialog : nullptr;
 }
 
+// Chooses the save dialog's filter Index, as a click in its list of types would.
+void ChooseFilter(HWND Dialog, int Index)
+{
+    HWND types = GetDlgItem(Dialog, 0x470);
+    SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    // The dialog takes the choice when the list closes on it.
+    SendMessageW(Dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+}
+
 // Types Name into Dialog and presses Save; posted, so that a question the
 // dialog asks does not hold the driver.
 void TypeAndSave(HWND Dialog, const std::wstring& Name)
@@ -330,6 +341,23 @@ bool IsMetafile(const std::vector<BYTE>& Bytes)
     return I32(Bytes, 0) == 1 && I32(Bytes, 40) == 0x464D4520;  // EMR_HEADER, " EMF"
 }
 
+bool StartsWith(const std::vector<BYTE>& Bytes, std::string_view Start)
+{
+    return Bytes.size() >= Start.size() && std::equal(Start.begin(), Start.end(), Bytes.begin(),
+                                                      [](char a, BYTE b) { return static_cast<BYTE>(a) == b; });
+}
+
+// Each format the save dialogs write, known by its first bytes as the
+// programs that open it know it.
+bool IsPng(const std::vector<BYTE>& Bytes) { return StartsWith(Bytes, "\x89PNG\r\n\x1A\n"); }
+bool IsSvg(const std::vector<BYTE>& Bytes)
+{
+    return StartsWith(Bytes, "<?xml") &&
+           std::search(Bytes.begin(), Bytes.end(), std::begin("<svg"), std::end("<svg") - 1) != Bytes.end();
+}
+bool IsPdf(const std::vector<BYTE>& Bytes) { return StartsWith(Bytes, "%PDF-"); }
+bool IsEps(const std::vector<BYTE>& Bytes) { return StartsWith(Bytes, "%!PS-Adobe-3.0 EPSF-3.0"); }
+
 bool WriteBytes(const std::wstring& Path, const std::vector<BYTE>& Bytes)
 {
     FILE* out = _wfopen(Path.c_str(), L"wb");
@@ -358,9 +386,9 @@ std::vector<std::wstring> ChildTexts(HWND Window)
 
 // Answers this process's next dialog with OK; the texts it showed, empty
 // when none came or it was a save dialog (which is cancelled instead).
-std::vector<std::wstring> AnswerBox(DWORD Process)
+std::vector<std::wstring> AnswerBox(DWORD Process, HWND Except = nullptr)
 {
-    HWND box = WaitForDialog(Process, 100);
+    HWND box = WaitForDialog(Process, 100, Except);
     if (box == nullptr)
         return {};
     const bool saveDialog = GetDlgItem(box, 0x47C) != nullptr || GetDlgItem(box, 0x480) != nullptr;
@@ -1105,6 +1133,261 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
 
 }  // namespace content
 
+// The output settings dialog, opened by its button: each control named by
+// the label before it, Tab through them, Escape and Enter; a refused quiet
+// zone said with the focus put back; a size in millimetres that sets the
+// module size field; the colours' warning; the physical size in the window;
+// files written with a quiet zone and a background colour, and with a
+// transparent background (the script reads the PNGs back and measures them);
+// a BMP white and the user told; "More colours…" cancelled and chosen; and
+// back to the defaults, the files the same bytes as before. Pictures of the
+// dialog and the window.
+namespace settings {
+
+using content::Caption;
+using content::Closed;
+using content::FocusOf;
+using content::W;
+using tasselgrid::TText;
+
+HWND Open(DWORD Process)
+{
+    PostMessageW(Control(IdOutputSettingsButton), BM_CLICK, 0, 0);
+    return WaitForDialog(Process, 100);
+}
+
+// Puts Text into a field of Dialog as typing does (WM_SETTEXT sends EN_CHANGE).
+void Put(HWND Dialog, int Id, const wchar_t* Text)
+{
+    SendMessageW(GetDlgItem(Dialog, Id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text));
+}
+
+// The dialog's settings in one go, then OK; whether it closed.
+bool Choose(DWORD Process, const wchar_t* Quiet, int Background, int Colour, const wchar_t* Size)
+{
+    HWND dialog = Open(Process);
+    if (dialog == nullptr)
+        return false;
+    Put(dialog, IdSettingsQuietZone, Quiet);
+    content::Choose(dialog, IdSettingsBackground, Background);
+    if (Colour >= 0)
+        content::Choose(dialog, IdSettingsColour, Colour);
+    Put(dialog, IdSettingsSize, Size);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return Closed(dialog);
+}
+
+std::string Rgb(COLORREF Color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(Color), GetGValue(Color), GetBValue(Color));
+    return text;
+}
+
+// The window's symbol as the outputs make it, with Settings.
+TOutputSymbol WindowSymbol(const tasselgrid::TOutputSettings& Settings, COLORREF Color)
+{
+    const std::wstring text = TextOf(Control(IdMemo1));
+    TOutputSymbol symbol{tasselgrid::FieldTextToData(std::u16string(text.begin(), text.end())),
+                         tasselgrid::GetOptions({}), _wtoi(TextOf(Control(IdEdit4)).c_str()), Color, 96};
+    tasselgrid::ApplyOutputSettings(Settings, symbol);
+    return symbol;
+}
+
+void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const std::wstring& Tag, TLanguage Language)
+{
+    const DWORD pid = Process.dwProcessId;
+    const DWORD thread = Process.dwThreadId;
+    const std::wstring stem = Folder + L"\\" + Tag + L"-settings";
+    const std::wstring memoBefore = TextOf(Control(IdMemo1));
+    SetField(IdMemo1, L"TASSELGRID");
+    SetField(IdEdit4, L"6");
+    SetField(IdEdit6, L"300");
+    Pick(IdClBox1, 0);
+
+    // The defaults' files, to hold the later ones to.
+    Check(SaveThroughDialog(pid, IdButton1, stem + L"-before.bmp"), "settings: the bitmap before");
+    Check(SaveThroughDialog(pid, IdButton2, stem + L"-before.emf"), "settings: the metafile before");
+
+    // Names, layout and the keyboard.
+    HWND dialog = Open(pid);
+    Check(dialog != nullptr && TextOf(dialog) == Caption(TText::OutputSettingsCaption, Language),
+          "settings: the dialog opens under its caption");
+    if (dialog == nullptr)
+        return;
+    const std::pair<int, TText> named[] = {{IdSettingsQuietZone, TText::QuietZoneCaption},
+                                           {IdSettingsBackground, TText::BackgroundCaption},
+                                           {IdSettingsColour, TText::BackgroundColourCaption},
+                                           {IdSettingsSize, TText::SizeCaption}};
+    for (const auto& [id, label] : named) {
+        const std::wstring name = AccessibleName(GetDlgItem(dialog, id));
+        std::printf("name settings-%d %s\n", id, Utf8(name).c_str());
+        Check(name == Caption(label, Language),
+              "settings: control " + std::to_string(id) + " named \"" + Utf8(name) + "\" by the label before it");
+    }
+    const std::string fault = content::LayoutFault(dialog);
+    Check(fault.empty(), "settings: the controls inside the dialog, clear of each other: " + fault);
+    const bool english = Language == TLanguage::English;
+    Check(english ? TextOf(GetDlgItem(dialog, IdSettingsQuietZoneLabel)) == L"&Quiet zone [modules]:"
+                  : TextOf(GetDlgItem(dialog, IdSettingsQuietZoneLabel)).find(L'&') == std::wstring::npos,
+          "settings: the quiet zone's access key");
+    Check(!IsWindowEnabled(GetDlgItem(dialog, IdSettingsColour)),
+          "settings: no colour list for the designed background");
+    for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i)
+        Sleep(50);
+    HWND focus = FocusAfter(thread, nullptr);
+    Check(focus == GetDlgItem(dialog, IdSettingsQuietZone), "settings: the focus starts in the quiet zone");
+    const int order[] = {IdSettingsQuietZone, IdSettingsBackground, IdSettingsSize, IDOK, IDCANCEL,
+                         IdSettingsQuietZone};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        Press({VK_TAB});
+        focus = FocusAfter(thread, focus);
+        Check(focus == GetDlgItem(dialog, order[i]), "settings: Tab from " + std::to_string(order[i - 1]) +
+                                                         " goes to " + std::to_string(order[i]) + ", not " +
+                                                         std::to_string(GetDlgCtrlID(focus)));
+    }
+    Check(SaveScreen(stem + L"-dialog-screen.bmp", Process.hProcess), "settings: a picture of the dialog");
+    Press({VK_ESCAPE});
+    Check(Closed(dialog), "settings: Escape closes the dialog");
+    Settle();
+
+    // A quiet zone out of range: said on Enter, the focus back in the field.
+    dialog = Open(pid);
+    if (dialog == nullptr)
+        return;
+    for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i)
+        Sleep(50);
+    Put(dialog, IdSettingsQuietZone, L"41");
+    Check(Bring(thread, GetDlgItem(dialog, IdSettingsQuietZone), dialog), "settings: the quiet zone field focused");
+    Press({VK_RETURN});
+    const std::u16string refusal = tasselgrid::ReadQuietZone(u"41", Language).Refusal;
+    Check(!refusal.empty() && Holds(AnswerBox(pid, dialog), refusal), "settings: 41 modules refused with the range");
+    Settle();
+    Check(IsWindow(dialog) && FocusOf(thread) == GetDlgItem(dialog, IdSettingsQuietZone),
+          "settings: the dialog open, the focus back in the quiet zone");
+
+    // Navy behind black modules: warned about, then yellow: not.
+    content::Choose(dialog, IdSettingsBackground, 1);
+    Check(IsWindowEnabled(GetDlgItem(dialog, IdSettingsColour)), "settings: the colour list for a colour");
+    content::Choose(dialog, IdSettingsColour, 4);
+    tasselgrid::TOutputSettings navy;
+    navy.Background = RGB(0, 0, 0x80);
+    const std::u16string warning = tasselgrid::ContrastWarning(0, navy, Language);
+    Check(!warning.empty() && TextOf(GetDlgItem(dialog, IdSettingsWarning)) == W(warning),
+          "settings: black on navy warned about, \"" + Utf8(TextOf(GetDlgItem(dialog, IdSettingsWarning))) + "\"");
+    content::Choose(dialog, IdSettingsColour, 11);
+    Check(TextOf(GetDlgItem(dialog, IdSettingsWarning)).empty(), "settings: black on yellow not warned about");
+    Put(dialog, IdSettingsQuietZone, L"4");
+    Put(dialog, IdSettingsSize, L"30");
+    Check(SaveScreen(stem + L"-chosen-screen.bmp", Process.hProcess), "settings: a picture of the choices");
+    Check(Bring(thread, GetDlgItem(dialog, IdSettingsSize), dialog), "settings: the size field focused");
+    Press({VK_RETURN});
+    Check(Closed(dialog), "settings: Enter accepts");
+    Settle();
+
+    // 30 mm at 300 dpi: the largest module size within it.
+    tasselgrid::TOutputSettings chosen;
+    chosen.QuietZone = 4;
+    chosen.Background = RGB(0xFF, 0xFF, 0);
+    TOutputSymbol symbol = WindowSymbol({}, 0);
+    const std::optional<int32_t> module =
+        tasselgrid::ModuleSizeForSize(30000, tasselgrid::SymbolModules(symbol), 300, 96);
+    Check(module && TextOf(Control(IdEdit4)) == std::to_wstring(*module),
+          "settings: 30 mm sets the module size to " + (module ? std::to_string(*module) : std::string("nothing")) +
+              ", not " + Utf8(TextOf(Control(IdEdit4))));
+    symbol = WindowSymbol(chosen, 0);
+    const std::u16string size = tasselgrid::OutputSizeText(symbol, 300, Language);
+    Check(!size.empty() && TextOf(Control(IdOutputSizeNote)) == W(size) && IsWindowVisible(Control(IdOutputSizeNote)),
+          "settings: the window shows what the files measure, \"" + Utf8(TextOf(Control(IdOutputSizeNote))) + "\"");
+    Check(SaveScreen(stem + L"-main-screen.bmp", Process.hProcess), "settings: a picture of the window");
+    const TOutputLayout layout = LayOutSymbol(symbol, 300);
+    const std::u16string data = symbol.Text;
+    Check(SaveThroughDialog(pid, IdButton1, stem + L"-yellow.png"), "settings: the PNG on yellow saved");
+    std::printf("measure %s %s %d %d %s\n", Utf8(Tag + L"-settings-yellow.png").c_str(), Hex(data).c_str(),
+                layout.Width(), layout.Margin, Rgb(*chosen.Background).c_str());
+    Check(SaveThroughDialog(pid, IdButton2, stem + L"-yellow.emf"), "settings: the metafile on yellow saved");
+    const std::vector<BYTE> emf = ReadFile(stem + L"-yellow.emf");
+    const double frame = layout.Width() * 2540.0 / 300;
+    Check(std::abs(I32(emf, 32) - frame) <= 2 && std::abs(I32(emf, 36) - frame) <= 2,
+          "settings: the metafile's frame holds the quiet zone, " + std::to_string(I32(emf, 32)) + " for " +
+              std::to_string(frame));
+    Check(SaveThroughDialog(pid, IdButton2, stem + L"-yellow.pdf"), "settings: the PDF on yellow saved");
+    std::printf("file %s %s\n", Utf8(Tag + L"-settings-yellow.pdf").c_str(), Hex(data).c_str());
+
+    // Transparent: the PNG without a background, the BMP white and the user told.
+    Check(Choose(pid, L"4", 2, -1, L""), "settings: transparent chosen");
+    Settle();
+    Check(TextOf(Control(IdEdit4)) == std::to_wstring(module.value_or(0)),
+          "settings: an empty size keeps the module size");
+    Check(SaveThroughDialog(pid, IdButton1, stem + L"-clear.png"), "settings: the transparent PNG saved");
+    std::printf("measure %s %s %d %d none\n", Utf8(Tag + L"-settings-clear.png").c_str(), Hex(data).c_str(),
+                layout.Width(), layout.Margin);
+    DeleteFileW((stem + L"-clear.bmp").c_str());
+    HWND save = OpenSaveDialog(pid, IdButton1);
+    if (save != nullptr) {
+        TypeAndSave(save, stem + L"-clear.bmp");
+        Closed(save);
+    }
+    tasselgrid::TOutputSettings clear;
+    clear.QuietZone = 4;
+    clear.Transparent = true;
+    const std::u16string notice = tasselgrid::BitmapTransparencyNotice(clear, Language);
+    Check(Holds(AnswerBox(pid), notice), "settings: the BMP's white said");
+    const std::vector<BYTE> bmp = ReadFile(stem + L"-clear.bmp");
+    // A monochrome BMP: palette entry 1, the background, white.
+    Check(IsBitmap(bmp) && bmp.size() > 62 && bmp[58] == 0xFF && bmp[59] == 0xFF && bmp[60] == 0xFF,
+          "settings: the BMP's background white");
+    Check(I32(bmp, 18) == layout.Width(), "settings: the BMP holds the quiet zone");
+
+    // "More colours…": cancelled, the colour before; chosen, the custom entry.
+    HWND colours = Control(IdClBox1);
+    const int last = static_cast<int>(SendMessageW(colours, CB_GETCOUNT, 0, 0)) - 1;
+    std::wstring lastText(static_cast<size_t>(SendMessageW(colours, CB_GETLBTEXTLEN, last, 0)) + 1, L'\0');
+    lastText.resize(
+        static_cast<size_t>(SendMessageW(colours, CB_GETLBTEXT, last, reinterpret_cast<LPARAM>(lastText.data()))));
+    Check(lastText == Caption(TText::MoreColours, Language), "More colours: the colour list's last item");
+    Pick(IdClBox1, 9);
+    Pick(IdClBox1, last);
+    HWND chooser = WaitForDialog(pid, 100);
+    Check(chooser != nullptr && chooser != Main, "More colours: the colour dialog opens");
+    if (chooser != nullptr) {
+        PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+        Closed(chooser);
+    }
+    Settle();
+    Check(SendMessageW(colours, CB_GETCURSEL, 0, 0) == 9, "More colours cancelled: red still chosen");
+    Pick(IdClBox1, last);
+    chooser = WaitForDialog(pid, 100);
+    if (chooser != nullptr) {
+        Put(chooser, 706, L"18");  // red, green and blue of the full dialog
+        Put(chooser, 707, L"52");
+        Put(chooser, 708, L"86");
+        PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+        Closed(chooser);
+    }
+    Settle();
+    const auto at = SendMessageW(colours, CB_GETCURSEL, 0, 0);
+    const std::u16string custom = tasselgrid::CustomColourName(RGB(0x12, 0x34, 0x56), Language);
+    Check(at == last && TextOf(colours) == W(custom), "More colours chosen: the custom entry before it, \"" +
+                                                          Utf8(TextOf(colours)) + "\" at " + std::to_string(at));
+    Check(SaveScreen(stem + L"-custom-screen.bmp", Process.hProcess), "More colours: a picture of the window");
+    Pick(IdClBox1, 0);
+
+    // Back to the defaults: the same bytes as before any setting.
+    Check(Choose(pid, L"", 0, -1, L""), "settings: back to the designed ones");
+    Settle();
+    SetField(IdEdit4, L"6");
+    Check(SaveThroughDialog(pid, IdButton1, stem + L"-after.bmp"), "settings: the bitmap after");
+    Check(SaveThroughDialog(pid, IdButton2, stem + L"-after.emf"), "settings: the metafile after");
+    Check(!ReadFile(stem + L"-after.bmp").empty() && ReadFile(stem + L"-after.bmp") == ReadFile(stem + L"-before.bmp"),
+          "settings: the designed bitmap, byte for byte");
+    Check(!ReadFile(stem + L"-after.emf").empty() && ReadFile(stem + L"-after.emf") == ReadFile(stem + L"-before.emf"),
+          "settings: the designed metafile, byte for byte");
+    SetField(IdMemo1, memoBefore.c_str());
+}
+
+}  // namespace settings
+
 // Presses Print with Text in the field, on the default printer the script
 // set up. "ok": no message may come, and the line "PRINT ..." tells the
 // script what the program saw of the printer (its resolution, page and
@@ -1381,6 +1664,7 @@ int wmain(int argc, wchar_t** argv)
     }
 
     content::Run(process, folder, tag, language);
+    settings::Run(process, folder, tag, language);
 
     // The shortcuts, pressed on the keyboard with the focus in the text
     // field: Ctrl+S opens the bitmap's save dialog and Ctrl+Shift+S the
@@ -1400,11 +1684,13 @@ int wmain(int argc, wchar_t** argv)
         };
         const struct {
             std::initializer_list<WORD> Keys;
-            TText Filter;
+            std::vector<TText> Filters;  // the dialog's, the first shown
             const char* Name;
         } saves[] = {
-            {{VK_CONTROL, 'S'}, TText::BitmapFilter, "Ctrl+S"},
-            {{VK_CONTROL, VK_SHIFT, 'S'}, TText::MetafileFilter, "Ctrl+Shift+S"},
+            {{VK_CONTROL, 'S'}, {TText::BitmapFilter, TText::PngFilter}, "Ctrl+S"},
+            {{VK_CONTROL, VK_SHIFT, 'S'},
+             {TText::MetafileFilter, TText::SvgFilter, TText::PdfFilter, TText::EpsFilter},
+             "Ctrl+Shift+S"},
         };
         for (const auto& save : saves) {
             const std::string name = save.Name;
@@ -1412,15 +1698,30 @@ int wmain(int argc, wchar_t** argv)
             const size_t files = FileCount(folder);
             Press(save.Keys);
             HWND dialog = WaitForDialog(process.dwProcessId, 50);
-            const std::u16string filter(tasselgrid::Text(save.Filter, language));
-            // The dialog's list of file types shows its one filter.
-            const std::wstring shown = dialog != nullptr ? TextOf(GetDlgItem(dialog, 0x470)) : L"";
+            const std::u16string filter(tasselgrid::Text(save.Filters.front(), language));
+            // The dialog's list of file types shows its first filter.
+            HWND types = dialog != nullptr ? GetDlgItem(dialog, 0x470) : nullptr;
+            const std::wstring shown = TextOf(types);
             Check(dialog != nullptr && NameBox(dialog) != nullptr &&
                       shown == std::wstring(filter.begin(), filter.end()),
                   name + " opens the save dialog of " + Utf8(std::wstring(filter.begin(), filter.end())) +
                       (dialog == nullptr ? std::string(", none came") : ", not " + Utf8(shown)));
             if (dialog == nullptr)
                 continue;
+            // And offers every format of the Qt program's dialog, in its order.
+            std::string offered;
+            const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+            bool same = count == static_cast<LRESULT>(save.Filters.size());
+            for (LRESULT i = 0; i < count; ++i) {
+                std::wstring item(static_cast<size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+                item.resize(
+                    static_cast<size_t>(SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+                offered += (i > 0 ? " | " : "") + Utf8(item);
+                const std::u16string expected(tasselgrid::Text(
+                    save.Filters[std::min<size_t>(static_cast<size_t>(i), save.Filters.size() - 1)], language));
+                same = same && item == std::wstring(expected.begin(), expected.end());
+            }
+            Check(same, name + ": the dialog's formats, not " + offered);
             // Activated a moment after it shows.
             for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i)
                 Sleep(50);
@@ -1910,36 +2211,80 @@ int wmain(int argc, wchar_t** argv)
               "a fitting text again: nothing greyed or struck on the display");
     }
 
-    // A name of the other dialog's kind: a PNG's name typed into the bitmap
-    // dialog gets the bitmap's extension, and the PNG stays as it was; the
-    // vector dialog then offers the metafile's name of it, never the PNG's; a
-    // name typed there without an extension gets the metafile's; the PNG's
-    // name typed there is not filled with a metafile either; and where the
-    // name made is that of a file already there, the dialog opens again on it,
-    // so that the question asked is about the file replaced.
+    // Each format of the two dialogs, picked by the name's extension (in any
+    // case) or, for a name without one, by the filter chosen; its bytes are
+    // that format's, and the script reads the symbol back from the PNG, the
+    // SVG and the PDF. A name of the other dialog's kind: an SVG's name typed
+    // into the bitmap dialog gets the bitmap's extension, and the SVG stays as
+    // it was; the vector dialog then offers the metafile's name of it, never
+    // the bitmap's; a name typed there without an extension gets the
+    // metafile's; a PNG's name typed there is not filled with a metafile
+    // either; and where the name made is that of a file already there, the
+    // dialog opens again on it, so that the question asked is about the file
+    // replaced.
     {
         const std::wstring stem = folder + L"\\" + tag + L"-hello600";
+        const std::wstring memoText = TextOf(Control(IdMemo1));
+        const std::u16string shownText = tasselgrid::FieldTextToData(std::u16string(memoText.begin(), memoText.end()));
+        const struct {
+            int Button;
+            const wchar_t* Typed;  // after the stem
+            int Filter;            // chosen before typing; -1: as offered
+            const wchar_t* Written;
+            bool (*Is)(const std::vector<BYTE>&);
+            const char* Format;
+        } formats[] = {
+            // button    typed           filter written           format
+            {IdButton1, L"-f.png", -1, L"-f.png", IsPng, "PNG"},
+            {IdButton1, L"-f.BMP", -1, L"-f.BMP", IsBitmap, "BMP"},
+            {IdButton1, L"-chosen", 1, L"-chosen.png", IsPng, "PNG by its filter"},
+            {IdButton2, L"-f.svg", -1, L"-f.svg", IsSvg, "SVG"},
+            {IdButton2, L"-f.Pdf", -1, L"-f.Pdf", IsPdf, "PDF"},
+            {IdButton2, L"-f.eps", -1, L"-f.eps", IsEps, "EPS"},
+            {IdButton2, L"-f.emf", -1, L"-f.emf", IsMetafile, "EMF"},
+            {IdButton2, L"-chosen", 2, L"-chosen.pdf", IsPdf, "PDF by its filter"},
+            {IdButton2, L"-chosen", 3, L"-chosen.eps", IsEps, "EPS by its filter"},
+        };
+        for (const auto& f : formats) {
+            const std::wstring written = stem + f.Written;
+            DeleteFileW(written.c_str());
+            HWND dialog = OpenSaveDialog(process.dwProcessId, f.Button);
+            if (dialog != nullptr) {
+                if (f.Filter >= 0)
+                    ChooseFilter(dialog, f.Filter);
+                TypeAndSave(dialog, stem + f.Typed);
+                AwaitSaved(process.dwProcessId, dialog, written, {});
+            }
+            Check(f.Is(ReadFile(written)), std::string("the ") + f.Format + " written under " + Utf8(written));
+            const std::wstring name = written.substr(written.find_last_of(L'\\') + 1);
+            if (f.Is != IsBitmap && f.Is != IsMetafile && f.Is != IsEps)
+                std::printf("file %s %s\n", Utf8(name).c_str(), Hex(shownText).c_str());
+        }
+
+        const std::wstring svg = stem + L".svg";
+        const std::vector<BYTE> svgBytes = {'<', 's', 'v', 'g', '/', '>'};
+        Check(WriteBytes(svg, svgBytes), "an SVG to keep");
+        HWND dialog = OpenSaveDialog(process.dwProcessId, IdButton1);
+        Check(dialog != nullptr, "an SVG's name: the bitmap dialog opens");
+        if (dialog != nullptr) {
+            TypeAndSave(dialog, svg);
+            AwaitSaved(process.dwProcessId, dialog, svg + L".bmp", {});
+        }
+        Check(IsBitmap(ReadFile(svg + L".bmp")),
+              "an SVG's name in the bitmap dialog: the bitmap under its own extension");
+        Check(ReadFile(svg) == svgBytes, "an SVG's name in the bitmap dialog: the SVG untouched");
+
         const std::wstring png = stem + L".png";
         const std::vector<BYTE> pngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 'k', 'e', 'p', 't'};
         Check(WriteBytes(png, pngBytes), "a PNG to keep");
-        HWND dialog = OpenSaveDialog(process.dwProcessId, IdButton1);
-        Check(dialog != nullptr, "a PNG's name: the bitmap dialog opens");
-        if (dialog != nullptr) {
-            TypeAndSave(dialog, png);
-            AwaitSaved(process.dwProcessId, dialog, png + L".bmp", {});
-        }
-        Check(IsBitmap(ReadFile(png + L".bmp")),
-              "a PNG's name in the bitmap dialog: the bitmap under its own extension");
-        Check(ReadFile(png) == pngBytes, "a PNG's name in the bitmap dialog: the PNG untouched");
-
         dialog = OpenSaveDialog(process.dwProcessId, IdButton2);
-        Check(dialog != nullptr, "after the PNG's name: the vector dialog opens");
+        Check(dialog != nullptr, "after the SVG's name: the vector dialog opens");
         if (dialog != nullptr) {
-            Check(ShowsName(dialog, png + L".emf"),
-                  "after the PNG's name: the vector dialog offers the metafile's name, not \"" +
+            Check(ShowsName(dialog, svg + L".emf"),
+                  "after the bitmap's name: the vector dialog offers the metafile's name, not \"" +
                       Utf8(TextOf(NameBox(dialog))) + "\"");
             Check(SaveScreen(stem + L"-vector-dialog-screen.bmp", process.hProcess),
-                  "after the PNG's name: a picture of the vector dialog");
+                  "after the bitmap's name: a picture of the vector dialog");
             TypeAndSave(dialog, stem + L"-typed");
             AwaitSaved(process.dwProcessId, dialog, stem + L"-typed.emf", {});
         }
@@ -1973,8 +2318,10 @@ int wmain(int argc, wchar_t** argv)
 
     // A picture too large for a metafile's header: version 40 with 9999
     // screen pixels a module at 9999 dpi. Both metafile outputs refuse with
-    // the program's message before asking for a file name, and so does the
-    // bitmap; nothing is written and the clipboard keeps what it held.
+    // the program's message: the clipboard at once, the vector dialog once a
+    // metafile's name is chosen (its other formats may hold what a metafile
+    // cannot); the bitmap refuses before asking for a file name, as both its
+    // formats would. Nothing is written and the clipboard keeps what it held.
     {
         using tasselgrid::TText;
         Pick(IdComboBox4, 40);
@@ -1999,7 +2346,17 @@ int wmain(int argc, wchar_t** argv)
             tasselgrid::FormatText(TText::MetafileTooLarge, language, {side, side, u"9999"});
         const size_t files = FileCount(folder);
         for (int button : {IdButton2, IdButton3}) {
-            PostMessageW(Control(button), BM_CLICK, 0, 0);
+            if (button == IdButton2) {
+                HWND dialog = OpenSaveDialog(process.dwProcessId, button);
+                Check(dialog != nullptr, "too large a metafile: the vector dialog opens");
+                if (dialog != nullptr) {
+                    TypeAndSave(dialog, folder + L"\\" + tag + L"-too-large.emf");
+                    for (int i = 0; i < 100 && IsWindow(dialog); ++i)
+                        Sleep(100);
+                }
+            } else {
+                PostMessageW(Control(button), BM_CLICK, 0, 0);
+            }
             const std::vector<std::wstring> texts = AnswerBox(process.dwProcessId);
             Check(Holds(texts, expected),
                   "too large a metafile: refused with the message (button " + std::to_string(button) + ")" +
@@ -2039,9 +2396,9 @@ int wmain(int argc, wchar_t** argv)
         if (restarted) {
             RECT area;
             GetClientRect(Main, &area);
-            Check(area.right == 1080 && area.bottom == 780, "at 144 dpi: a client area of 1080 x 780, not " +
-                                                                std::to_string(area.right) + " x " +
-                                                                std::to_string(area.bottom));
+            Check(area.right == 1080 && area.bottom == MulDiv(kClientHeight, 144, 96),
+                  "at 144 dpi: a client area of 1080 x " + std::to_string(MulDiv(kClientHeight, 144, 96)) + ", not " +
+                      std::to_string(area.right) + " x " + std::to_string(area.bottom));
             const TCase& c = kCases[0];
             SetField(IdMemo1, c.Text);
             SetField(IdEdit4, c.Module);
