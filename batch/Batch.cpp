@@ -19,6 +19,7 @@
 #include "batch/RowNames.h"
 #include "batch/SymbolText.h"
 #include "batch/Text.h"
+#include "unicode/Utf.h"
 
 namespace {
 
@@ -64,6 +65,35 @@ TNameHash HashName(const std::string& Name)
     return {std::hash<std::string>{}(Name), fnv};
 }
 
+// A path of the request (UTF-8 on Windows, the file system's bytes
+// elsewhere) as the file system takes it.
+std::filesystem::path FileSystemPath(const std::string& Path)
+{
+#if defined(_WIN32)
+    return std::filesystem::path(unicode::Utf8ToWide(Path));
+#else
+    return std::filesystem::path(Path);
+#endif
+}
+
+std::string PathText(const std::filesystem::path& Path)
+{
+#if defined(_WIN32)
+    return unicode::WideToUtf8(Path.native());
+#else
+    return Path.native();
+#endif
+}
+
+std::FILE* OpenToRead(const std::string& Path)
+{
+#if defined(_WIN32)
+    return _wfopen(unicode::Utf8ToWide(Path).c_str(), L"rb");
+#else
+    return std::fopen(Path.c_str(), "rb");
+#endif
+}
+
 // Closes a file by a direct call, not through a pointer to fclose, which
 // would be bound when the tool starts rather than when it is first called.
 struct TCloseFile {
@@ -83,7 +113,7 @@ public:
         const std::string& path = Request_.Input;
         const bool standardInput = path == "-";
         if (!standardInput)
-            Opened_.reset(std::fopen(path.c_str(), "rb"));
+            Opened_.reset(OpenToRead(path));
         Source_ = standardInput ? stdin : Opened_.get();
         if (Source_ == nullptr)
             return Fail(kFileError, "cannot read " + path + ": " + std::strerror(errno), Stop);
@@ -248,10 +278,10 @@ int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row
     if (!text)
         return Out.Fail(problem.Status, problem.Message);
     std::error_code failure;
-    const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
+    const std::filesystem::path folder = FileSystemPath(Path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
         (std::filesystem::create_directories(folder, failure), failure))
-        return Out.Fail(kFileError, "cannot make the folder " + folder.string() + ": " + failure.message());
+        return Out.Fail(kFileError, "cannot make the folder " + PathText(folder) + ": " + failure.message());
     return MakeSymbolFile(Out, Request.Symbol, *text, Path, Request.Check);
 }
 
