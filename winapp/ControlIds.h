@@ -52,3 +52,30 @@ enum TContentControlId : int {
     IdContentSuggestion,
     IdContentFields = 300,
 };
+
+// Control identifiers of the batch dialog; Start is IDOK, Cancel and Close IDCANCEL.
+enum TBatchControlId : int {
+    IdBatchFileLabel = 401,
+    IdBatchFile,
+    IdBatchChooseFile,
+    IdBatchRowsLabel,
+    IdBatchRows,
+    IdBatchHeader,
+    IdBatchTextLabel,
+    IdBatchText,
+    IdBatchNameLabel,
+    IdBatchName,
+    IdBatchTemplateLabel,
+    IdBatchTemplate,
+    IdBatchFormatLabel,
+    IdBatchFormat,
+    IdBatchFolderLabel,
+    IdBatchFolder,
+    IdBatchChooseFolder,
+    IdBatchReport,
+    IdBatchProgress,
+    IdBatchStatus,
+    IdBatchFailedLabel,
+    IdBatchFailed,
+    IdBatchOpenFolder,
+};

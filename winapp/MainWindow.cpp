@@ -19,6 +19,7 @@
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "unicode/Utf.h"
+#include "winapp/BatchDialog.h"
 #include "winapp/ColorBox.h"
 #include "winapp/ContentDialog.h"
 #include "winapp/ControlIds.h"
@@ -57,6 +58,7 @@ struct TMainWindow {
     // What the content dialog's OK put into the text field last, which it
     // reads the field back as when opened again.
     std::optional<tasselgrid::TContent> LastContent;
+    TBatchMemory Batch;  // the batch dialog's choices, for its next use
 };
 
 TMainWindow* StateOf(HWND Window) { return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
@@ -502,6 +504,33 @@ TOutputContext OutputContext(HWND Main, TMainWindow& State)
     return context;
 }
 
+// Every symbol's settings but the text, as the window's options and fields
+// give them: what a batch makes each row with. Nothing, the field's message
+// shown, while the module size or the output resolution is refused.
+std::optional<TSymbolSettings> SymbolSettings(HWND Main, TMainWindow& State)
+{
+    if (!tasselgrid::ReadModuleSize(ToU16(WindowText(Child(Main, IdEdit4)))).Valid) {
+        ShowError(Main, State, TText::ModuleSizeMessage);
+        return std::nullopt;
+    }
+    const std::optional<int> dpi = tasselgrid::ReadOutputDpi(ToU16(WindowText(Child(Main, IdEdit6))));
+    if (!dpi) {
+        ShowError(Main, State, TText::OutputDpiMessage);
+        return std::nullopt;
+    }
+    TSymbolSettings settings;
+    settings.Options = GetOptions(Main);
+    settings.Level = static_cast<uint32_t>(std::max(0, Selection(Main, IdComboBox1)));
+    // The module size in logical pixels, as the outputs take it.
+    settings.ModuleSize = PreviewState(State.Preview).ModuleSize;
+    settings.Dpi = *dpi;
+    settings.Color = SelectedColor(Child(Main, IdClBox1));
+    HDC screen = GetDC(nullptr);
+    settings.Reference = ScreenReference(screen);
+    ReleaseDC(nullptr, screen);
+    return settings;
+}
+
 // The content dialog on the text field's data; its OK's text into the field,
 // which shows exactly what is encoded.
 void OpenContent(HWND Main, TMainWindow& State)
@@ -560,8 +589,11 @@ void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
     case IdContentButton:
         OpenContent(Main, state);
         break;
-    case IdOutputSettingsButton:
     case IdBatchButton:
+        RunBatchDialog(Main, state.Language, state.Font.Get(), state.Dpi, state.Batch,
+                       [Main, &state] { return SymbolSettings(Main, state); });
+        break;
+    case IdOutputSettingsButton:
         break;
     default:
         Change(Main, state, Id);
