@@ -542,6 +542,8 @@ void Start(HWND Dialog, TDialog& D)
     running->Began = std::chrono::steady_clock::now();
     SetTimer(Dialog, kProgressTimer, kProgressMs, nullptr);
     running->Worker = std::thread([running, Dialog] {
+        // The window's thread first, whenever both want a core.
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         running->Result = RunBatch(running->Request, running->Listener, running->Progress);
         running->Ended = std::chrono::steady_clock::now();
         PostMessageW(Dialog, kBatchFinished, 0, 0);

@@ -296,31 +296,45 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
     const std::wstring cancelled = work + L"\\cancelled";
     SetField(dialog, IdBatchFolder, cancelled);
     Pick(dialog, IdBatchFormat, 1);
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     HWND bar = GetDlgItem(dialog, IdBatchProgress);
-    double longest = 0;
-    size_t answers = 0;
-    auto last = std::chrono::steady_clock::now();
-    bool pictured = false;
-    for (int i = 0; i < 200000; ++i) {
-        DWORD_PTR position = 0;
-        SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_NORMAL, 10000, &position);
-        const auto now = std::chrono::steady_clock::now();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-        ++answers;
-        if (position >= 2000 && !pictured) {
-            pictured = true;
-            Check(SaveScreen(Folder + L"\\" + Tag + L"-batch-during.bmp"), "during: a picture of the display");
-            last = std::chrono::steady_clock::now();
+    // How long the dialog takes to answer, asked every 10 ms: the longest
+    // gap between two answers, and how many gaps were over 100 ms; first
+    // while nothing runs, for the machine's own delays.
+    struct TGaps {
+        double Longest = 0;
+        size_t Answers = 0, Over = 0;
+    };
+    const auto watch = [&](int Until, bool Picture) {
+        TGaps gaps;
+        auto last = std::chrono::steady_clock::now();
+        for (int i = 0; i < 200000; ++i) {
+            DWORD_PTR position = 0;
+            SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_NORMAL, 10000, &position);
+            const auto now = std::chrono::steady_clock::now();
+            const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+            gaps.Longest = std::max(gaps.Longest, gap);
+            gaps.Over += gap > 100 ? 1 : 0;
+            last = now;
+            ++gaps.Answers;
+            if (Picture && position >= 2000) {
+                Picture = false;
+                Check(SaveScreen(Folder + L"\\" + Tag + L"-batch-during.bmp"), "during: a picture of the display");
+                last = std::chrono::steady_clock::now();
+            }
+            if (Until < 0 ? gaps.Answers >= 200 : static_cast<int>(position) >= Until)
+                break;
+            Sleep(10);
         }
-        if (position >= 6000) {
-            PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-            break;
-        }
-        Sleep(10);
-    }
-    std::printf("responsive: %zu answers, the longest gap between two %.0f ms\n", answers, longest);
+        return gaps;
+    };
+    const TGaps idle = watch(-1, false);
+    std::printf("responsive idle: %zu answers, the longest gap between two %.0f ms, %zu over 100 ms\n", idle.Answers,
+                idle.Longest, idle.Over);
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    const TGaps busy = watch(6000, true);
+    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    std::printf("responsive batch: %zu answers, the longest gap between two %.0f ms, %zu over 100 ms\n",
+                busy.Answers, busy.Longest, busy.Over);
     for (int i = 0; i < 600 && !IsWindowEnabled(GetDlgItem(dialog, IDOK)); ++i)
         Sleep(50);
     Check(IsWindowEnabled(GetDlgItem(dialog, IDOK)), "Cancel: the batch ends");
