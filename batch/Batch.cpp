@@ -31,11 +31,13 @@ constexpr size_t kBlockRows = 256;
 struct TStop {
     int Status = 0;
     std::string Message;
+    TFailure Cause;  // the same as a value
 };
 
 struct TRowResult {
     int Status = 0;
     std::string Messages;               // the lines of a failed row, each under its row's number
+    TFailure Cause;                     // a failed row's failure, as a value
     std::vector<std::string> Warnings;  // a content's remarks, told once for all rows after them
     bool Made = false;                  // false: left, the batch being stopped first
 };
@@ -115,8 +117,12 @@ public:
         if (!standardInput)
             Opened_.reset(OpenToRead(path));
         Source_ = standardInput ? stdin : Opened_.get();
-        if (Source_ == nullptr)
-            return Fail(kFileError, "cannot read " + path + ": " + std::strerror(errno), Stop);
+        if (Source_ == nullptr) {
+            TFailure why = FailureOf(TFailureKind::InputUnreadable);
+            why.Subject = path;
+            why.Reason = std::strerror(errno);
+            return Fail(kFileError, "cannot read " + path + ": " + why.Reason, Stop, std::move(why));
+        }
         struct stat info;
         Start_ = ftello(Source_);
         Again_ = fstat(fileno(Source_), &info) == 0 && S_ISREG(info.st_mode) && Start_ >= 0;
@@ -130,7 +136,8 @@ public:
     // The rows on the first reading, a pipe's bytes kept as they are read.
     TBatchFile First() const
     {
-        return {Source_, Request_.Column, Request_.NameColumn, Request_.Tsv, Kept_.get(), FieldColumns(Request_)};
+        return {Source_,     Request_.Column,        Request_.NameColumn, Request_.Tsv,
+                Kept_.get(), FieldColumns(Request_), Request_.Header};
     }
 
     // Once the first reading is done: whether what was kept is all there.
@@ -151,21 +158,28 @@ public:
             Fail(kFileError, "cannot read " + Request_.Input + " again: " + std::strerror(errno), Stop);
             return std::nullopt;
         }
-        return TBatchFile(reread, Request_.Column, Request_.NameColumn, Request_.Tsv, nullptr, FieldColumns(Request_));
+        return TBatchFile(reread, Request_.Column, Request_.NameColumn, Request_.Tsv, nullptr, FieldColumns(Request_),
+                          Request_.Header);
     }
 
     // Why reading stopped: the file's form, or reading it.
     bool Failed(const TBatchProblem& Problem, TStop* Stop) const
     {
+        TFailure why = FailureOf(Problem.Kind);
+        why.Subject = Problem.Kind == TFailureKind::InputUnreadable ? Request_.Input : Problem.Subject;
+        why.Reason = Problem.Kind == TFailureKind::InputUnreadable ? Problem.Message : std::string();
+        why.Number = Problem.Number;
+        why.Content = Request_.Content;
         if (Problem.Status == kFileError)
-            return Fail(kFileError, "cannot read " + Request_.Input + ": " + Problem.Message, Stop);
-        return Fail(kBadUsage, "--batch " + Request_.Input + ": " + Problem.Message, Stop);
+            return Fail(kFileError, "cannot read " + Request_.Input + ": " + Problem.Message, Stop, std::move(why));
+        return Fail(kBadUsage, "--batch " + Request_.Input + ": " + Problem.Message, Stop, std::move(why));
     }
 
 private:
-    static bool Fail(int Status, std::string Message, TStop* Stop)
+    static bool Fail(int Status, std::string Message, TStop* Stop, TFailure Why = {})
     {
-        *Stop = {Status, std::move(Message)};
+        Why.Message = Message;
+        *Stop = {Status, std::move(Message), std::move(Why)};
         return false;
     }
 
@@ -227,8 +241,12 @@ bool CheckNamesApart(const TBatchRequest& Request, const TRowSource& Source, std
         if (!path || !std::binary_search(shared.begin(), shared.end(), HashName(*path)))
             continue;
         if (!seen.insert(*path).second) {
-            *Stop = {kBadUsage, "rows name the same file " + Escaped(*path) + " (row " + std::to_string(row->Number) +
-                                    " and an earlier one): nothing written"};
+            TFailure why = FailureOf(TFailureKind::NamesClash);
+            why.Subject = *path;
+            why.Number = row->Number;
+            why.Message = "rows name the same file " + Escaped(*path) + " (row " + std::to_string(row->Number) +
+                          " and an earlier one): nothing written";
+            *Stop = {kBadUsage, why.Message, why};
             return false;
         }
     }
@@ -264,24 +282,32 @@ int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row
                 std::vector<std::string>* Warnings)
 {
     if (Row.TextCut || Row.FieldCut)
-        return Out.Fail(kNoSymbol, TooLongMessage());
+        return Out.Fail(kNoSymbol, TooLongMessage(), FailureOf(TFailureKind::TextTooLong));
     std::string built;
     if (Request.Content) {
         TContentMade made = MakeRowContent(Request, Row, SymbolCodePage(Request.Symbol.Options));
-        if (!made.Text)
-            return Out.Fail(kBadUsage, made.Refusal);
+        if (!made.Text) {
+            TFailure why = FailureOf(made.Refused ? TFailureKind::ContentRefused : TFailureKind::Other);
+            why.Content = Request.Content;
+            why.Refusal = std::move(made.Refused);
+            return Out.Fail(kBadUsage, made.Refusal, std::move(why));
+        }
         built = std::move(*made.Text);
         *Warnings = std::move(made.Warnings);
     }
     TTextProblem problem;
     const std::optional<std::u16string> text = DecodeText(Request.Content ? built : Row.Text, &problem);
     if (!text)
-        return Out.Fail(problem.Status, problem.Message);
+        return Out.Fail(problem.Status, problem.Message, FailureOf(problem.Kind));
     std::error_code failure;
     const std::filesystem::path folder = FileSystemPath(Path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
-        (std::filesystem::create_directories(folder, failure), failure))
-        return Out.Fail(kFileError, "cannot make the folder " + PathText(folder) + ": " + failure.message());
+        (std::filesystem::create_directories(folder, failure), failure)) {
+        TFailure why = FailureOf(TFailureKind::FolderNotMade);
+        why.Subject = PathText(folder);
+        why.Reason = failure.message();
+        return Out.Fail(kFileError, "cannot make the folder " + PathText(folder) + ": " + why.Reason, std::move(why));
+    }
     return MakeSymbolFile(Out, Request.Symbol, *text, Path, Request.Check);
 }
 
@@ -291,12 +317,15 @@ TRowResult MakeRow(const TBatchRequest& Request, const TBatchRow& Row)
     TReport report;
     report.Row = "row " + std::to_string(Row.Number) + ": ";
     std::string problem;
-    const std::optional<std::string> path = RowFileName(Request.Template, Row, &problem);
+    TFailure badName;
+    const std::optional<std::string> path = RowFileName(Request.Template, Row, &problem, &badName.Kind);
+    badName.Subject = badName.Kind == TFailureKind::NameTooLong ? Row.Name.substr(0, 40) : Row.Name;
     std::vector<std::string> warnings;
-    const int status = path ? MakeRowFile(report, Request, Row, *path, &warnings) : report.Fail(kBadUsage, problem);
+    const int status = path ? MakeRowFile(report, Request, Row, *path, &warnings)
+                            : report.Fail(kBadUsage, problem, std::move(badName));
     if (status == kWritten)
-        return {kWritten, {}, std::move(warnings)};
-    return {status, std::move(report.Text), {}};
+        return {kWritten, {}, {}, std::move(warnings)};
+    return {status, std::move(report.Text), std::move(report.Cause), {}};
 }
 
 // A block of rows made on up to Threads threads, each taking the next row
@@ -365,6 +394,8 @@ TBatchResult MakeRows(const TBatchRequest& Request, TBatchFile& File, size_t Row
                     ++seen->second.second;
             }
             told += r.Messages;
+            if (r.Status != kWritten)
+                Listener.RowFailed({block[i].Number, r.Cause});
             result.Status = std::max(result.Status, r.Status);
             (r.Status == kWritten ? result.Written : result.Failed) += 1;
         }
@@ -389,14 +420,19 @@ TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TB
 {
     TStop stop;
     const auto stopped = [&] {
+        if (stop.Cause.Message.empty())
+            stop.Cause.Message = stop.Message;
+        Listener.Stopped(stop.Cause);
         Listener.Told(stop.Message + "\n");
         TBatchResult result;
         result.Status = stop.Status;
         return result;
     };
     if (Request.Shard < 1 || Request.Shard > Request.Shards) {
-        stop = {kBadUsage, "shard " + std::to_string(Request.Shard) + " of " + std::to_string(Request.Shards) +
-                               " does not exist: shards are numbered from 1 to their count"};
+        stop = {kBadUsage,
+                "shard " + std::to_string(Request.Shard) + " of " + std::to_string(Request.Shards) +
+                    " does not exist: shards are numbered from 1 to their count",
+                {}};
         return stopped();
     }
     if (!CheckTemplate(Request.Template, !Request.NameColumn.empty(), &stop.Message)) {
@@ -439,6 +475,7 @@ TBatchResult RunBatch(const TBatchRequest& Request, TBatchListener& Listener, TB
     TBatchResult result = MakeRows(Request, *file, rows, Listener, Progress, &problem);
     if (problem.Status != 0) {
         source.Failed(problem, &stop);
+        Listener.Stopped(stop.Cause);
         Listener.Told(stop.Message + "\n");
         result.Status = std::max(result.Status, stop.Status);
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/Failure.h"
 #include "batch/SymbolFile.h"
 #include "program/content/ContentKinds.h"
 
@@ -19,6 +20,9 @@ struct TBatchRequest {
     std::string Column;      // the header of the text column of a CSV or TSV; empty: a text a line
     std::string NameColumn;  // the header of the column that names the files, or empty
     bool Tsv = false;        // tab-separated rather than CSV
+    // False: a CSV or TSV without a header row; Column and NameColumn are
+    // then column numbers from 1 ("2"), and Content is not taken.
+    bool Header = true;
     std::string Template;    // the files' names (RowFileName); its folders are made as rows need them
     TSymbolSettings Symbol;  // every row's
     TCheckWritten Check;     // when set, each row's file is checked once written
@@ -61,6 +65,12 @@ public:
     virtual void Started(size_t Rows) = 0;
     // The failed rows of a block ("row 7: ..."), or why the batch stopped.
     virtual void Told(const std::string& Lines) = 0;
+    // The same as values, for a front end that words them itself: each
+    // failed row, in the file's order, before the block's Told; and why the
+    // batch stopped, before that Told (before Started when nothing was
+    // written, or after the rows when the file could not be read on).
+    virtual void RowFailed(const TRowFailure& Failure) { (void)Failure; }
+    virtual void Stopped(const TFailure& Why) { (void)Why; }
 };
 
 struct TBatchResult {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "batch/Text.h"
 
@@ -17,9 +18,9 @@ constexpr size_t kShownHeader = 64;
 }  // namespace
 
 TBatchFile::TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy,
-                       std::vector<std::string> Fields)
+                       std::vector<std::string> Fields, bool Header)
     : Source_(Source), Copy_(Copy), Column_(std::move(Column)), NameColumn_(std::move(NameColumn)), Tsv_(Tsv),
-      Fields_(std::move(Fields))
+      Header_(Header), Fields_(std::move(Fields))
 {
 }
 
@@ -52,7 +53,7 @@ bool TBatchFile::Failed(TBatchProblem* Problem)
 {
     if (!std::ferror(Source_))
         return false;
-    *Problem = {4, std::strerror(errno)};
+    *Problem = {4, std::strerror(errno), TFailureKind::InputUnreadable};
     return true;
 }
 
@@ -106,7 +107,11 @@ TBatchFile::TRead TBatchFile::ReadRecord(const std::function<TSink(size_t)>& Sin
                 return TRead::Failed;
             if (quoted) {
                 // Named where it opens: the file's last line says nothing.
-                *Problem = {2, "line " + std::to_string(quoteLine) + ": a quote is never closed"};
+                *Problem = {2,
+                            "line " + std::to_string(quoteLine) + ": a quote is never closed",
+                            TFailureKind::QuoteNotClosed,
+                            {},
+                            quoteLine};
                 return TRead::Failed;
             }
             if (!any)
@@ -151,7 +156,11 @@ TBatchFile::TRead TBatchFile::ReadRecord(const std::function<TSink(size_t)>& Sin
             ++Line_;
             break;
         } else if (wasQuoted && !Tsv_) {
-            *Problem = {2, "line " + std::to_string(Line_) + ": text after a closing quote"};
+            *Problem = {2,
+                        "line " + std::to_string(Line_) + ": text after a closing quote",
+                        TFailureKind::TextAfterQuote,
+                        {},
+                        Line_};
             return TRead::Failed;
         } else {
             put(static_cast<char>(c));
@@ -171,6 +180,8 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
 {
     if (Column_.empty() && Fields_.empty())
         return true;
+    if (!Header_)
+        return NumberColumns(Problem);
     // Each header field is kept only as far as it can equal a wanted one, or
     // be shown as one left out.
     std::string field;
@@ -218,24 +229,26 @@ bool TBatchFile::ReadHeader(TBatchProblem* Problem)
     while ((read = ReadRecord(sink, done, Problem)) == TRead::Blank) {}
     if (read == TRead::Failed) {
         if (!twice.empty())
-            *Problem = {2, "the header row names the column '" + Escaped(twice) + "' twice"};
+            *Problem = {2, "the header row names the column '" + Escaped(twice) + "' twice", TFailureKind::ColumnTwice,
+                        twice};
         return false;
     }
     if (read == TRead::End) {
-        *Problem = {2, "the file has no header row"};
+        *Problem = {2, "the file has no header row", TFailureKind::NoHeader};
         return false;
     }
     for (const auto& [wanted, found] : {std::pair{&Column_, textFound}, std::pair{&NameColumn_, nameFound}})
         if (!wanted->empty() && !found) {
-            *Problem = {2, "the header row has no column '" + Escaped(*wanted) + "'"};
+            *Problem = {2, "the header row has no column '" + Escaped(*wanted) + "'", TFailureKind::NoColumn, *wanted};
             return false;
         }
     if (!Fields_.empty() && fieldsFound == 0) {
         std::string names;
         for (const std::string& name : Fields_)
             names += (names.empty() ? "" : ", ") + name;
-        *Problem = {2, "the header row names no field of the content: its columns are named after the fields (" +
-                           names + ")"};
+        *Problem = {
+            2, "the header row names no field of the content: its columns are named after the fields (" + names + ")",
+            TFailureKind::NoFieldColumn};
         return false;
     }
     return true;
@@ -293,4 +306,45 @@ TBatchFile::TRead TBatchFile::ReadFieldRecord(TBatchRow& Row, TBatchProblem* Pro
     if (const size_t j = field(NameIndex_); named && j != kNoField)
         Row.Name = Row.Fields[j].substr(0, kMaxNameBytes);
     return read;
+}
+
+bool TBatchFile::NumberColumns(TBatchProblem* Problem)
+{
+    // A number from 1 to a count no file reaches; anything else names no column.
+    const auto index = [](const std::string& Column, size_t* Index) {
+        if (Column.empty() || Column.size() > 9 || Column.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(Column) == 0)
+            return false;
+        *Index = std::stoul(Column) - 1;
+        return true;
+    };
+    if (!Fields_.empty()) {
+        *Problem = {2, "the fields of a content are taken from the columns a header row names", TFailureKind::NoHeader};
+        return false;
+    }
+    for (auto [wanted, at] : {std::pair{&Column_, &TextIndex_}, std::pair{&NameColumn_, &NameIndex_}})
+        if (!wanted->empty() && !index(*wanted, at)) {
+            *Problem = {2,
+                        "without a header row columns are numbered from 1, and '" + Escaped(*wanted) + "' is not one",
+                        TFailureKind::NoColumn, *wanted};
+            return false;
+        }
+    return true;
+}
+
+bool TBatchFile::NextFields(std::vector<std::string>* Fields, size_t Keep, TBatchProblem* Problem)
+{
+    *Problem = {};
+    for (;;) {
+        Fields->clear();
+        const auto sink = [&](size_t) {
+            Fields->emplace_back();
+            return TSink{&Fields->back(), Keep, nullptr};
+        };
+        const TRead read = ReadRecord(
+            sink, [](size_t) { return true; }, Problem);
+        if (read == TRead::Blank)
+            continue;
+        return read == TRead::Record;
+    }
 }

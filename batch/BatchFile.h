@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "batch/Failure.h"
 #include "batch/SymbolText.h"
 
 // A field is kept up to this many bytes: a text's limit, a byte order mark on
@@ -30,8 +32,17 @@ struct TBatchRow {
 
 // Why reading stopped early: the file's form (exit status 2) or reading it (4).
 struct TBatchProblem {
+    TBatchProblem() = default;
+    TBatchProblem(int Status, std::string Message, TFailureKind Kind = TFailureKind::Other, std::string Subject = {},
+                  size_t Number = 0)
+        : Status(Status), Message(std::move(Message)), Kind(Kind), Subject(std::move(Subject)), Number(Number)
+    {
+    }
     int Status = 0;
     std::string Message;
+    TFailureKind Kind = TFailureKind::Other;  // InputUnreadable, NoHeader, NoColumn, ColumnTwice, ...
+    std::string Subject;                      // the column
+    size_t Number = 0;                        // the line
 };
 
 // Lines, or with a column the named column of a CSV (RFC 4180; a quoted line
@@ -43,10 +54,13 @@ struct TBatchProblem {
 // With Fields (and no Column), a CSV or TSV whose columns are named after
 // some of Fields: each row's Fields hold their values. Other columns are
 // left out (IgnoredColumns names them).
+//
+// Without Header, a CSV or TSV has no header row: Column and NameColumn are
+// then column numbers from 1 ("2"), and Fields are not taken.
 class TBatchFile {
 public:
     TBatchFile(std::FILE* Source, std::string Column, std::string NameColumn, bool Tsv, std::FILE* Copy = nullptr,
-               std::vector<std::string> Fields = {});
+               std::vector<std::string> Fields = {}, bool Header = true);
 
     // The header row of a CSV or TSV (nothing to do for lines). False, with
     // Problem set, when the file is empty, a column is missing or named twice,
@@ -60,6 +74,13 @@ public:
     // The next row; nothing at the end of the file, or with Problem set when
     // the quoting is broken or the file cannot be read.
     std::optional<TBatchRow> Next(TBatchProblem* Problem);
+
+    // The next record of a CSV or TSV as all its fields, each cut after
+    // Keep bytes, blank lines skipped, the header no different from a row
+    // (for showing a file's first rows as they will be read); false at the
+    // end of the file, or with Problem set when the quoting is broken or the
+    // file cannot be read.
+    bool NextFields(std::vector<std::string>* Fields, size_t Keep, TBatchProblem* Problem);
 
 private:
     // Where a field's bytes go: Into, at most Keep of them, Cut set when more came.
@@ -79,11 +100,14 @@ private:
     int Peek();
     int Get();
     bool Failed(TBatchProblem* Problem);
+    // Without a header row: the columns' numbers.
+    bool NumberColumns(TBatchProblem* Problem);
 
     std::FILE* Source_;
     std::FILE* Copy_;
     std::string Column_, NameColumn_;
     bool Tsv_;
+    bool Header_;
     std::vector<std::string> Fields_;
     std::vector<size_t> FieldAt_;  // the header's column I holds field FieldAt_[I]; kNoField: none
     std::vector<std::string> Ignored_;

@@ -32,9 +32,10 @@ TContentMade MakeContentText(TContentKind Kind, const TFieldValues& Values, cons
     if (!view.Text) {
         // The refusal again for its rule and detail, which the view has only as words.
         const TContentResult refused = BuildContent(Kind, Values);
-        if (refused.Refusal)
+        if (refused.Refusal) {
             made.Refusal = RefusalNaming(Kind, *refused.Refusal, NameOf(refused.Refusal->Field));
-        else
+            made.Refused = refused.Refusal;
+        } else
             made.Refusal = unicode::Utf16ToUtf8(view.Refusal);
         return made;
     }

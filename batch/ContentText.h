@@ -15,9 +15,10 @@
 #include "program/content/ContentKinds.h"
 
 struct TContentMade {
-    std::optional<std::string> Text;    // UTF-8; nothing when refused
-    std::string Refusal;                // why not, naming the field; empty when Text is set
-    std::vector<std::string> Warnings;  // remarks beside a text: WPA3 only, non-ASCII outside UTF-8
+    std::optional<std::string> Text;                     // UTF-8; nothing when refused
+    std::string Refusal;                                 // why not, naming the field; empty when Text is set
+    std::optional<tasselgrid::TContentRefusal> Refused;  // the same as a value, the field by its name in the kind
+    std::vector<std::string> Warnings;                   // remarks beside a text: WPA3 only, non-ASCII outside UTF-8
 };
 
 // How a message names a field, from the field's name in its kind ("ssid").

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "batch/Failure.h"
 
 enum ExitStatus { kWritten = 0, kNoSymbol = 1, kBadUsage = 2, kVerifyFailed = 3, kFileError = 4 };
 
@@ -14,11 +17,22 @@ struct TReport {
     std::string Name;  // before failures and warnings
     std::string Row;   // before every line
     std::string Text;
+    TFailure Cause;  // the last failure, as a value
     void Say(const std::string& Line) { Text += Row + Line + '\n'; }
     void Warn(const std::string& Message) { Say(Name + "warning: " + Message); }
     int Fail(int Status, const std::string& Message)
     {
         Say(Name + Message);
+        Cause = {};
+        Cause.Message = Message;
+        return Status;
+    }
+    // The same, with the failure as a value for a front end to word itself.
+    int Fail(int Status, const std::string& Message, TFailure Why)
+    {
+        Say(Name + Message);
+        Cause = std::move(Why);
+        Cause.Message = Message;
         return Status;
     }
 };

@@ -43,8 +43,14 @@ bool CheckTemplate(const std::string& Template, bool NameColumn, std::string* Er
     return true;
 }
 
-std::optional<std::string> RowFileName(const std::string& Template, const TBatchRow& Row, std::string* Error)
+std::optional<std::string> RowFileName(const std::string& Template, const TBatchRow& Row, std::string* Error,
+                                       TFailureKind* Kind)
 {
+    const auto failed = [Kind](TFailureKind Why) {
+        if (Kind != nullptr)
+            *Kind = Why;
+        return std::nullopt;
+    };
     std::string out;
     for (size_t i = 0; i < Template.size();) {
         if (Template.compare(i, 3, "{n}") == 0) {
@@ -54,7 +60,7 @@ std::optional<std::string> RowFileName(const std::string& Template, const TBatch
             const std::optional<std::pair<size_t, size_t>> width = Width(Template, i + 4);
             if (!width) {
                 *Error = "-o: '{n:0' takes a width of one or two digits and '}', as in {n:05}";
-                return std::nullopt;
+                return failed(TFailureKind::Other);
             }
             const std::string number = std::to_string(Row.Number);
             out += std::string(width->first > number.size() ? width->first - number.size() : 0, '0') + number;
@@ -67,12 +73,12 @@ std::optional<std::string> RowFileName(const std::string& Template, const TBatch
                 *Error = "the name '" + Escaped(name) +
                          "' is not a plain file name (empty, a path separator, \"..\", a leading dot or a control "
                          "or direction character)";
-                return std::nullopt;
+                return failed(TFailureKind::NameNotPlain);
             }
             if (name.size() >= kMaxNameBytes) {
                 *Error = "the name '" + Escaped(name.substr(0, 40)) + "...' is longer than the " +
                          std::to_string(kMaxNameBytes - 1) + " bytes a file name may have";
-                return std::nullopt;
+                return failed(TFailureKind::NameTooLong);
             }
             out += name;
             i += 6;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "output/Contrast.h"
 #include "output/SaveFile.h"
@@ -85,6 +86,13 @@ std::optional<std::string> ColourWarning(const TSymbolSettings& Settings)
 
 namespace {
 
+TFailure DoesNotFit(const TSymbolSettings& Settings)
+{
+    TFailure why = FailureOf(TFailureKind::DoesNotFit);
+    why.Level = Settings.Level;
+    return why;
+}
+
 // Refuses a size too small for the text's symbol at the resolution, with the smallest that can be made.
 std::string SizeTooSmall(const TSymbolSettings& Settings, int Modules)
 {
@@ -111,13 +119,16 @@ std::optional<TMadeSymbol> MakeSymbolPicture(TReport& Out, const TSymbolSettings
         // size in output pixels, given as pixels at the output resolution.
         const TOutputLayout probe = LayOutSymbol(TOutputSymbol{Text, Settings.Options, 1, 0, 1}, 1);
         if (probe.Result == 0) {
-            *Status = Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+            *Status = Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level), DoesNotFit(Settings));
             return std::nullopt;
         }
         const int modules = probe.Width() - 2 * probe.Margin;
         const std::optional<int32_t> pixels = ModulePixelsForSize(Settings.SizeMicrometres, modules, Settings.Dpi);
         if (!pixels) {
-            *Status = Out.Fail(kBadUsage, SizeTooSmall(Settings, modules));
+            TFailure why = FailureOf(TFailureKind::SizeTooSmall);
+            why.Number = static_cast<size_t>(modules);
+            why.Dpi = Settings.Dpi;
+            *Status = Out.Fail(kBadUsage, SizeTooSmall(Settings, modules), std::move(why));
             return std::nullopt;
         }
         symbol.ModuleSize = *pixels;
@@ -127,7 +138,7 @@ std::optional<TMadeSymbol> MakeSymbolPicture(TReport& Out, const TSymbolSettings
     made.Picture = LayOutPicture(symbol, Settings.Dpi);
     // No symbol: either the text does not fit at all, or not at this size.
     if (made.Picture.Layout.Result == 0 && !Fits(Text, Settings.Options)) {
-        *Status = Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level));
+        *Status = Out.Fail(kNoSymbol, CapacityExplanation(Settings.Level), DoesNotFit(Settings));
         return std::nullopt;
     }
     return made;
@@ -149,10 +160,17 @@ int MakeSymbolFile(TReport& Out, const TSymbolSettings& Settings, const std::u16
     TOutputError failure;
     const std::optional<TBytes> file =
         MakeFile(Settings.Format, made->Symbol, made->Picture, Settings.Dpi, Settings.Reference, &failure);
-    if (!file)
-        return Out.Fail(kNoSymbol, Describe(failure));
-    if (const TSaveResult saved = SaveFile(Path, *file); !saved)
-        return Out.Fail(kFileError, "cannot write " + Path + ": " + saved.Reason);
+    if (!file) {
+        TFailure why = FailureOf(TFailureKind::OutputFailed);
+        why.Output = failure;
+        return Out.Fail(kNoSymbol, Describe(failure), std::move(why));
+    }
+    if (const TSaveResult saved = SaveFile(Path, *file); !saved) {
+        TFailure why = FailureOf(TFailureKind::FileNotWritten);
+        why.Subject = Path;
+        why.Reason = saved.Reason;
+        return Out.Fail(kFileError, "cannot write " + Path + ": " + saved.Reason, std::move(why));
+    }
     Out.Say(SymbolSummary(Settings, made->Picture.Layout));
     return Check ? Check(Out, Path, Text) : kWritten;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/Failure.h"
+
 // The most UTF-8 a text may have: a symbol holds at most 7089 characters
 // (digits), each at most four bytes. Anything longer fits no symbol, so it is
 // refused before it is converted, and input is read no further.
@@ -16,6 +18,7 @@ inline constexpr size_t kMaxTextBytes = 4 * 7089;
 struct TTextProblem {
     int Status = 0;  // 1: empty or too long to be a symbol; 2: not text; 4: cannot be read
     std::string Message;
+    TFailureKind Kind = TFailureKind::Other;
 };
 
 // Strict UTF-8 to UTF-16, less a leading byte order mark. Nothing, with

@@ -230,6 +230,81 @@ enum class TText {
     // The output settings and batch dialogs.
     OutputSettingsButton,
     BatchButton,
+    // The batch dialog: its captions, progress and summary, its checks
+    // before any file is written (%1 the file, the column or the folder),
+    // and a failed row's reason.
+    BatchDialogCaption,
+    BatchFileCaption,
+    BatchBrowse,
+    BatchLayoutCaption,
+    BatchLayoutLines,
+    BatchLayoutCsv,
+    BatchLayoutTsv,
+    BatchHeaderRow,
+    BatchPreviewName,
+    BatchContentCaption,
+    BatchTextColumnCaption,
+    BatchWholeLine,
+    BatchColumnItem,       // %1 the column's number
+    BatchNamedColumnItem,  // %1 the number, %2 the header's name
+    BatchNameColumnCaption,
+    BatchNoNameColumn,
+    BatchTemplateCaption,
+    BatchTemplateHint,
+    BatchFolderCaption,
+    BatchFormatCaption,
+    BatchOptionsNote,
+    BatchStart,
+    BatchClose,
+    BatchOpenFolder,
+    BatchSaveReport,
+    BatchProgressName,
+    BatchReading,
+    BatchProgressCounts,  // %1 done, %2 rows, %3 failed
+    BatchTimeLeft,        // %1 a duration
+    BatchCancelling,
+    BatchSeconds,
+    BatchMinutes,
+    BatchHours,
+    BatchSummary,           // %1 written, %2 failed, %3 the time
+    BatchSummaryCancelled,  // %3 not made, %4 the time
+    BatchFailedRowsCaption,
+    BatchFailedRow,  // %1 the row, %2 the reason
+    BatchMoreFailures,
+    BatchReportSaved,
+    BatchReportTitle,
+    BatchReportRows,
+    BatchReportFolder,
+    BatchNoFile,
+    BatchCannotRead,  // %2 the system's reason
+    BatchNotText,
+    BatchNoRows,
+    BatchNoColumn,
+    BatchNoColumnNumber,
+    BatchColumnTwice,
+    BatchColumnUnnamed,
+    BatchNoFieldColumn,  // %1 the kind, %2 its fields
+    BatchContentNeedsHeader,
+    BatchQuoteNotClosed,
+    BatchTextAfterQuote,
+    BatchNoFolder,
+    BatchFolderMissing,
+    BatchFolderNotWritable,  // %2 the system's reason
+    BatchTemplateSame,
+    BatchTemplateWidth,
+    BatchTemplateNeedsName,
+    BatchTemplateNotPlain,
+    BatchNamesClash,  // %1 the file, %2 the row
+    BatchNoHeader,
+    RowNameNotPlain,
+    RowNameTooLong,
+    RowTextTooLong,
+    RowTextEmpty,
+    RowTextNotUtf8,
+    RowTextHasNul,
+    RowDoesNotFit,    // %1 the level's letter
+    RowSizeTooSmall,  // %1 modules, %2 dpi
+    RowFolderNotMade,
     Count
 };
 

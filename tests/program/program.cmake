@@ -27,3 +27,10 @@ target_compile_definitions(tst_content_kinds_outside_readers PRIVATE ZX_USE_UTF8
 # The content dialog's shared logic and where added buttons go.
 tarnwick_test(tst_content_form program/tst_content_form.cpp)
 target_link_libraries(tst_content_form PRIVATE tasselgrid_program)
+
+# The batch dialog's shared logic, over the batch engine.
+if(TARGET tasselgrid_batchform)
+  tarnwick_test(tst_batch_form program/tst_batch_form.cpp)
+  # The outputs before the library they call, which links last.
+  target_link_libraries(tst_batch_form PRIVATE tasselgrid_batchform tarnwick_batch tarnwick_output tasselgrid_program Tarnwick)
+endif()
