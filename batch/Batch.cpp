@@ -16,6 +16,7 @@
 
 #include "batch/BatchFile.h"
 #include "batch/ContentText.h"
+#include "batch/FilePath.h"
 #include "batch/RowNames.h"
 #include "batch/SymbolText.h"
 #include "batch/Text.h"
@@ -67,35 +68,6 @@ TNameHash HashName(const std::string& Name)
     return {std::hash<std::string>{}(Name), fnv};
 }
 
-// A path of the request (UTF-8 on Windows, the file system's bytes
-// elsewhere) as the file system takes it.
-std::filesystem::path FileSystemPath(const std::string& Path)
-{
-#if defined(_WIN32)
-    return std::filesystem::path(unicode::Utf8ToWide(Path));
-#else
-    return std::filesystem::path(Path);
-#endif
-}
-
-std::string PathText(const std::filesystem::path& Path)
-{
-#if defined(_WIN32)
-    return unicode::WideToUtf8(Path.native());
-#else
-    return Path.native();
-#endif
-}
-
-std::FILE* OpenToRead(const std::string& Path)
-{
-#if defined(_WIN32)
-    return _wfopen(unicode::Utf8ToWide(Path).c_str(), L"rb");
-#else
-    return std::fopen(Path.c_str(), "rb");
-#endif
-}
-
 // Closes a file by a direct call, not through a pointer to fclose, which
 // would be bound when the tool starts rather than when it is first called.
 struct TCloseFile {
@@ -115,7 +87,7 @@ public:
         const std::string& path = Request_.Input;
         const bool standardInput = path == "-";
         if (!standardInput)
-            Opened_.reset(OpenToRead(path));
+            Opened_.reset(OpenFile(path, "rb"));
         Source_ = standardInput ? stdin : Opened_.get();
         if (Source_ == nullptr) {
             TFailure why = FailureOf(TFailureKind::InputUnreadable);
