@@ -1,35 +1,26 @@
 // The batch dialog: a file of rows in, a folder of symbol files out, with the
 // main window's options for every row. Modal over the main window, in its
-// language, its font and its resolution. The batch runs on a worker thread;
-// the dialog polls its progress on a timer, so that it stays responsive and
-// posts itself a few dozen updates a second at most.
+// language, its font and its resolution; its choices, checks and texts are
+// the program core's (program/batch). The batch runs on a worker thread; the
+// dialog reads its progress on a timer, twenty times a second however fast
+// the rows go, so that it stays responsive.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 #include "batch/SymbolFile.h"
 #include "program/Texts.h"
+#include "program/batch/BatchForm.h"
 
-struct TBatchDialogState;
+// Every row's symbol settings, from the main window as it is when Start is
+// pressed (the format is the dialog's own choice); nothing, the user told
+// why, while one of its fields holds a refused value.
+using TSymbolSettingsSource = std::function<std::optional<TSymbolSettings>()>;
 
-// What the dialog keeps from one use to the next while the program runs:
-// the choices last made. Owned by the main window.
-class TBatchMemory {
-public:
-    TBatchMemory();
-    ~TBatchMemory();
-    TBatchMemory(const TBatchMemory&) = delete;
-    TBatchMemory& operator=(const TBatchMemory&) = delete;
-    TBatchDialogState& State() { return *FState; }
-
-private:
-    TBatchDialogState* FState;
-};
-
-// Opens the dialog. Settings gives every row's symbol settings from the main
-// window as they are when Start is pressed (its format is the dialog's own
-// choice), or nothing, having told the user why (a refused field).
-void RunBatchDialog(HWND Owner, tasselgrid::TLanguage Language, HFONT Font, int Dpi, TBatchMemory& Memory,
-                    const std::function<std::optional<TSymbolSettings>()>& Settings);
+// Opens the dialog on Choices, the choices of its last use in this run,
+// which it leaves as they were when it closed.
+void RunBatchDialog(HWND Owner, tasselgrid::TLanguage Language, HFONT Font, int Dpi, tasselgrid::TBatchChoices& Choices,
+                    const TSymbolSettingsSource& Settings);

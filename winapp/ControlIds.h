@@ -53,29 +53,38 @@ enum TContentControlId : int {
     IdContentFields = 300,
 };
 
-// Control identifiers of the batch dialog; Start is IDOK, Cancel and Close IDCANCEL.
+// Control identifiers of the batch dialog, in the order of Tab; Start is
+// IDOK, Cancel and Close IDCANCEL.
 enum TBatchControlId : int {
     IdBatchFileLabel = 401,
     IdBatchFile,
     IdBatchChooseFile,
+    IdBatchLayoutLabel,
+    IdBatchLayout,
+    IdBatchHeader,
     IdBatchRowsLabel,
     IdBatchRows,
-    IdBatchHeader,
+    IdBatchPreviewMessage,  // why the file shows no rows
+    IdBatchContentLabel,
+    IdBatchContent,
+    IdBatchFormatLabel,
+    IdBatchFormat,
     IdBatchTextLabel,
     IdBatchText,
     IdBatchNameLabel,
     IdBatchName,
     IdBatchTemplateLabel,
     IdBatchTemplate,
-    IdBatchFormatLabel,
-    IdBatchFormat,
+    IdBatchTemplateHint,
     IdBatchFolderLabel,
     IdBatchFolder,
     IdBatchChooseFolder,
-    IdBatchReport,
+    IdBatchOptionsNote,
+    IdBatchProgressLabel,  // the bar's name for screen readers, never shown
     IdBatchProgress,
-    IdBatchStatus,
+    IdBatchStatus,  // the progress, then the summary
     IdBatchFailedLabel,
     IdBatchFailed,
     IdBatchOpenFolder,
+    IdBatchSaveReport,
 };

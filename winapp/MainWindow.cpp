@@ -58,7 +58,7 @@ struct TMainWindow {
     // What the content dialog's OK put into the text field last, which it
     // reads the field back as when opened again.
     std::optional<tasselgrid::TContent> LastContent;
-    TBatchMemory Batch;  // the batch dialog's choices, for its next use
+    tasselgrid::TBatchChoices BatchChoices;  // the batch dialog's, for its next use
 };
 
 TMainWindow* StateOf(HWND Window) { return reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
@@ -590,7 +590,7 @@ void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
         OpenContent(Main, state);
         break;
     case IdBatchButton:
-        RunBatchDialog(Main, state.Language, state.Font.Get(), state.Dpi, state.Batch,
+        RunBatchDialog(Main, state.Language, state.Font.Get(), state.Dpi, state.BatchChoices,
                        [Main, &state] { return SymbolSettings(Main, state); });
         break;
     case IdOutputSettingsButton:
