@@ -32,14 +32,14 @@ while read -r kind made input ext; do
   made=$(unix "$made") input=$(unix "$input")
   linux=$(expected "$input" "$ext")
   if [ "$kind" = batch ]; then
-    diff <(cd "$linux" && ls -A) <(cd "$made" && ls -A) >/dev/null
+    diff <(cd "$linux" && ls -A) <(cd "$made" && ls -A | grep -vx batch-report.txt) >/dev/null
     check $? "$tag $ext: the files the tool makes, by name"
     if [ "$ext" != emf ]; then
-      diff -r -q "$linux" "$made" >/dev/null
+      diff -r -q -x batch-report.txt "$linux" "$made" >/dev/null
       check $? "$tag $ext: each file the tool's, byte for byte"
     fi
   else
-    extra=$(cd "$made" && ls -A | grep -v "\.$ext\$" || true)
+    extra=$(cd "$made" && ls -A | grep -v "\.$ext\$" | head -5 || true)
     [ -z "$extra" ]
     check $? "$tag cancelled: nothing but whole files left, not: $extra"
     count=$(cd "$made" && ls -A | wc -l)

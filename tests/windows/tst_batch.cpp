@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "Tarnwick.h"
 #include "program/Texts.h"
+#include "program/batch/BatchForm.h"
+#include "program/batch/BatchOutcome.h"
 #include "winapp/ControlIds.h"
 
 namespace {
@@ -58,6 +61,15 @@ std::wstring TextOf(HWND Window)
     return text;
 }
 
+std::wstring W(std::u16string_view Text) { return std::wstring(Text.begin(), Text.end()); }
+
+std::u16string Widen(const std::string& Utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), out.data(), n);
+    return std::u16string(out.begin(), out.end());
+}
 
 HWND Main = nullptr;
 DWORD Pid = 0;
@@ -71,7 +83,8 @@ HWND FindDialog(HWND Owner, int Tries, HWND Except = nullptr)
              w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            if (pid == Pid && IsWindowVisible(w) && w != Except && (Owner == nullptr || GetWindow(w, GW_OWNER) == Owner))
+            if (pid == Pid && IsWindowVisible(w) && w != Except &&
+                (Owner == nullptr || GetWindow(w, GW_OWNER) == Owner))
                 return w;
         }
         Sleep(50);
@@ -176,6 +189,19 @@ bool WriteText(const std::wstring& Path, const std::string& Text)
     return std::fclose(out) == 0 && ok;
 }
 
+std::string ReadText(const std::wstring& Path)
+{
+    std::string text;
+    FILE* in = _wfopen(Path.c_str(), L"rb");
+    if (in == nullptr)
+        return text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        text.append(buffer, n);
+    std::fclose(in);
+    return text;
+}
+
 // The files in Folder, by name.
 std::vector<std::wstring> FilesIn(const std::wstring& Folder)
 {
@@ -208,7 +234,6 @@ std::string Rows(size_t Count, bool Failing)
     }
     return csv;
 }
-
 
 HWND OpenBatch()
 {
@@ -270,9 +295,11 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
 
     // Every format of the save dialogs: each row's file but the failing
     // one's, which is listed with its reason.
-    const wchar_t* formats[] = {L"bmp", L"png", L"emf", L"svg", L"pdf", L"eps"};
+    // In the dialog's order.
+    const wchar_t* formats[] = {L"png", L"bmp", L"svg", L"emf", L"pdf", L"eps"};
     for (int f = 0; f < 6; ++f) {
         const std::wstring out = work + L"\\out-" + formats[f];
+        CreateDirectoryW(out.c_str(), nullptr);
         SetField(dialog, IdBatchFolder, out);
         Pick(dialog, IdBatchFormat, f);
         const auto began = std::chrono::steady_clock::now();
@@ -281,12 +308,24 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
         Check(ended, Utf8(formats[f]) + ": the batch ends");
         std::printf("batch %s %s %s\n", Utf8(out).c_str(), Utf8(rows).c_str(), Utf8(formats[f]).c_str());
         std::printf("speed %s 2000 rows in %.1f s\n", Utf8(formats[f]).c_str(), seconds);
+        TRowFailure row;
+        row.Row = kFailingRow;
+        row.Why = FailureOf(TFailureKind::DoesNotFit);
+        row.Why.Level = QR_LEVEL_Q;
+        const std::wstring listed = W(tasselgrid::FailedRowText(row, Language)) + L"\r\n";
         const std::wstring failed = TextOf(GetDlgItem(dialog, IdBatchFailed));
-        Check(failed.find(L"1234") != std::wstring::npos && failed.find(L'\n') == failed.rfind(L'\n'),
-              Utf8(formats[f]) + ": the failing row listed, alone: " + Utf8(failed));
-        Check(FilesIn(out).size() == 1999, Utf8(formats[f]) + ": 1999 files, not " + std::to_string(FilesIn(out).size()));
-        if (f == 1)
+        Check(failed == listed, Utf8(formats[f]) + ": the failing row listed, with its reason: " + Utf8(failed));
+        Check(FilesIn(out).size() == 1999,
+              Utf8(formats[f]) + ": 1999 files, not " + std::to_string(FilesIn(out).size()));
+        if (f == 0) {
             Picture(dialog, Folder + L"\\" + Tag + L"-batch-after.bmp", "after");
+            // The report, on request, beside the files.
+            SendMessageW(GetDlgItem(dialog, IdBatchSaveReport), BM_CLICK, 0, 0);
+            const std::wstring report = out + L"\\" + W(Widen(tasselgrid::kReportName));
+            const std::string text = ReadText(report);
+            Check(text.find(Utf8(listed)) != std::string::npos, "the report lists the failing row: " + text);
+            DeleteFileW(report.c_str());
+        }
     }
 
     // Cancel in the middle of a long batch: the dialog answering meanwhile.
@@ -294,8 +333,9 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
     Check(WriteText(big, Rows(20000, false)), "the long rows written");
     ChooseRows(dialog, big);
     const std::wstring cancelled = work + L"\\cancelled";
+    CreateDirectoryW(cancelled.c_str(), nullptr);
     SetField(dialog, IdBatchFolder, cancelled);
-    Pick(dialog, IdBatchFormat, 1);
+    Pick(dialog, IdBatchFormat, 0);  // PNG
     HWND bar = GetDlgItem(dialog, IdBatchProgress);
     // How long the dialog takes to answer, asked every 10 ms: the longest
     // gap between two answers, and how many gaps were over 100 ms; first
@@ -333,8 +373,8 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     const TGaps busy = watch(6000, true);
     PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-    std::printf("responsive batch: %zu answers, the longest gap between two %.0f ms, %zu over 100 ms\n",
-                busy.Answers, busy.Longest, busy.Over);
+    std::printf("responsive batch: %zu answers, the longest gap between two %.0f ms, %zu over 100 ms\n", busy.Answers,
+                busy.Longest, busy.Over);
     for (int i = 0; i < 600 && !IsWindowEnabled(GetDlgItem(dialog, IDOK)); ++i)
         Sleep(50);
     Check(IsWindowEnabled(GetDlgItem(dialog, IDOK)), "Cancel: the batch ends");
@@ -343,30 +383,45 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
     std::printf("cancelled %s %s png\n", Utf8(cancelled).c_str(), Utf8(big).c_str());
     Picture(dialog, Folder + L"\\" + Tag + L"-batch-cancelled.bmp", "cancelled");
 
-    // Bad input: one message each, nothing written.
-    const auto refused = [&](const std::string& What, const std::wstring& Out) {
+    // Bad input: one message each, saying what the program core says,
+    // nothing written.
+    const auto refused = [&](const std::string& What, const std::wstring& Out, const std::u16string& Expected) {
         SetField(dialog, IdBatchFolder, Out);
         PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         HWND box = FindDialog(dialog, 200);
         Check(box != nullptr, What + ": a message");
         if (box == nullptr)
-            return std::wstring();
+            return;
         const std::wstring said = AnswerBox(box);
         std::printf("message %s: %s\n", What.c_str(), Utf8(said).c_str());
+        Check(said.find(W(Expected)) != std::wstring::npos, What + ": the message says " + Utf8(W(Expected)));
         Check(FindDialog(dialog, 20) == nullptr, What + ": one message");
         Check(FilesIn(Out).empty(), What + ": nothing written");
-        return said;
     };
-    SetField(dialog, IdBatchFile, work + L"\\missing.csv");
-    refused("an unreadable file", work + L"\\out-missing");
+    const std::wstring empty = work + L"\\out-refused";
+    CreateDirectoryW(empty.c_str(), nullptr);
+    const auto u8 = [](const std::wstring& Path) { return Widen(Utf8(Path)); };
+    const std::wstring missing = work + L"\\missing.csv";
+    SetField(dialog, IdBatchFile, missing);
+    refused("an unreadable file", empty, tasselgrid::FormatText(TText::BatchCannotRead, Language, {u8(missing), u""}));
+    const std::wstring binary = work + L"\\picture.csv";
+    WriteText(binary, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    SetField(dialog, IdBatchFile, binary);
+    refused("a file that is not text", empty, tasselgrid::FormatText(TText::BatchNotText, Language, {u8(binary)}));
+    // The third column chosen, then the file changed to two.
     const std::wstring changed = work + L"\\changed.csv";
+    WriteText(changed, "name,text,note\r\na,b,c\r\n");
+    SetField(dialog, IdBatchFile, changed);
+    Pick(dialog, IdBatchText, 3);
     WriteText(changed, "name,text\r\na,b\r\n");
-    ChooseRows(dialog, changed);
-    WriteText(changed, "label,value\r\na,b\r\n");
-    refused("a column that is gone", work + L"\\out-changed");
+    refused("a column that is gone", empty, tasselgrid::FormatText(TText::BatchNoColumnNumber, Language, {u"3"}));
     ChooseRows(dialog, rows);
-    refused("a folder that cannot be made", rows + L"\\out");
-    (void)Language;
+    const std::wstring nowhere = work + L"\\no-such-folder";
+    refused("a folder that does not exist", nowhere,
+            tasselgrid::FormatText(TText::BatchFolderMissing, Language, {u8(nowhere)}));
+    // Nobody writes into sysfs, not even root.
+    refused("a folder that cannot be written", L"Z:\\sys",
+            tasselgrid::FormatText(TText::BatchFolderNotWritable, Language, {u"Z:\\sys", u""}));
 
     PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     for (int i = 0; i < 100 && IsWindow(dialog); ++i)
