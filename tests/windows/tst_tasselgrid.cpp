@@ -2039,9 +2039,12 @@ int wmain(int argc, wchar_t** argv)
         if (restarted) {
             RECT area;
             GetClientRect(Main, &area);
-            Check(area.right == 1080 && area.bottom == 780, "at 144 dpi: a client area of 1080 x 780, not " +
-                                                                std::to_string(area.right) + " x " +
-                                                                std::to_string(area.bottom));
+            // 520 scaled, and the added rows: a 25-pixel button scaled (38)
+            // and its unscaled 3-pixel gap each.
+            const int height = 780 + 2 * (38 + 3);
+            Check(area.right == 1080 && area.bottom == height,
+                  "at 144 dpi: a client area of 1080 x " + std::to_string(height) + ", not " +
+                      std::to_string(area.right) + " x " + std::to_string(area.bottom));
             const TCase& c = kCases[0];
             SetField(IdMemo1, c.Text);
             SetField(IdEdit4, c.Module);
