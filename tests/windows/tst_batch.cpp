@@ -118,6 +118,13 @@ bool StartProgram(PROCESS_INFORMATION& Process)
             Sleep(100);
     }
     Pid = Process.dwProcessId;
+    // Found while it is still being made: ready once its lists are filled
+    // and it has answered.
+    for (int i = 0; i < 200 && Main != nullptr && SendMessageW(GetDlgItem(Main, IdComboBox1), CB_GETCOUNT, 0, 0) < 4;
+         ++i)
+        Sleep(50);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(Main, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
     return Main != nullptr;
 }
 
@@ -218,6 +225,31 @@ std::vector<std::wstring> FilesIn(const std::wstring& Folder)
     return names;
 }
 
+// Every visible control inside the client area and clear of every other.
+std::string LayoutFault(HWND Dialog)
+{
+    RECT client;
+    GetClientRect(Dialog, &client);
+    std::vector<std::pair<HWND, RECT>> shown;
+    for (HWND c = GetWindow(Dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c))
+            continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(HWND_DESKTOP, Dialog, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
+            return "control " + std::to_string(GetDlgCtrlID(c)) + " outside the dialog";
+        for (const auto& [other, o] : shown) {
+            RECT both;
+            if (IntersectRect(&both, &r, &o))
+                return "controls " + std::to_string(GetDlgCtrlID(other)) + " and " + std::to_string(GetDlgCtrlID(c)) +
+                       " overlap";
+        }
+        shown.emplace_back(c, r);
+    }
+    return {};
+}
+
 // The rows: a name column and a text column (a few names and texts in
 // Chinese), one row whose text no symbol holds.
 constexpr size_t kFailingRow = 1234;
@@ -282,6 +314,9 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
     Pick(Main, IdClBox1, 9);
     SetField(Main, IdEdit4, L"4");
     SetField(Main, IdEdit6, L"150");
+    Check(SendMessageW(Control(IdComboBox1), CB_GETCURSEL, 0, 0) == 2 && TextOf(Control(IdEdit4)) == L"4" &&
+              TextOf(Control(IdEdit6)) == L"150",
+          "the window's options set");
     std::printf("options --level Q --mask 2 --symversion auto --rotate 1 --module 4 --dpi 150 --color FF0000\n");
 
     HWND dialog = OpenBatch();
@@ -292,6 +327,31 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
     HWND list = GetDlgItem(dialog, IdBatchRows);
     Check(ListView_GetItemCount(list) > 0, "the first rows shown");
     Picture(dialog, Folder + L"\\" + Tag + L"-batch-before.bmp", "before");
+    {
+        RECT frame;
+        GetWindowRect(dialog, &frame);
+        Check(frame.right - frame.left <= 1024 && frame.bottom - frame.top <= 728,
+              "the dialog fits a 1024 x 768 screen: " + std::to_string(frame.right - frame.left) + " x " +
+                  std::to_string(frame.bottom - frame.top));
+        const std::string fault = LayoutFault(dialog);
+        Check(fault.empty(), "the dialog's controls in place" + (fault.empty() ? std::string() : ": " + fault));
+        // Each field and list just after its label, which names it for
+        // screen readers; the bar after a label that is never shown.
+        const std::pair<int, int> labelled[] = {
+            {IdBatchFileLabel, IdBatchFile},     {IdBatchLayoutLabel, IdBatchLayout},
+            {IdBatchRowsLabel, IdBatchRows},     {IdBatchContentLabel, IdBatchContent},
+            {IdBatchFormatLabel, IdBatchFormat}, {IdBatchTextLabel, IdBatchText},
+            {IdBatchNameLabel, IdBatchName},     {IdBatchTemplateLabel, IdBatchTemplate},
+            {IdBatchFolderLabel, IdBatchFolder}, {IdBatchProgressLabel, IdBatchProgress},
+            {IdBatchFailedLabel, IdBatchFailed}};
+        for (const auto& [label, control] : labelled)
+            Check(GetWindow(GetDlgItem(dialog, control), GW_HWNDPREV) == GetDlgItem(dialog, label),
+                  "batch control " + std::to_string(control) + " comes just after its label");
+        Check(!IsWindowVisible(GetDlgItem(dialog, IdBatchProgressLabel)) &&
+                  TextOf(GetDlgItem(dialog, IdBatchProgressLabel)) ==
+                      W(tasselgrid::Text(TText::BatchProgressName, Language)),
+              "the bar named by a label never shown");
+    }
 
     // Every format of the save dialogs: each row's file but the failing
     // one's, which is listed with its reason.
