@@ -580,4 +580,3 @@ void TfrmMain::PutContent(const TContentDialog& Dialog)
 
 // Filled in by the dialogs' own files.
 void TfrmMain::OutputSettingsButtonClick() {}
-void TfrmMain::BatchButtonClick() {}

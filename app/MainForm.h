@@ -11,9 +11,11 @@
 #include "app/Colors.h"
 #include "app/FirstStart.h"
 #include "app/QtTexts.h"
+#include "batch/SymbolFile.h"
 #include "output/OutputError.h"
 #include "output/OutputSymbol.h"
 #include "program/SaveNames.h"
+#include "program/batch/BatchForm.h"
 #include "program/content/ContentKinds.h"
 
 class QCheckBox;
@@ -22,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TBatchDialog;
 class TColorBox;
 class TContentDialog;
 class TLinkLabel;
@@ -83,6 +86,12 @@ public:
     void OutputSettingsButtonClick();
     // The batch dialog: a file's rows to a folder of symbols.
     void BatchButtonClick();
+    // The dialog while it is open, or null.
+    TBatchDialog* BatchDialog() const;
+    // The window's options as every file of a batch takes them: the one
+    // place a batch reads the window. Nothing, after the window's message,
+    // when the module size or resolution field holds a refused value.
+    std::optional<TSymbolSettings> SymbolSettings();
 
     // The controls, named as on the form.
     QCheckBox* ckBox1;
@@ -155,4 +164,11 @@ private:
     // into its fields when opened again.
     std::optional<tasselgrid::TContent> FLastContent;
     QPointer<TContentDialog> FContentDialog;
+    // The batch dialog's choices, for its next opening in this run.
+    tasselgrid::TBatchChoices FBatchChoices;
+    QPointer<TBatchDialog> FBatchDialog;
 };
+
+// The screen as a metafile's reference device; a 96-dpi one where the
+// screen does not tell its physical size.
+TReferenceDevice ScreenReference();

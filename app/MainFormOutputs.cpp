@@ -34,8 +34,8 @@ constexpr std::u16string_view kVectorFormats[] = {u"emf", u"svg", u"pdf", u"eps"
 // platforms (Qt's own logical resolution is 72 where the scale is rounded).
 constexpr int kLogicalDpi = 96;
 
-// The screen as the metafile's reference device; a 96-dpi one where the
-// screen does not tell its physical size.
+}  // namespace
+
 TReferenceDevice ScreenReference()
 {
     TReferenceDevice device;
@@ -50,8 +50,6 @@ TReferenceDevice ScreenReference()
     }
     return device;
 }
-
-}  // namespace
 
 TOutputSymbol TfrmMain::OutputSymbol() const
 {

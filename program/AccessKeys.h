@@ -35,6 +35,24 @@ inline std::u16string WithAccessKey(TText Name, std::u16string Text, TLanguage L
         {TText::BatchButton, u'h'},
         {TText::ShowPassword, u'h'},
         {TText::UseSuggestion, u'U'},
+        // The batch dialog.
+        {TText::BatchFileCaption, u'F'},
+        {TText::BatchBrowse, u'B'},
+        {TText::BatchLayoutCaption, u'R'},
+        {TText::BatchHeaderRow, u'h'},
+        {TText::BatchPreviewName, u'i'},
+        {TText::BatchContentCaption, u'o'},
+        {TText::BatchTextColumnCaption, u'x'},
+        {TText::BatchNameColumnCaption, u'N'},
+        {TText::BatchTemplateCaption, u'm'},
+        {TText::BatchFolderCaption, u'u'},
+        {TText::BatchFormatCaption, u'a'},
+        {TText::BatchStart, u'S'},
+        {TText::DialogCancel, u'C'},
+        {TText::BatchOpenFolder, u'p'},
+        {TText::BatchSaveReport, u'v'},
+        {TText::BatchClose, u'l'},
+        {TText::BatchFailedRowsCaption, u'd'},
     };
     if (Language != TLanguage::English)
         return Text;

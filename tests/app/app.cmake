@@ -73,3 +73,17 @@ foreach(case "en_US.UTF-8|Symbol preview|Content…" "zh_CN.UTF-8|条码预览|�
   set_tests_properties(atspi_names_${suffix} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "LANG=${lang};LANGUAGE=;LC_ALL=;LC_MESSAGES=")
 endforeach()
+
+# The batch dialog against the tool: the same rows and options make the same
+# files; its screenshots stay in screenshots/.
+if(TARGET tarnwick)
+  add_executable(tst_batch_dialog app/tst_batch_dialog.cpp app/RecordingUserInterface.h)
+  set_target_properties(tst_batch_dialog PROPERTIES AUTOMOC ON)
+  target_compile_definitions(tst_batch_dialog PRIVATE TARNWICK_TOOL="$<TARGET_FILE:tarnwick>"
+    SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")
+  target_link_libraries(tst_batch_dialog PRIVATE tasselgrid_ui Qt6::Test)
+  add_dependencies(tst_batch_dialog tarnwick)
+  add_test(NAME tst_batch_dialog COMMAND tst_batch_dialog)
+  set_tests_properties(tst_batch_dialog PROPERTIES TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_CODEPAGE=65001;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
+endif()
