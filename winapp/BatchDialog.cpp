@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "output/SaveFile.h"
+#include "program/AccessKeys.h"
 #include "program/batch/BatchOutcome.h"
 #include "unicode/Utf.h"
 #include "winapp/ControlIds.h"
@@ -84,6 +85,12 @@ struct TDialog {
 TDialog* StateOf(HWND Dialog) { return reinterpret_cast<TDialog*>(GetWindowLongPtrW(Dialog, DWLP_USER)); }
 
 std::u16string Text(const TDialog& D, TText Name) { return std::u16string(tasselgrid::Text(Name, D.Language)); }
+
+// A caption with its access key ('&' before it, in English).
+std::u16string Caption(const TDialog& D, TText Name)
+{
+    return tasselgrid::WithAccessKey(Name, Text(D, Name), D.Language);
+}
 
 std::u16string Widen(std::string_view Utf8) { return unicode::Utf8ToUtf16(Utf8).value_or(u"?"); }
 
@@ -364,7 +371,7 @@ void Start(HWND Dialog, TDialog& D)
     D.Outcome.reset();
     D.Listed = 0;
     SetWindowTextW(Item(Dialog, IdBatchFailed), L"");
-    SetText(Item(Dialog, IDCANCEL), Text(D, TText::DialogCancel));
+    SetText(Item(Dialog, IDCANCEL), Caption(D, TText::DialogCancel));
     SendMessageW(Item(Dialog, IdBatchProgress), PBM_SETPOS, 0, 0);
     EnableControls(Dialog, D);
     SendMessageW(Dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(Dialog, IDCANCEL)), TRUE);
@@ -401,7 +408,7 @@ void Finish(HWND Dialog, TDialog& D)
     for (const std::u16string& line : tasselgrid::FailedRowLines(*D.Outcome, kListedFailures, D.Language))
         lines += line + u"\r\n";
     SetText(Item(Dialog, IdBatchFailed), lines);
-    SetText(Item(Dialog, IDCANCEL), Text(D, TText::BatchClose));
+    SetText(Item(Dialog, IDCANCEL), Caption(D, TText::BatchClose));
     EnableWindow(Item(Dialog, IDCANCEL), TRUE);
     EnableControls(Dialog, D);
     SendMessageW(Dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(Dialog, IDCANCEL)), TRUE);
@@ -583,7 +590,10 @@ BOOL OnInitDialog(HWND Dialog, HWND, LPARAM Param)
 
     // The order of creation is the order of Tab; each label comes just
     // before its control, which Windows then names after it.
-    const auto label = [&](int Id, TText Name) {
+    // Captions carry access keys: Alt and the letter go to the control
+    // after the label. Texts that are not captions show '&' as it is.
+    const auto label = [&](int Id, TText Name) { return Create(Dialog, D, WC_STATICW, SS_LEFT, Id, Caption(D, Name)); };
+    const auto note = [&](int Id, TText Name) {
         return Create(Dialog, D, WC_STATICW, SS_LEFT | SS_NOPREFIX, Id, Text(D, Name));
     };
     const auto list = [&](int Id, std::initializer_list<std::u16string> Items, int Selected) {
@@ -594,7 +604,7 @@ BOOL OnInitDialog(HWND Dialog, HWND, LPARAM Param)
         return box;
     };
     const auto button = [&](int Id, TText Name, DWORD Style = BS_PUSHBUTTON) {
-        return Create(Dialog, D, WC_BUTTONW, Style | WS_TABSTOP, Id, Text(D, Name));
+        return Create(Dialog, D, WC_BUTTONW, Style | WS_TABSTOP, Id, Caption(D, Name));
     };
     const DWORD edit = ES_AUTOHSCROLL | WS_TABSTOP;
     label(IdBatchFileLabel, TText::BatchFileCaption);
@@ -608,7 +618,7 @@ BOOL OnInitDialog(HWND Dialog, HWND, LPARAM Param)
     HWND rows = Create(Dialog, D, WC_LISTVIEWW, LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP, IdBatchRows,
                        u"", WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(rows, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    ShowWindow(label(IdBatchPreviewMessage, TText::BatchNoFile), SW_HIDE);
+    ShowWindow(note(IdBatchPreviewMessage, TText::BatchNoFile), SW_HIDE);
     label(IdBatchContentLabel, TText::BatchContentCaption);
     HWND content = list(IdBatchContent, {}, 0);
     for (const tasselgrid::TContentKindInfo& kind : tasselgrid::ContentKinds())
@@ -627,13 +637,13 @@ BOOL OnInitDialog(HWND Dialog, HWND, LPARAM Param)
     list(IdBatchName, {}, 0);
     label(IdBatchTemplateLabel, TText::BatchTemplateCaption);
     Create(Dialog, D, WC_EDITW, edit, IdBatchTemplate, Widen(c.Template), WS_EX_CLIENTEDGE);
-    label(IdBatchTemplateHint, TText::BatchTemplateHint);
+    note(IdBatchTemplateHint, TText::BatchTemplateHint);
     label(IdBatchFolderLabel, TText::BatchFolderCaption);
     Create(Dialog, D, WC_EDITW, edit, IdBatchFolder, Widen(c.Folder), WS_EX_CLIENTEDGE);
     button(IdBatchChooseFolder, TText::BatchBrowse);
-    label(IdBatchOptionsNote, TText::BatchOptionsNote);
+    note(IdBatchOptionsNote, TText::BatchOptionsNote);
     // The bar's name for screen readers: a label never shown, just before it.
-    ShowWindow(label(IdBatchProgressLabel, TText::BatchProgressName), SW_HIDE);
+    ShowWindow(note(IdBatchProgressLabel, TText::BatchProgressName), SW_HIDE);
     Create(Dialog, D, PROGRESS_CLASSW, 0, IdBatchProgress, u"");
     Create(Dialog, D, WC_STATICW, SS_LEFT | SS_NOPREFIX, IdBatchStatus, u"");
     label(IdBatchFailedLabel, TText::BatchFailedRowsCaption);
