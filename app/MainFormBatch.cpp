@@ -20,6 +20,10 @@ std::optional<TSymbolSettings> TfrmMain::SymbolSettings()
     settings.ModuleSize = FPreview->ModuleSize();
     settings.Dpi = dpi;
     settings.Color = ColorToRGB(clBox1->Selected());
+    // The quiet zone and background the output buttons' files get.
+    settings.QuietZone = FOutputSettings.QuietZone;
+    settings.Background = FOutputSettings.Background;
+    settings.Transparent = FOutputSettings.Transparent;
     // The files keep the size the symbol has on screen, as the output buttons' do.
     settings.Reference = ScreenReference();
     return settings;

@@ -16,9 +16,11 @@
 
 #include "batch/BatchFile.h"
 #include "batch/ContentText.h"
+#include "batch/FilePath.h"
 #include "batch/RowNames.h"
 #include "batch/SymbolText.h"
 #include "batch/Text.h"
+#include "unicode/Utf.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ public:
         const std::string& path = Request_.Input;
         const bool standardInput = path == "-";
         if (!standardInput)
-            Opened_.reset(std::fopen(path.c_str(), "rb"));
+            Opened_.reset(OpenFile(path, "rb"));
         Source_ = standardInput ? stdin : Opened_.get();
         if (Source_ == nullptr) {
             TFailure why = FailureOf(TFailureKind::InputUnreadable);
@@ -305,13 +307,13 @@ int MakeRowFile(TReport& Out, const TBatchRequest& Request, const TBatchRow& Row
     if (!text)
         return status;
     std::error_code failure;
-    const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
+    const std::filesystem::path folder = FileSystemPath(Path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
         (std::filesystem::create_directories(folder, failure), failure)) {
         TFailure why = FailureOf(TFailureKind::FolderNotMade);
-        why.Subject = folder.string();
+        why.Subject = PathText(folder);
         why.Reason = failure.message();
-        return Out.Fail(kFileError, "cannot make the folder " + folder.string() + ": " + why.Reason, std::move(why));
+        return Out.Fail(kFileError, "cannot make the folder " + PathText(folder) + ": " + why.Reason, std::move(why));
     }
     return MakeSymbolFile(Out, Request.Symbol, *text, Path, Request.Check);
 }

@@ -67,10 +67,10 @@ std::optional<std::string> ColourWarning(const TSymbolSettings& Settings)
     case TContrast::Low:
         break;
     }
-    char ratio[16];
-    std::snprintf(ratio, sizeof ratio, "%.1f", ContrastRatio(Settings.Color, background));
-    return std::string("the contrast of the modules to the background is ") + ratio +
-           ":1, below 3:1: scanners may not read the symbol";
+    // Tenths cut, not rounded: 2.995 is below 3, and must not read "3.0".
+    const int tenths = static_cast<int>(ContrastRatio(Settings.Color, background) * 10);
+    return "the contrast of the modules to the background is " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + ":1, below 3:1: scanners may not read the symbol";
 }
 
 namespace {

@@ -72,3 +72,39 @@ enum TOutputSettingsControlId : int {
     IdSettingsOutputSize,  // what the files will measure
     IdSettingsWarning,     // the colours' warning
 };
+
+// Control identifiers of the batch dialog, in the order of Tab; Start is
+// IDOK, Cancel and Close IDCANCEL.
+enum TBatchControlId : int {
+    IdBatchFileLabel = 501,
+    IdBatchFile,
+    IdBatchChooseFile,
+    IdBatchLayoutLabel,
+    IdBatchLayout,
+    IdBatchHeader,
+    IdBatchRowsLabel,
+    IdBatchRows,
+    IdBatchPreviewMessage,  // why the file shows no rows
+    IdBatchContentLabel,
+    IdBatchContent,
+    IdBatchFormatLabel,
+    IdBatchFormat,
+    IdBatchTextLabel,
+    IdBatchText,
+    IdBatchNameLabel,
+    IdBatchName,
+    IdBatchTemplateLabel,
+    IdBatchTemplate,
+    IdBatchTemplateHint,
+    IdBatchFolderLabel,
+    IdBatchFolder,
+    IdBatchChooseFolder,
+    IdBatchOptionsNote,
+    IdBatchProgressLabel,  // the bar's name for screen readers, never shown
+    IdBatchProgress,
+    IdBatchStatus,  // the progress, then the summary
+    IdBatchFailedLabel,
+    IdBatchFailed,
+    IdBatchOpenFolder,
+    IdBatchSaveReport,
+};

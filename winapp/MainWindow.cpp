@@ -20,6 +20,7 @@
 #include "program/ReplacedCharacters.h"
 #include "program/TextData.h"
 #include "unicode/Utf.h"
+#include "winapp/BatchDialog.h"
 #include "winapp/ColorBox.h"
 #include "winapp/ContentDialog.h"
 #include "winapp/ControlIds.h"
@@ -63,6 +64,7 @@ struct TMainWindow {
     tasselgrid::TOutputSettings Settings;
     int ColourIndex = 0;              // the colour list's selection before "More colours…"
     COLORREF CustomColours[16] = {};  // the colour dialog's row of custom colours
+    tasselgrid::TBatchChoices BatchChoices;  // the batch dialog's, for its next use
 };
 
 // Posted when "More colours…" is chosen, so that its dialog opens once the list has closed.
@@ -561,6 +563,37 @@ TOutputContext OutputContext(HWND Main, TMainWindow& State)
     return context;
 }
 
+// Every symbol's settings but the text, as the window's options and fields
+// give them: what a batch makes each row with. Nothing, the field's message
+// shown, while the module size or the output resolution is refused.
+std::optional<TSymbolSettings> SymbolSettings(HWND Main, TMainWindow& State)
+{
+    if (!tasselgrid::ReadModuleSize(ToU16(WindowText(Child(Main, IdEdit4)))).Valid) {
+        ShowError(Main, State, TText::ModuleSizeMessage);
+        return std::nullopt;
+    }
+    const std::optional<int> dpi = tasselgrid::ReadOutputDpi(ToU16(WindowText(Child(Main, IdEdit6))));
+    if (!dpi) {
+        ShowError(Main, State, TText::OutputDpiMessage);
+        return std::nullopt;
+    }
+    TSymbolSettings settings;
+    settings.Options = GetOptions(Main);
+    settings.Level = static_cast<uint32_t>(std::max(0, Selection(Main, IdComboBox1)));
+    // The module size in logical pixels, as the outputs take it.
+    settings.ModuleSize = PreviewState(State.Preview).ModuleSize;
+    settings.Dpi = *dpi;
+    settings.Color = SelectedColor(Child(Main, IdClBox1));
+    // The quiet zone and background the output buttons' files get.
+    settings.QuietZone = State.Settings.QuietZone;
+    settings.Background = State.Settings.Background;
+    settings.Transparent = State.Settings.Transparent;
+    HDC screen = GetDC(nullptr);
+    settings.Reference = ScreenReference(screen);
+    ReleaseDC(nullptr, screen);
+    return settings;
+}
+
 // The content dialog on the text field's data; its OK's text into the field,
 // which shows exactly what is encoded.
 void OpenContent(HWND Main, TMainWindow& State)
@@ -652,6 +685,8 @@ void OnCommand(HWND Main, int Id, HWND Control, UINT Code)
         OpenOutputSettings(Main, state);
         break;
     case IdBatchButton:
+        RunBatchDialog(Main, state.Language, state.Font.Get(), state.Dpi, state.BatchChoices,
+                       [Main, &state] { return SymbolSettings(Main, state); });
         break;
     default:
         Change(Main, state, Id);

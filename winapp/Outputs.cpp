@@ -175,13 +175,6 @@ void ShowMetafileFailure(const TOutputContext& Context, DWORD Code)
     ShowFormatted(Context, TText::MetafileFailed, {ToU16(SystemMessage(Code == 0 ? ERROR_GEN_FAILURE : Code))});
 }
 
-// The screen as GDI records against it: its pixels and millimetres.
-TReferenceDevice ScreenReference(HDC Screen)
-{
-    return {GetDeviceCaps(Screen, HORZRES), GetDeviceCaps(Screen, VERTRES), GetDeviceCaps(Screen, HORZSIZE),
-            GetDeviceCaps(Screen, VERTSIZE)};
-}
-
 // The symbol recorded by GDI at Dpi with the screen as reference device, as
 // bytes with the header rescaled to Dpi (the reference device's pixels
 // multiplied, the frame divided, by the ratio of Dpi to the screen's
@@ -242,6 +235,12 @@ std::optional<TBytes> RescaledMetafile(const TOutputContext& Context, int Dpi)
 }
 
 }  // namespace
+
+TReferenceDevice ScreenReference(HDC Screen)
+{
+    return {GetDeviceCaps(Screen, HORZRES), GetDeviceCaps(Screen, VERTRES), GetDeviceCaps(Screen, HORZSIZE),
+            GetDeviceCaps(Screen, VERTSIZE)};
+}
 
 void SaveBitmapOutput(const TOutputContext& Context)
 {

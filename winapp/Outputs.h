@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "output/Metafile.h"
 #include "output/OutputSymbol.h"
 #include "program/OutputSettings.h"
 #include "program/Texts.h"
@@ -23,6 +24,10 @@ struct TOutputContext {
     // dialog offers it, turned into a name of its own formats.
     std::u16string* LastFileName = nullptr;
 };
+
+// The screen as GDI records against it: its pixels and millimetres; the
+// program's metafiles carry it as their reference device.
+TReferenceDevice ScreenReference(HDC Screen);
 
 // Each output first refuses, with that field's message, while the module
 // size or the output resolution field holds a refused value.

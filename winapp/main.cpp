@@ -93,8 +93,11 @@ void CheckFirstStart()
 
 int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int Show)
 {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    // The batch dialog's list of rows and progress bar besides the standard controls.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
+    // The batch dialog's file and folder choosers are COM objects of the shell.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     RegisterMainWindowClasses(Instance);
     HWND main = CreateMainWindow(Instance, UserLanguage());
     if (main == nullptr)
@@ -112,5 +115,7 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int Show)
         DispatchMessageW(&message);
     }
     DestroyAcceleratorTable(shortcuts);
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return static_cast<int>(message.wParam);
 }

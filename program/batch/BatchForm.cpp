@@ -9,6 +9,7 @@
 #include <random>
 
 #include "batch/BatchFile.h"
+#include "batch/FilePath.h"
 #include "batch/RowNames.h"
 #include "batch/Text.h"
 #include "unicode/Utf.h"
@@ -156,13 +157,13 @@ std::u16string CheckFolder(const std::string& Folder, TLanguage Language)
     if (Folder.empty())
         return Say(TText::BatchNoFolder, Language);
     std::error_code failure;
-    if (!std::filesystem::is_directory(Folder, failure))
+    if (!std::filesystem::is_directory(FileSystemPath(Folder), failure))
         return Say(TText::BatchFolderMissing, Language, {Shown(Folder)});
     std::random_device random;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string probe = PathInFolder(Folder, ".tasselgrid-probe-" + std::to_string(random()));
         // "x": never an existing file, which must not be truncated.
-        TFile file(std::fopen(probe.c_str(), "wbx"));
+        TFile file(OpenFile(probe, "wbx"));
         if (!file) {
             if (errno == EEXIST)
                 continue;
@@ -171,7 +172,7 @@ std::u16string CheckFolder(const std::string& Folder, TLanguage Language)
         const bool written = std::fputc('.', file.get()) != EOF && std::fflush(file.get()) == 0;
         const int error = errno;
         file.reset();
-        std::remove(probe.c_str());
+        RemoveFile(probe);
         if (!written)
             return Say(TText::BatchFolderNotWritable, Language, {Shown(Folder), Shown(std::strerror(error))});
         return {};
@@ -183,7 +184,7 @@ std::u16string CheckFolder(const std::string& Folder, TLanguage Language)
 
 TRowLayout LayoutOfPath(const std::string& Path)
 {
-    std::string extension = std::filesystem::path(Path).extension().string();
+    std::string extension = PathText(FileSystemPath(Path).extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".csv")
@@ -202,11 +203,11 @@ std::optional<TBatchPreview> ReadBatchPreview(const TBatchChoices& Choices, size
         return std::nullopt;
     }
     std::error_code failure;
-    if (std::filesystem::is_directory(path, failure)) {
+    if (std::filesystem::is_directory(FileSystemPath(path), failure)) {
         *Message = Say(TText::BatchCannotRead, Language, {Shown(path), Shown(std::strerror(EISDIR))});
         return std::nullopt;
     }
-    TFile file(std::fopen(path.c_str(), "rb"));
+    TFile file(OpenFile(path, "rb"));
     if (!file) {
         *Message = Say(TText::BatchCannotRead, Language, {Shown(path), Shown(std::strerror(errno))});
         return std::nullopt;

@@ -1288,7 +1288,9 @@ TEST(PrintReady, ColoursWarnedOf)
     };
     const TCase cases[] = {
         {{"--color", "1e3a5f", "--background", "fff4b0"}, ""},
-        {{"--color", "ffff00"}, "the contrast of the modules to the background is 1.1:1, below 3:1"},
+        {{"--color", "ffff00"}, "the contrast of the modules to the background is 1.0:1, below 3:1"},
+        // 2.995:1 is below 3:1 and must not read as 3.0.
+        {{"--color", "959595"}, "the contrast of the modules to the background is 2.9:1, below 3:1"},
         {{"--color", "ffffff", "--background", "000000"}, "the modules are lighter than the background"},
         {{"--background", "none", "-o", "DIR/a.bmp"}, "a BMP cannot be transparent"},
         {{"--background", "none", "--color", "ffff00"}, ""},
