@@ -18,6 +18,7 @@
 #include "program/batch/BatchOutcome.h"
 #include "unicode/Utf.h"
 #include "winapp/ControlIds.h"
+#include "winapp/DialogParts.h"
 #include "winapp/Gdi.h"
 #include "winapp/WinText.h"
 
@@ -99,42 +100,32 @@ HWND Item(HWND Dialog, int Id) { return GetDlgItem(Dialog, Id); }
 HWND Create(HWND Dialog, const TDialog& D, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Caption,
             DWORD ExStyle = 0)
 {
-    HWND h = CreateWindowExW(ExStyle, Class, Wide(std::u16string(Caption)), WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0,
-                             Dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
-                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Dialog, GWLP_HINSTANCE)), nullptr);
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(D.Font), FALSE);
-    return h;
-}
-
-void Place(HWND Control, int Left, int Top, int Width, int Height)
-{
-    SetWindowPos(Control, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return CreateControl(Dialog, D.Font, Class, Style, Id, Caption, ExStyle);
 }
 
 int TextWidth(HWND Dialog, const TDialog& D, std::u16string_view Text)
 {
     HDC dc = GetDC(Dialog);
-    SIZE size{0, 0};
+    int width = 0;
     {
         TSelection selected(dc, D.Font);
-        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(Text.data()), static_cast<int>(Text.size()), &size);
+        width = TextWidth(dc, Text);
     }
     ReleaseDC(Dialog, dc);
-    return size.cx;
+    return width;
 }
 
 // The height of Text wrapped in Width, as a static draws it.
 int TextHeight(HWND Dialog, const TDialog& D, std::u16string_view Text, int Width)
 {
     HDC dc = GetDC(Dialog);
-    RECT r = {0, 0, std::max(Width, 1), 0};
+    int height = 0;
     {
         TSelection selected(dc, D.Font);
-        DrawTextW(dc, reinterpret_cast<const wchar_t*>(Text.data()), static_cast<int>(Text.size()), &r,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        height = TextHeight(dc, Text, Width);
     }
     ReleaseDC(Dialog, dc);
-    return r.bottom;
+    return height;
 }
 
 int ButtonWidth(HWND Dialog, const TDialog& D, std::u16string_view Caption)
@@ -560,26 +551,6 @@ int LayOut(HWND Dialog, const TDialog& D)
     return y + M.Button + M.Margin;
 }
 
-// Centred over the owner, within the owner's monitor's work area.
-void CentreOver(HWND Dialog, HWND Owner, int ClientWidth, int ClientHeight)
-{
-    RECT frame = {0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    RECT owner;
-    GetWindowRect(Owner, &owner);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(Owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int left = std::clamp(static_cast<int>((owner.left + owner.right - w) / 2), static_cast<int>(work.left),
-                                std::max(static_cast<int>(work.left), static_cast<int>(work.right) - w));
-    const int top = std::clamp(static_cast<int>((owner.top + owner.bottom - h) / 2), static_cast<int>(work.top),
-                               std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - h));
-    SetWindowPos(Dialog, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL OnInitDialog(HWND Dialog, HWND, LPARAM Param)
 {
     TDialog& D = *reinterpret_cast<TDialog*>(Param);
@@ -752,13 +723,5 @@ void RunBatchDialog(HWND Owner, TLanguage Language, HFONT Font, int Dpi, TBatchC
     dialog.Dpi = Dpi;
     dialog.Choices = &Choices;
     dialog.Settings = &Settings;
-    // An empty template: the controls are made in code, sized to the font.
-    // DLGTEMPLATE's words (style, extended style, no items, position and
-    // size), then no menu, the dialog class and an empty title.
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME;
-    alignas(DWORD) WORD dialogTemplate[12] = {LOWORD(style), HIWORD(style), LOWORD(exStyle), HIWORD(exStyle)};
-    DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Owner, GWLP_HINSTANCE)),
-                            reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate), Owner, DialogProc,
-                            reinterpret_cast<LPARAM>(&dialog));
+    RunDialog(Owner, DialogProc, reinterpret_cast<LPARAM>(&dialog));
 }

@@ -13,6 +13,7 @@
 #include "program/content/ContentForm.h"
 #include "unicode/Utf.h"
 #include "winapp/ControlIds.h"
+#include "winapp/DialogParts.h"
 #include "winapp/Gdi.h"
 #include "winapp/WinText.h"
 
@@ -84,11 +85,7 @@ std::u16string ForEdit(std::string_view Utf8) { return tasselgrid::FieldTextToDa
 HWND Create(HWND Dialog, const TDialog& D, const wchar_t* Class, DWORD Style, int Id, std::u16string_view Caption,
             DWORD ExStyle = 0)
 {
-    HWND h = CreateWindowExW(ExStyle, Class, Wide(std::u16string(Caption)), WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0,
-                             Dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
-                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Dialog, GWLP_HINSTANCE)), nullptr);
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(D.Font), FALSE);
-    return h;
+    return CreateControl(Dialog, D.Font, Class, Style, Id, Caption, ExStyle);
 }
 
 // Puts Control after Previous in the order of the dialog's children, which
@@ -97,27 +94,6 @@ HWND Create(HWND Dialog, const TDialog& D, const wchar_t* Class, DWORD Style, in
 void After(HWND Control, HWND Previous)
 {
     SetWindowPos(Control, Previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void Place(HWND Control, int Left, int Top, int Width, int Height)
-{
-    SetWindowPos(Control, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// The height of Text wrapped in Width, as a static draws it.
-int TextHeight(HDC Dc, std::u16string_view Text, int Width)
-{
-    RECT r = {0, 0, std::max(Width, 1), 0};
-    DrawTextW(Dc, reinterpret_cast<const wchar_t*>(Text.data()), static_cast<int>(Text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    return r.bottom;
-}
-
-int TextWidth(HDC Dc, std::u16string_view Text)
-{
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(Dc, reinterpret_cast<const wchar_t*>(Text.data()), static_cast<int>(Text.size()), &size);
-    return size.cx;
 }
 
 // The fields the dialog shows: all but the automatic ones, which it keeps.
@@ -510,26 +486,6 @@ void MeasureMetrics(HWND Dialog, TDialog& D, HDC Dc)
     M.Combo = combo.bottom - combo.top;
 }
 
-// Centred over the owner, within the owner's monitor's work area.
-void CentreOver(HWND Dialog, HWND Owner, int ClientWidth, int ClientHeight)
-{
-    RECT frame = {0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    RECT owner;
-    GetWindowRect(Owner, &owner);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(Owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int left = std::clamp(static_cast<int>((owner.left + owner.right - w) / 2), static_cast<int>(work.left),
-                                std::max(static_cast<int>(work.left), static_cast<int>(work.right) - w));
-    const int top = std::clamp(static_cast<int>((owner.top + owner.bottom - h) / 2), static_cast<int>(work.top),
-                               std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - h));
-    SetWindowPos(Dialog, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL OnInitDialog(HWND Dialog, HWND, LPARAM Param)
 {
     TDialog& D = *reinterpret_cast<TDialog*>(Param);
@@ -683,15 +639,7 @@ std::optional<TContentAccepted> RunContentDialog(HWND Owner, TLanguage Language,
     dialog.Values[start.Kind] = std::move(start.Values);
     dialog.Edited = start.TextEdited;
 
-    // An empty template: the controls are made in code, sized to the font.
-    // DLGTEMPLATE's words (style, extended style, no items, position and
-    // size), then no menu, the dialog class and an empty title.
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME;
-    alignas(DWORD) WORD dialogTemplate[12] = {LOWORD(style), HIWORD(style), LOWORD(exStyle), HIWORD(exStyle)};
-    const INT_PTR result = DialogBoxIndirectParamW(
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Owner, GWLP_HINSTANCE)),
-        reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate), Owner, DialogProc, reinterpret_cast<LPARAM>(&dialog));
+    const INT_PTR result = RunDialog(Owner, DialogProc, reinterpret_cast<LPARAM>(&dialog));
     if (result != IDOK)
         return std::nullopt;
     return std::move(dialog.Accepted);

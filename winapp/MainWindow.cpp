@@ -62,8 +62,8 @@ struct TMainWindow {
     std::optional<tasselgrid::TContent> LastContent;
     // The output settings dialog's, for the run; unchosen, every output as designed.
     tasselgrid::TOutputSettings Settings;
-    int ColourIndex = 0;              // the colour list's selection before "More colours…"
-    COLORREF CustomColours[16] = {};  // the colour dialog's row of custom colours
+    int ColourIndex = 0;                     // the colour list's selection before "More colours…"
+    COLORREF CustomColours[16] = {};         // the colour dialog's row of custom colours
     tasselgrid::TBatchChoices BatchChoices;  // the batch dialog's, for its next use
 };
 
