@@ -26,6 +26,7 @@
 #include "program/TextData.h"
 #include "program/Texts.h"
 #include "program/content/ContentKinds.h"
+#include "tests/windows/DriverChecks.h"
 #include "winapp/ControlIds.h"
 
 namespace {
@@ -35,36 +36,6 @@ using tasselgrid::TLanguage;
 // The client area's height at 96 dpi: the designed 520 and the two rows of
 // added buttons below Print's (a 25-pixel button and its 3-pixel gap each).
 constexpr int kClientHeight = 576;
-
-int Passed = 0;
-int Failed = 0;
-
-void Check(bool Ok, const std::string& What)
-{
-    if (Ok) {
-        ++Passed;
-    } else {
-        ++Failed;
-        std::printf("FAIL: %s\n", What.c_str());
-    }
-}
-
-std::string Utf8(const std::wstring& Text)
-{
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring TextOf(HWND Window)
-{
-    std::wstring text(static_cast<size_t>(SendMessageW(Window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        SendMessageW(Window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
-    return text;
-}
 
 struct TCase {
     const wchar_t* Text;
@@ -821,31 +792,6 @@ HWND FocusOf(DWORD Thread)
     return info.hwndFocus;
 }
 
-// Every visible control inside the client area and clear of every other.
-std::string LayoutFault(HWND Dialog)
-{
-    RECT client;
-    GetClientRect(Dialog, &client);
-    std::vector<std::pair<HWND, RECT>> shown;
-    for (HWND c = GetWindow(Dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(c))
-            continue;
-        RECT r;
-        GetWindowRect(c, &r);
-        MapWindowPoints(HWND_DESKTOP, Dialog, reinterpret_cast<POINT*>(&r), 2);
-        if (r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
-            return "control " + std::to_string(GetDlgCtrlID(c)) + " outside the dialog";
-        for (const auto& [other, o] : shown) {
-            RECT both;
-            if (IntersectRect(&both, &r, &o))
-                return "controls " + std::to_string(GetDlgCtrlID(other)) + " and " + std::to_string(GetDlgCtrlID(c)) +
-                       " overlap";
-        }
-        shown.emplace_back(c, r);
-    }
-    return {};
-}
-
 void Picture(const std::wstring& File, HANDLE Process, const std::string& What)
 {
     Check(SaveScreen(File, Process), What + ": a picture of the display");
@@ -1225,7 +1171,7 @@ void Run(const PROCESS_INFORMATION& Process, const std::wstring& Folder, const s
         Check(name == Caption(label, Language),
               "settings: control " + std::to_string(id) + " named \"" + Utf8(name) + "\" by the label before it");
     }
-    const std::string fault = content::LayoutFault(dialog);
+    const std::string fault = LayoutFault(dialog);
     Check(fault.empty(), "settings: the controls inside the dialog, clear of each other: " + fault);
     const bool english = Language == TLanguage::English;
     Check(english ? TextOf(GetDlgItem(dialog, IdSettingsQuietZoneLabel)) == L"&Quiet zone [modules]:"
