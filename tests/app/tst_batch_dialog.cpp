@@ -23,6 +23,7 @@
 #include "app/BatchDialog.h"
 #include "app/ColorBox.h"
 #include "app/MainForm.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/RecordingUserInterface.h"
 
 Q_DECLARE_METATYPE(TLanguage)
@@ -92,10 +93,7 @@ private:
 
     std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui, TLanguage Language = TLanguage::English)
     {
-        auto form = std::make_unique<TfrmMain>(
-            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), Language});
-        Ui.Opened.clear();
-        return form;
+        return MakeForm(Ui, FDir, Language);
     }
 
     // The dialog opened by its button, over the file of rows: a CSV with a

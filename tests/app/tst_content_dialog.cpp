@@ -24,6 +24,7 @@
 #include "app/ContentDialog.h"
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/RecordingUserInterface.h"
 
 Q_DECLARE_METATYPE(TLanguage)
@@ -73,13 +74,7 @@ private:
 
     std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui, TLanguage Language = TLanguage::English)
     {
-        auto form = std::make_unique<TfrmMain>(
-            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), Language});
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return nullptr;
-        return form;
+        return ShowForm(MakeForm(Ui, FDir, Language));
     }
 
     // Presses "Content…" and waits for the dialog to take the keyboard.
@@ -87,11 +82,7 @@ private:
     {
         QTest::mouseClick(Form.ContentButton, Qt::LeftButton);
         TContentDialog* dialog = Form.ContentDialog();
-        // Active as the desktop sees it, and as the application does.
-        if (dialog == nullptr || !QTest::qWaitForWindowActive(dialog) ||
-            !QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
-            return nullptr;
-        return dialog;
+        return WaitActive(dialog) ? dialog : nullptr;
     }
 
     static bool Closed(TfrmMain& Form)

@@ -20,6 +20,7 @@
 
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/RecordingUserInterface.h"
 #include "tests/support/ZXingImage.h"
 
@@ -87,10 +88,7 @@ private:
 
     std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui, TLanguage Language = TLanguage::Chinese)
     {
-        auto form = std::make_unique<TfrmMain>(
-            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), Language});
-        Ui.Opened.clear();
-        return form;
+        return MakeForm(Ui, FDir, Language);
     }
 
     // The field's text as the symbol's data, written out independently of the program.

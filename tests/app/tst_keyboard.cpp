@@ -17,6 +17,7 @@
 #include "app/MainForm.h"
 #include "app/QRPreview.h"
 #include "app/Widgets.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/RecordingUserInterface.h"
 
 Q_DECLARE_METATYPE(TLanguage)
@@ -31,13 +32,9 @@ private:
     // The window shown and active, as the desktop opens it.
     std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui, TLanguage Language = TLanguage::Chinese)
     {
-        auto form = std::make_unique<TfrmMain>(
-            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, FHome, Language});
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return nullptr;
-        return form;
+        // What the first start opens stays recorded: the tests read it.
+        return ShowForm(std::make_unique<TfrmMain>(
+            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, FHome, Language}));
     }
 
     // The controls as the eye reads them, from the text field on; Print only

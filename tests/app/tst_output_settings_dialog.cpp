@@ -27,6 +27,7 @@
 #include "output/Metafile.h"
 #include "output/Pdf.h"
 #include "output/Svg.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/RecordingUserInterface.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZXingImage.h"
@@ -86,14 +87,7 @@ private:
 
     std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui, TLanguage Language = TLanguage::English)
     {
-        auto form = std::make_unique<TfrmMain>(
-            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl(), Language});
-        Ui.Opened.clear();
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return nullptr;
-        return form;
+        return ShowForm(MakeForm(Ui, FDir, Language));
     }
 
     // Presses "Output settings…" and waits for the dialog to take the keyboard.
@@ -101,10 +95,7 @@ private:
     {
         QTest::mouseClick(Form.OutputSettingsButton, Qt::LeftButton);
         TOutputSettingsDialog* dialog = Form.OutputSettingsDialog();
-        if (dialog == nullptr || !QTest::qWaitForWindowActive(dialog) ||
-            !QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
-            return nullptr;
-        return dialog;
+        return WaitActive(dialog) ? dialog : nullptr;
     }
 
     static bool Closed(TfrmMain& Form)
@@ -519,8 +510,8 @@ private slots:
         form->Button2->click();
         QVERIFY(ui.Messages.empty());
         const QString eps = FDir.filePath("page-eps.png");
-        QVERIFY(Runs("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-r300",
-                            "-o", eps, ui.SaveAs}));
+        QVERIFY(Runs("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-r300", "-o", eps,
+                            ui.SaveAs}));
         QCOMPARE(Run("identify", {"-format", "%w", eps}), QString::number(modules * 19));
         QCOMPARE(Pixel(eps, 2, 2), QStringLiteral("srgb(255,255,192)"));
         QCOMPARE(Zbar(eps), text);

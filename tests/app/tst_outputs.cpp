@@ -33,6 +33,7 @@
 #include "output/Metafile.h"
 #include "output/Pdf.h"
 #include "output/Svg.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/RecordingUserInterface.h"
 #include "tests/support/ZXingImage.h"
 
@@ -42,13 +43,7 @@ class tst_Outputs : public QObject {
 private:
     QTemporaryDir FDir;
 
-    std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui)
-    {
-        auto form = std::make_unique<TfrmMain>(
-            Ui, TStartup{{FDir.filePath("Tasselgrid.ini"), FDir.filePath("user.ini")}, QUrl()});
-        Ui.Opened.clear();
-        return form;
-    }
+    std::unique_ptr<TfrmMain> Open(TRecordingUserInterface& Ui) { return MakeForm(Ui, FDir, TLanguage::Chinese); }
 
     // Version 40 at 9999 screen pixels a module and 9999 dpi: more than any
     // metafile header or bitmap can hold.
