@@ -361,7 +361,11 @@ void Run(const std::wstring& Folder, const std::wstring& Tag, TLanguage Language
             gaps.Over += gap > 100 ? 1 : 0;
             last = now;
             ++gaps.Answers;
-            if (Picture && position >= 2000) {
+            // The bar keeps the last run's range and place until the rows
+            // are counted: the picture waits for this run's.
+            DWORD_PTR range = 0;
+            SendMessageTimeoutW(bar, PBM_GETRANGE, FALSE, 0, SMTO_NORMAL, 10000, &range);
+            if (Picture && range == 20000 && position >= 2000) {
                 Picture = false;
                 Check(SaveScreen(Folder + L"\\" + Tag + L"-batch-during.bmp"), "during: a picture of the display");
                 last = std::chrono::steady_clock::now();
