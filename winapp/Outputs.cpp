@@ -262,14 +262,12 @@ void SaveBitmapOutput(const TOutputContext& Context)
     const auto file = AskFileName(Context, {TText::BitmapFilter, TText::PngFilter}, kBitmapFormats);
     if (!file)
         return;
-    // The name chosen picks the writer. A BMP cannot be transparent: white
-    // behind it then, and the program says so once it is written.
+    // The name chosen picks the writer. A BMP cannot be transparent: its
+    // writer paints white behind it then, and the program says so once it
+    // is written.
     const bool png = kBitmapFormats[file->Format] == u"png";
-    TOutputSymbol symbol = Context.Symbol;
-    if (!png && symbol.Transparent)
-        symbol.Background.reset();
-    const std::optional<TBytes> bytes = png ? WritePng(symbol, picture, *dpi, Context.Black, &error)
-                                            : WriteBitmap(symbol, picture, *dpi, Context.Black, &error);
+    const std::optional<TBytes> bytes = png ? WritePng(Context.Symbol, picture, *dpi, Context.Black, &error)
+                                            : WriteBitmap(Context.Symbol, picture, *dpi, Context.Black, &error);
     if (!bytes) {
         ShowOutputFailure(Context, error);
         return;
